@@ -1,0 +1,35 @@
+#pragma once
+// The three settings and the settings file that keeps them.
+
+#include <optional>
+#include <string>
+
+#include "model/figures.h"
+#include "platform/io_error.h"
+
+namespace tolvane {
+
+struct TSettings {
+    Figure MaxFiles = 0;
+    Figure CdMinutes = 0;
+    bool AcceptSameDir = false;
+};
+
+struct SettingTexts {
+    std::string FileCount; // at most 9 characters when read
+    std::string Minutes;   // at most 4 characters when read
+    bool Accept = false;
+};
+
+// Reads "CD"/"Tid", "Filer"/"Antal" and "Lista"/"Lika" into `settings`; defaults 74, 3000, "Nej".
+void LoadSettings(const std::string& iniPath, TSettings& settings);
+
+// The texts the file holds, unconverted, for the settings dialog.
+SettingTexts ReadSettingTexts(const std::string& iniPath);
+
+// Writes the three keys and sets the three settings. The settings always take the new values;
+// the first write failure, if any, is returned (the file then keeps what it held for that key).
+std::optional<EInOutError> SaveSettings(const std::string& iniPath, const SettingTexts& texts,
+                                        TSettings& settings);
+
+} // namespace tolvane

@@ -1,0 +1,32 @@
+#pragma once
+// I/O failures of the file system services, with the texts the user sees in the error report.
+
+#include <stdexcept>
+#include <string>
+
+namespace tolvane {
+
+// Codes for failures that have no errno of their own; negative so they never meet one.
+inline constexpr int ReadBeyondEndOfFile = -100;
+inline constexpr int InvalidNumericInput = -106;
+
+class EInOutError : public std::runtime_error {
+public:
+    // `code` is an errno value or one of the codes above; the message follows from it.
+    explicit EInOutError(int code);
+    int Code() const noexcept { return code_; }
+
+private:
+    int code_;
+};
+
+// "File not found", "Disk full", ... or "I/O error N" for a code without a text of its own.
+std::string IoErrorText(int code);
+
+// Throws the EInOutError for the current errno.
+[[noreturn]] void ThrowLastIoError();
+
+// A name refused before it reaches the file system (a list file name holding "/", ...).
+EInOutError InvalidFilename();
+
+} // namespace tolvane
