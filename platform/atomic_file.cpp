@@ -77,26 +77,32 @@ void ReplaceFileAtomically(const std::string& path, std::string_view contents) {
 }
 
 std::string ReadWholeFile(const std::string& path) {
+    std::string bytes;
+    ReadFileInPieces(path, [&](std::string_view piece) {
+        bytes.append(piece);
+        return true;
+    });
+    return bytes;
+}
+
+void ReadFileInPieces(const std::string& path, const std::function<bool(std::string_view)>& take) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         ThrowLastIoError();
-    std::string bytes;
+    struct Closer {
+        int fd;
+        ~Closer() { ::close(fd); }
+    } closer{fd};
     char buffer[65536];
     for (;;) {
         const ssize_t n = ::read(fd, buffer, sizeof buffer);
         if (n < 0 && errno == EINTR)
             continue;
-        if (n < 0) {
-            const int err = errno;
-            ::close(fd);
-            throw EInOutError(err);
-        }
-        if (n == 0)
-            break;
-        bytes.append(buffer, static_cast<std::size_t>(n));
+        if (n < 0)
+            ThrowLastIoError();
+        if (n == 0 || !take(std::string_view(buffer, static_cast<std::size_t>(n))))
+            return;
     }
-    ::close(fd);
-    return bytes;
 }
 
 } // namespace tolvane

@@ -1,0 +1,104 @@
+#include "model/list_file.h"
+
+#include "model/status_texts.h"
+#include "model/text_to_number.h"
+#include "platform/atomic_file.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr char CarriageReturn = '\r';
+constexpr char LineFeed = '\n';
+constexpr char EndOfData = '\x1a';
+constexpr char Separator = '?';
+
+// Hands out the lines of a list file: each ends at a CR (with an LF right after it consumed too);
+// a byte 26 or the end of the bytes ends the data, and every line after that is empty.
+class LineReader {
+public:
+    explicit LineReader(std::string_view bytes) : rest_(bytes) {}
+
+    std::string_view Next() {
+        if (ended_)
+            return {};
+        const std::size_t end = rest_.find_first_of(std::string_view("\r\x1a", 2));
+        if (end == std::string_view::npos || rest_[end] == EndOfData) {
+            ended_ = true;
+            return rest_.substr(0, end);
+        }
+        const std::string_view line = rest_.substr(0, end);
+        rest_.remove_prefix(end + 1);
+        if (!rest_.empty() && rest_.front() == LineFeed)
+            rest_.remove_prefix(1);
+        return line;
+    }
+
+private:
+    std::string_view rest_;
+    bool ended_ = false;
+};
+
+// One line into one slot. The separator is the last "?" with at least one character after it.
+TDirEntry ParseLine(std::string_view line) {
+    if (line.size() >= 2) {
+        const std::size_t sep = line.rfind(Separator, line.size() - 2);
+        if (sep != std::string_view::npos)
+            return TDirEntry{std::string(line.substr(0, sep)), TextToNumber(line.substr(sep + 1))};
+    }
+    // No separator: an empty line is a free slot, any other line a name with no sectors.
+    if (line.empty())
+        return TDirEntry{};
+    return TDirEntry{std::string(line), 0};
+}
+
+} // namespace
+
+std::string FormatListFile(const TDirList& list) {
+    std::string out;
+    out.reserve(MaxDirs * 16);
+    for (int k = 1; k <= MaxDirs; ++k) {
+        out += list[k].Name;
+        out += Separator;
+        out += NumberText(list[k].Sectors);
+        out += CarriageReturn;
+        out += LineFeed;
+    }
+    return out;
+}
+
+TDirList ParseListFile(std::string_view bytes) {
+    TDirList list;
+    LineReader lines(bytes);
+    Figure total = 0;
+    for (int k = 1; k <= MaxDirs; ++k) {
+        list[k] = ParseLine(lines.Next());
+        total = CheckedAdd(total, list[k].Sectors);
+    }
+    list.ListSectors = total;
+    return list;
+}
+
+void WriteListFile(const std::string& path, const TDirList& list) {
+    ReplaceFileAtomically(path, FormatListFile(list));
+}
+
+TDirList ReadListFile(const std::string& path) {
+    // Only the bytes up to the end of the last slot's line are read: the CR that ends line 250,
+    // or a byte 26, or the end of the file, whichever comes first.
+    std::string head;
+    int lineEnds = 0;
+    ReadFileInPieces(path, [&](std::string_view piece) {
+        for (std::size_t i = 0; i < piece.size(); ++i) {
+            if (piece[i] == EndOfData || (piece[i] == CarriageReturn && ++lineEnds == MaxDirs)) {
+                head.append(piece.substr(0, i + 1));
+                return false;
+            }
+        }
+        head.append(piece);
+        return true;
+    });
+    return ParseListFile(head);
+}
+
+} // namespace tolvane
