@@ -1,0 +1,128 @@
+// The drive picker and the change-drive dialog, over the real list of mounted volumes.
+
+#include <gtest/gtest.h>
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTest>
+
+#include <filesystem>
+
+#include "tests/support/mounts.h"
+#include "tests/support/temp_dir.h"
+#include "toolkit/drive_combo_box.h"
+#include "windows/Unit2.h"
+
+namespace tolvane {
+namespace {
+
+QString Q(const std::string& s) {
+    return QFile::decodeName(QByteArray::fromStdString(s));
+}
+
+class DriveDialog : public ::testing::Test {
+protected:
+    void TearDown() override {
+        SetModalHook({});
+        SetVolumeListProvider({});
+    }
+};
+
+TEST_F(DriveDialog, RealVolumesListedOncePerRootWithNameInBrackets) {
+    TDriveComboBox box;
+    ASSERT_GE(box.count(), 1);
+    EXPECT_FALSE(box.isEditable());
+    QStringList roots;
+    for (int i = 0; i < box.count(); ++i) {
+        const QString root = box.itemData(i).toString();
+        EXPECT_FALSE(roots.contains(root)) << root.toStdString();
+        roots << root;
+        EXPECT_TRUE(box.itemText(i).startsWith(root + QStringLiteral(" ["))) << i;
+        EXPECT_TRUE(box.itemText(i).endsWith(QLatin1Char(']'))) << i;
+    }
+    EXPECT_TRUE(roots.contains(QStringLiteral("/")));
+}
+
+TEST_F(DriveDialog, ShowsTheVolumeHoldingTheFolder) {
+    auto m = test::Mount::Tmpfs(1 << 20);
+    TOLVANE_REQUIRE_MOUNT(m);
+    const std::string sub = m.Path() + "/inner";
+    std::filesystem::create_directory(sub);
+    test::TempDir tmp; // on the root volume (or whichever holds the temporary folder)
+
+    TDriveComboBox box;
+    ASSERT_TRUE(box.findData(Q(m.Path())) >= 0) << "a fresh tmpfs is listed";
+    EXPECT_EQ(box.itemText(box.findData(Q(m.Path()))),
+              Q(m.Path()) + QStringLiteral(" [tolvane-test]"));
+
+    box.ShowVolumeOf(Q(sub));
+    EXPECT_EQ(box.Drive(), Q(m.Path()));
+    box.ShowVolumeOf(Q(m.Path()));
+    EXPECT_EQ(box.Drive(), Q(m.Path()));
+    box.ShowVolumeOf(QStringLiteral("/"));
+    EXPECT_EQ(box.Drive(), QStringLiteral("/"));
+    // A folder whose name only begins like the mount point's lies on another volume.
+    const std::string lookalike = m.Path() + "x";
+    std::filesystem::create_directory(lookalike);
+    box.ShowVolumeOf(Q(lookalike));
+    EXPECT_NE(box.Drive(), Q(m.Path()));
+    std::filesystem::remove(lookalike);
+}
+
+TEST_F(DriveDialog, OkCopiesTheChosenRootIntoChosenDrive) {
+    auto m = test::Mount::Tmpfs(1 << 20);
+    TOLVANE_REQUIRE_MOUNT(m);
+    ProgramState state;
+    SetModalHook([&](TForm& f) {
+        auto& form = static_cast<TForm2&>(f);
+        EXPECT_EQ(form.DriveComboBox1->Drive(), QStringLiteral("/"))
+            << "opens on the folder's volume";
+        ASSERT_TRUE(form.DriveComboBox1->SetDrive(Q(m.Path())));
+        EXPECT_TRUE(state.ChosenDrive.empty()) << "picking a row changes nothing yet";
+        QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
+    });
+    const int result = OpenModal<TForm2>(nullptr, state, QStringLiteral("/"));
+    EXPECT_EQ(result, mrOk);
+    EXPECT_EQ(state.ChosenDrive, m.Path());
+}
+
+TEST_F(DriveDialog, ClosedWithoutOkKeepsChosenDrive) {
+    ProgramState state;
+    state.ChosenDrive = "/somewhere";
+    SetModalHook([](TForm& f) { f.close(); });
+    OpenModal<TForm2>(nullptr, state, QStringLiteral("/"));
+    EXPECT_EQ(state.ChosenDrive, "/somewhere");
+}
+
+TEST_F(DriveDialog, EnterPressesOk) {
+    ProgramState state;
+    SetModalHook([](TForm& f) { QTest::keyClick(&f, Qt::Key_Return); });
+    EXPECT_EQ(OpenModal<TForm2>(nullptr, state, QStringLiteral("/")), mrOk);
+    EXPECT_EQ(state.ChosenDrive, "/");
+}
+
+TEST_F(DriveDialog, EmptyVolumeListGivesAnEmptyChoice) {
+    SetVolumeListProvider([] { return std::vector<TVolume>{}; });
+    ProgramState state;
+    state.ChosenDrive = "/";
+    SetModalHook([](TForm& f) { static_cast<TForm2&>(f).BitBtn1->click(); });
+    OpenModal<TForm2>(nullptr, state, QStringLiteral("/"));
+    EXPECT_EQ(state.ChosenDrive, "");
+}
+
+TEST_F(DriveDialog, LayoutCaptionAndFrame) {
+    ProgramState state;
+    TForm2 form(nullptr, state, QStringLiteral("/"));
+    EXPECT_EQ(form.windowTitle(), QStringLiteral("Change drive"));
+    EXPECT_EQ(form.size(), QSize(181, 90));
+    EXPECT_FALSE(form.windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_TRUE(form.BitBtn1->isDefault());
+    EXPECT_EQ(form.BitBtn1->text(), QStringLiteral("OK"));
+    EXPECT_EQ(form.BitBtn1->geometry(), QRect(53, 49, 75, 24));
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        EXPECT_EQ(form.geometry().center(), screen->availableGeometry().center());
+    }
+}
+
+} // namespace
+} // namespace tolvane
