@@ -1,0 +1,71 @@
+#!/usr/bin/env bash
+# Installs the build into a temporary DESTDIR and checks what the desktop sees of it: the
+# launcher with desktop-file-validate, the metainfo with appstreamcli (alone and against the
+# launcher it names), the icons' formats and sizes, and that the launcher starts the installed
+# program. Usage: check_installed.sh CMAKE BUILD_DIR
+set -euo pipefail
+cmake="$1"
+build="$2"
+id=org.tolvane.Tolvane
+
+for tool in desktop-file-validate appstreamcli file; do
+  command -v "$tool" >/dev/null || { echo "missing tool: $tool (scripts/setup.sh installs it)"; exit 1; }
+done
+
+root="$(mktemp -d)"
+trap 'rm -rf "$root"' EXIT
+DESTDIR="$root" "$cmake" --install "$build" --prefix /usr >/dev/null
+usr="$root/usr"
+
+failures=0
+fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
+
+for f in bin/tolvane share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
+  share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/{48x48,256x256}/apps/$id.png; do
+  [ -f "$usr/$f" ] || fail "not installed: $f"
+done
+
+desktop="$usr/share/applications/$id.desktop"
+metainfo="$usr/share/metainfo/$id.metainfo.xml"
+
+# desktop-file-validate exits 0 on warnings: any line but a hint fails here.
+if ! out="$(desktop-file-validate "$desktop" 2>&1)"; then
+  fail "desktop-file-validate: $out"
+elif issues="$(grep -v ': hint: ' <<<"$out")" && [ -n "$issues" ]; then
+  fail "desktop-file-validate: $issues"
+fi
+
+appstreamcli validate --no-net --strict "$metainfo" >/dev/null 2>&1 ||
+  fail "appstreamcli validate: $(appstreamcli validate --no-net --strict "$metainfo" 2>&1)"
+appstreamcli validate-tree --no-net --strict "$usr" >/dev/null 2>&1 ||
+  fail "appstreamcli validate-tree: $(appstreamcli validate-tree --no-net --strict "$usr" 2>&1)"
+grep -q "<launchable type=\"desktop-id\">$id.desktop</launchable>" "$metainfo" ||
+  fail "metainfo does not launch $id.desktop"
+grep -q '<release version="[0-9][0-9.]*"' "$metainfo" || fail "metainfo has no release version"
+
+key() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
+[ "$(key Icon)" = "$id" ] || fail "Icon= is '$(key Icon)', not $id"
+for size in 48 256; do
+  png="$usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
+done
+svg="$usr/share/icons/hicolor/scalable/apps/$id.svg"
+file -b "$svg" | grep -q 'SVG' || fail "$svg: $(file -b "$svg")"
+
+# The launcher's command line, split as the desktop entry format quotes it (a subset of the
+# shell's double quotes) and run with the program found on PATH, starts the program in the
+# user's home folder. A stand-in program records where it started.
+fake="$root/fake"
+mkdir -p "$fake/bin" "$fake/home dir"
+printf '#!/bin/sh\npwd > "%s/started-in"\n' "$fake" >"$fake/bin/tolvane"
+chmod +x "$fake/bin/tolvane"
+eval "set -- $(key Exec)"
+(cd / && HOME="$fake/home dir" PATH="$fake/bin:$PATH" "$@")
+[ "$(cat "$fake/started-in" 2>/dev/null)" = "$fake/home dir" ] ||
+  fail "Exec=$(key Exec) started the program in '$(cat "$fake/started-in" 2>/dev/null)'"
+
+if ((failures)); then
+  echo "$failures check(s) failed"
+  exit 1
+fi
+echo "installed desktop files are valid"
