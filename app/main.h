@@ -1,0 +1,110 @@
+#pragma once
+// The main window: the folder box, the file list of the folder on show, the tool buttons, the
+// status bar and the menu bar. Every other window is a modal dialog opened from here.
+
+#include <QMainWindow>
+
+#include <string>
+
+#include "model/figures.h"
+#include "model/program_state.h"
+#include "toolkit/directory_list_box.h"
+#include "toolkit/list_view.h"
+#include "toolkit/main_menu.h"
+#include "toolkit/speed_button.h"
+#include "toolkit/status_bar.h"
+#include "toolkit/ttimer.h"
+
+namespace tolvane {
+
+class TForm1 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit TForm1(ProgramState& state, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The planning state every window shares; other windows are opened with it.
+    ProgramState& State;
+
+    // Controls, in the order the window declares them.
+    TMainMenu* MainMenu1;
+    TMenuItem* Quit1;
+    TMenuItem* Drive1;
+    TMenuItem* About1;
+    TMenuItem* Help1;
+    TDirectoryListBox* DirectoryListBox1;
+    TStatusBar* StatusBar1;
+    TListView* ListView1;
+    TSpeedButton* SpeedButton1;
+    TSpeedButton* SpeedButton2;
+    TSpeedButton* SpeedButton3;
+    TSpeedButton* SpeedButton4;
+    TSpeedButton* SpeedButton5;
+    TTimer* Timer1;
+    TSpeedButton* SpeedButton6;
+    TMenuItem* Settings1;
+    TSpeedButton* SpeedButton7;
+    TSpeedButton* SpeedButton8;
+    TSpeedButton* SpeedButton9;
+    TSpeedButton* SpeedButton10;
+    TSpeedButton* SpeedButton11;
+    TMenuItem* List;
+
+    // Fields of the window.
+    Figure FolderSectors = 0; // sectors of the listed files of the folder on show
+    Figure RefFormHeight = 0; // designed outer size of the window and size of the file list
+    Figure RefFormWidth = 0;
+    Figure RefListHeight = 0;
+    Figure RefListWidth = 0;
+    Figure FileCount = 0; // rows in the file list
+
+    // Handlers.
+    void FormCreate();
+    void FormResize();
+    void SpeedButton1Click();  // Add directory to list
+    void SpeedButton2Click();  // View directorylist
+    void SpeedButton3Click();  // Load directorylist
+    void SpeedButton4Click();  // Save directorylist
+    void SpeedButton5Click();  // Change drive
+    void SpeedButton6Click();  // Settings
+    void SpeedButton7Click();  // Quit program
+    void SpeedButton8Click();  // Help
+    void SpeedButton9Click();  // About
+    void SpeedButton10Click(); // Empty directorylist
+    void SpeedButton11Click(); // Update filedisplay
+    void Quit1Click();
+    void Drive1Click();
+    void Settings1Click();
+    void About1Click();
+    void Help1Click();
+    void ListClick();
+    void Timer1Timer();
+    void DirectoryListBox1Change();
+
+    // Re-lists the folder on show and writes the four status panels; may warn about MaxFiles
+    // and open the settings dialog.
+    void RefreshFileDisplay();
+    // Lists the files of `folder` into the file list and writes the four panels.
+    void ScanFolder(const std::string& folder);
+
+    // Designed geometry.
+    static constexpr int DesignedWidth = 567; // outer size
+    static constexpr int DesignedHeight = 400;
+    static constexpr int ListLeft = 176;
+    static constexpr int ListTop = 34;
+    static constexpr int FolderBoxLeft = 3;
+    static constexpr int FolderBoxTop = 35;
+    static constexpr int FolderBoxWidth = 169;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void ShowMainHelp();
+    void WriteSectorsLeft(); // panel 2
+    void OpenSettings();
+
+    bool created_ = false;
+};
+
+} // namespace tolvane
