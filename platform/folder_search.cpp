@@ -1,0 +1,100 @@
+#include "platform/folder_search.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "platform/io_error.h"
+
+namespace tolvane {
+
+namespace {
+
+bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
+}
+
+enum class Kind { Folder, File, Gone };
+
+// What a directory entry is, following links, and its size when it is a file.
+Kind Classify(int dirFd, const dirent* e, std::int64_t& size) {
+    size = 0;
+    if (e->d_type == DT_DIR)
+        return Kind::Folder;
+    struct stat st {};
+    if (::fstatat(dirFd, e->d_name, &st, 0) == 0) {
+        if (S_ISDIR(st.st_mode))
+            return Kind::Folder;
+        size = static_cast<std::int64_t>(st.st_size);
+        return Kind::File;
+    }
+    // The target cannot be reached: a broken link still counts, with size 0; an entry that
+    // vanished since the folder was read does not.
+    if (e->d_type == DT_LNK)
+        return Kind::File;
+    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+        return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::File;
+    return Kind::Gone;
+}
+
+} // namespace
+
+FolderSearch::FolderSearch(const std::string& folder) {
+    dir_ = ::opendir(folder.c_str());
+    if (!dir_)
+        error_ = errno;
+}
+
+FolderSearch::~FolderSearch() {
+    if (dir_)
+        ::closedir(dir_);
+}
+
+bool FolderSearch::Next(FolderEntry& entry) {
+    if (!dir_)
+        return false;
+    const int fd = ::dirfd(dir_);
+    while (const dirent* e = ::readdir(dir_)) {
+        if (IsDotOrDotDot(e->d_name))
+            continue;
+        std::int64_t size = 0;
+        if (Classify(fd, e, size) != Kind::File)
+            continue;
+        entry.Name.assign(e->d_name);
+        entry.Size = size;
+        return true;
+    }
+    // End of the folder (or a read error, which ends it too): close now so that further calls
+    // cost nothing.
+    ::closedir(dir_);
+    dir_ = nullptr;
+    return false;
+}
+
+std::vector<std::string> ListSubFolders(const std::string& folder, bool withHidden) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        ThrowLastIoError();
+    std::vector<std::string> names;
+    const int fd = ::dirfd(dir);
+    while (const dirent* e = ::readdir(dir)) {
+        if (IsDotOrDotDot(e->d_name) || (!withHidden && e->d_name[0] == '.'))
+            continue;
+        std::int64_t size = 0;
+        if (Classify(fd, e, size) == Kind::Folder)
+            names.emplace_back(e->d_name);
+    }
+    ::closedir(dir);
+    return names;
+}
+
+void CheckFolderReadable(const std::string& folder) {
+    DIR* dir = ::opendir(folder.c_str());
+    if (!dir)
+        ThrowLastIoError();
+    ::closedir(dir);
+}
+
+} // namespace tolvane

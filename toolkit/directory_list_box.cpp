@@ -1,0 +1,154 @@
+#include "toolkit/directory_list_box.h"
+
+#include <QApplication>
+#include <QCollator>
+#include <QFile>
+#include <QKeyEvent>
+#include <QStyle>
+
+#include <algorithm>
+#include <filesystem>
+
+#include <unistd.h>
+
+#include "platform/folder_search.h"
+#include "toolkit/tapplication.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr int PathRole = Qt::UserRole + 1;
+
+std::string CurrentDirectory() {
+    std::error_code ec;
+    const std::filesystem::path cwd = std::filesystem::current_path(ec);
+    return ec ? std::string("/") : NormalFolderPath(cwd.string(), "/");
+}
+
+// "/" and the folders above `folder`, top down, ending with `folder` itself.
+std::vector<std::string> Chain(const std::string& folder) {
+    std::vector<std::string> chain{"/"};
+    for (std::size_t at = folder.find('/', 1); at != std::string::npos;
+         at = folder.find('/', at + 1))
+        chain.push_back(folder.substr(0, at));
+    if (folder != "/")
+        chain.push_back(folder);
+    return chain;
+}
+
+QString RowName(const std::string& path) {
+    if (path == "/")
+        return QStringLiteral("/");
+    return QFile::decodeName(path.substr(path.rfind('/') + 1).c_str());
+}
+
+} // namespace
+
+std::string NormalFolderPath(const std::string& path, const std::string& base) {
+    std::filesystem::path p(path);
+    if (p.is_relative())
+        p = std::filesystem::path(base) / p;
+    std::string s = p.lexically_normal().string();
+    while (s.size() > 1 && s.back() == '/')
+        s.pop_back();
+    return s.empty() ? std::string("/") : s;
+}
+
+TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
+    setSelectionMode(QAbstractItemView::SingleSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setUniformItemSizes(true);
+    setIconSize(QSize(ItemHeight - 2, ItemHeight - 2));
+    connect(this, &QListWidget::itemDoubleClicked, this,
+            [this](QListWidgetItem* item) { EnterRow(row(item)); });
+    directory_ = CurrentDirectory();
+    std::vector<std::string> subFolders;
+    try {
+        subFolders = ListSubFolders(directory_);
+    } catch (const std::exception&) {
+        // A start folder that cannot be read shows its chain alone.
+    }
+    Rebuild(subFolders);
+}
+
+void TDirectoryListBox::SetDirectory(const std::string& path) {
+    if (path.empty())
+        return;
+    const std::string target = NormalFolderPath(path, directory_);
+    if (target == directory_)
+        return;
+    // Read the new folder before anything changes: a failure leaves the box where it was.
+    std::vector<std::string> subFolders = ListSubFolders(target);
+    directory_ = target;
+    Rebuild(subFolders);
+    if (OnChange)
+        OnChange();
+}
+
+std::vector<std::string> TDirectoryListBox::RowPaths() const {
+    std::vector<std::string> paths;
+    for (int i = 0; i < count(); ++i)
+        paths.push_back(item(i)->data(PathRole).toByteArray().toStdString());
+    return paths;
+}
+
+void TDirectoryListBox::Rebuild(const std::vector<std::string>& subFolders) {
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    std::vector<std::pair<QString, std::string>> subs;
+    subs.reserve(subFolders.size());
+    for (const std::string& name : subFolders)
+        subs.emplace_back(QFile::decodeName(name.c_str()), name);
+    std::stable_sort(subs.begin(), subs.end(), [&](const auto& a, const auto& b) {
+        return collator.compare(a.first, b.first) < 0;
+    });
+
+    const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
+    const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
+    const QString indentUnit = QStringLiteral("  ");
+
+    clear();
+    const std::vector<std::string> chain = Chain(directory_);
+    int depth = 0;
+    for (const std::string& folder : chain) {
+        auto* row = new QListWidgetItem(open, indentUnit.repeated(depth) + RowName(folder), this);
+        row->setData(PathRole, QByteArray::fromStdString(folder));
+        row->setToolTip(QFile::decodeName(folder.c_str()));
+        ++depth;
+    }
+    currentRow_ = static_cast<int>(chain.size()) - 1;
+    const std::string prefix = directory_ == "/" ? "/" : directory_ + "/";
+    for (const auto& [shown, name] : subs) {
+        auto* row = new QListWidgetItem(closed, indentUnit.repeated(depth) + shown, this);
+        const std::string full = prefix + name;
+        row->setData(PathRole, QByteArray::fromStdString(full));
+        row->setToolTip(QFile::decodeName(full.c_str()));
+    }
+    QListWidgetItem* current = item(currentRow_);
+    QFont bold = current->font();
+    bold.setBold(true);
+    current->setFont(bold);
+    setCurrentRow(currentRow_);
+    scrollToItem(current);
+}
+
+void TDirectoryListBox::EnterRow(int index) {
+    if (index < 0 || index >= count())
+        return;
+    const std::string path = item(index)->data(PathRole).toByteArray().toStdString();
+    // A folder that cannot be entered, or a failure of the change handler, is reported here:
+    // it must not unwind through the item view.
+    Guarded([&] { SetDirectory(path); });
+}
+
+void TDirectoryListBox::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        EnterRow(currentRow());
+        event->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(event);
+}
+
+} // namespace tolvane

@@ -1,0 +1,52 @@
+#include "toolkit/main_menu.h"
+
+#include <QAction>
+#include <QShortcut>
+
+namespace tolvane {
+
+TMenuItem::TMenuItem(QMenuBar* bar, QWidget* window, const QString& caption)
+    : QObject(bar), action_(bar->addAction(caption)), window_(window) {
+    connect(action_, &QAction::triggered, this, [this] { Click(); });
+}
+
+QString TMenuItem::Caption() const {
+    return action_->text();
+}
+
+void TMenuItem::SetShortcut(const QKeySequence& keys) {
+    // A hidden QAction's own shortcut does not fire, so the window holds it.
+    if (!shortcut_) {
+        shortcut_ = new QShortcut(window_);
+        shortcut_->setContext(Qt::WindowShortcut);
+        connect(shortcut_, &QShortcut::activated, this, [this] { Click(); });
+    }
+    shortcut_->setKey(keys);
+    action_->setToolTip(action_->text() + QStringLiteral(" (") +
+                        keys.toString(QKeySequence::NativeText) + QStringLiteral(")"));
+}
+
+QKeySequence TMenuItem::Shortcut() const {
+    return shortcut_ ? shortcut_->key() : QKeySequence();
+}
+
+void TMenuItem::SetVisible(bool visible) {
+    action_->setVisible(visible);
+}
+
+bool TMenuItem::Visible() const {
+    return action_->isVisible();
+}
+
+void TMenuItem::Click() {
+    if (OnClick)
+        OnClick();
+}
+
+TMainMenu::TMainMenu(QWidget* window) : QMenuBar(window), window_(window) {}
+
+TMenuItem* TMainMenu::Add(const QString& caption) {
+    return new TMenuItem(this, window_, caption);
+}
+
+} // namespace tolvane

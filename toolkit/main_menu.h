@@ -1,0 +1,50 @@
+#pragma once
+// A menu bar of top-level entries without sub-menus. An entry's shortcut belongs to the window,
+// so it works also while the entry is hidden.
+
+#include <QKeySequence>
+#include <QMenuBar>
+#include <QString>
+
+#include <functional>
+
+class QAction;
+class QShortcut;
+
+namespace tolvane {
+
+class TMenuItem : public QObject {
+    Q_OBJECT
+public:
+    TMenuItem(QMenuBar* bar, QWidget* window, const QString& caption);
+
+    QString Caption() const;
+    // The shortcut fires while `window` is active, whether or not the entry is shown.
+    void SetShortcut(const QKeySequence& keys);
+    QKeySequence Shortcut() const;
+    void SetVisible(bool visible);
+    bool Visible() const;
+
+    std::function<void()> OnClick;
+    void Click();
+
+    QAction* Action() const { return action_; }
+
+private:
+    QAction* action_;
+    QShortcut* shortcut_ = nullptr;
+    QWidget* window_;
+};
+
+class TMainMenu : public QMenuBar {
+    Q_OBJECT
+public:
+    // `window` is the window the shortcuts belong to.
+    explicit TMainMenu(QWidget* window);
+    TMenuItem* Add(const QString& caption);
+
+private:
+    QWidget* window_;
+};
+
+} // namespace tolvane
