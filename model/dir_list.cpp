@@ -1,5 +1,7 @@
 #include "model/dir_list.h"
 
+#include <stdexcept>
+
 namespace tolvane {
 
 void ResetDirList(TDirList& list) {
@@ -40,6 +42,8 @@ AppendResult AppendDir(TDirList& list, std::string_view name, Figure sectors, bo
 }
 
 int RemoveDir(TDirList& list, int slot) {
+    if (slot < 1 || slot > MaxDirs) // slot 251 would otherwise free slot 250
+        throw std::out_of_range("RemoveDir: no slot " + std::to_string(slot));
     for (int i = slot; i < MaxDirs; ++i)
         list[i] = std::move(list[i + 1]);
     list[MaxDirs] = TDirEntry{};

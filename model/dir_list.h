@@ -64,7 +64,8 @@ void ResetDirList(TDirList& list);
 AppendResult AppendDir(TDirList& list, std::string_view name, Figure sectors, bool acceptSame);
 
 // Shifts slots s+1..250 down by one, frees slot 250, recounts over all 250 slots.
-// Returns the number of used slots. The recount may throw IntegerOverflow.
+// Returns the number of used slots. The recount may throw IntegerOverflow; a slot outside 1..250
+// throws std::out_of_range and changes nothing.
 int RemoveDir(TDirList& list, int slot);
 
 // Every entry of the leading run named exactly `name` takes `sectors`; ListSectors follows.
