@@ -16,6 +16,7 @@
 namespace tolvane {
 namespace {
 
+using namespace std::string_literals;
 using test::FileExists;
 using test::ReadFile;
 using test::TempDir;
@@ -38,7 +39,7 @@ struct ReadCase {
 };
 
 TEST(ProfileRead, Table) {
-    const std::string bin("[S]\nk=a\0b\n\xff\xfe\x01[\0]=\n", 19);
+    const std::string bin = "[S]\nk=a\0b\n\xff\xfe\x01[\0]=\n"s;
     const std::vector<ReadCase> cases = {
         {"plain", "[S]\nk=v\n", "S", "k", 20, "v"},
         {"names ignore case", "[sEcTiOn]\nKeY=v\n", "Section", "kEy", 20, "v"},
@@ -76,8 +77,7 @@ TEST(ProfileRead, Table) {
         {"text after ]", "[S] x\nk=v\n", "S", "k", 20, "v"},
         {"empty file", "", "S", "k", 20, "dflt"},
         {"NUL ends the value", bin, "S", "k", 20, "a"},
-        {"garbage after the key", std::string("[S]\nk=v\n\x80\x00\x1a\xff=\n", 14), "S", "k", 20,
-         "v"},
+        {"garbage after the key", "[S]\nk=v\n\x80\x00\x1a\xff=\n"s, "S", "k", 20, "v"},
     };
     TempDir dir;
     const std::string path = dir / "TOLVANE.INI";
@@ -139,8 +139,8 @@ TEST(ProfileWrite, Table) {
         {"trailing tab protected", "", "S", "k", "v\t", "[S]\nk=\"v\t\"\n"},
         {"surrounding quotes protected", "", "S", "k", "'v'", "[S]\nk=\"'v'\"\n"},
         {"inner quotes need nothing", "", "S", "k", "a\"b", "[S]\nk=a\"b\n"},
-        {"garbage kept byte for byte", std::string("\xff\x00\x01\n[S]\nk=1\n\x80=\x1a", 16), "S",
-         "k", "2", std::string("\xff\x00\x01\n[S]\nk=2\n\x80=\x1a", 16)},
+        {"garbage kept byte for byte", "\xff\x00\x01\n[S]\nk=1\n\x80=\x1a"s, "S", "k", "2",
+         "\xff\x00\x01\n[S]\nk=2\n\x80=\x1a"s},
     };
     TempDir dir;
     const std::string path = dir / "TOLVANE.INI";
@@ -179,7 +179,7 @@ TEST(ProfileWrite, RefusesWhatCannotReadBack) {
     const std::string path = dir / "TOLVANE.INI";
     const std::string before = "[S]\nk=1\n";
     WriteFile(path, before);
-    for (const std::string& v : {std::string("a\nb"), std::string("a\r"), std::string("a\0b", 3)}) {
+    for (const std::string& v : {"a\nb"s, "a\r"s, "a\0b"s}) {
         EXPECT_THROW(WritePrivateProfileString("S", "k", v, path), EInOutError);
         EXPECT_THROW(WritePrivateProfileString("S", "new", v, dir / "absent.ini"), EInOutError);
     }

@@ -1,0 +1,81 @@
+#include "model/settings.h"
+
+#include "model/text_to_number.h"
+#include "platform/profile.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr const char* FileCountSection = "Filer";
+constexpr const char* FileCountKey = "Antal";
+constexpr const char* FileCountDefault = "3000";
+constexpr std::size_t FileCountSize = 10;
+
+constexpr const char* MinutesSection = "CD";
+constexpr const char* MinutesKey = "Tid";
+constexpr const char* MinutesDefault = "74";
+constexpr std::size_t MinutesSize = 5;
+
+constexpr const char* AcceptSection = "Lista";
+constexpr const char* AcceptKey = "Lika";
+constexpr const char* AcceptDefault = "Nej";
+constexpr std::size_t AcceptSize = 5;
+constexpr const char* Yes = "Ja";
+constexpr const char* No = "Nej";
+
+std::string ReadFileCount(const std::string& iniPath) {
+    return GetPrivateProfileString(FileCountSection, FileCountKey, FileCountDefault, FileCountSize,
+                                   iniPath);
+}
+
+std::string ReadMinutes(const std::string& iniPath) {
+    return GetPrivateProfileString(MinutesSection, MinutesKey, MinutesDefault, MinutesSize,
+                                   iniPath);
+}
+
+bool ReadAccept(const std::string& iniPath) {
+    return GetPrivateProfileString(AcceptSection, AcceptKey, AcceptDefault, AcceptSize, iniPath) ==
+           Yes;
+}
+
+// Writes one key; a failure is kept when it is the first, and the remaining writes go on.
+void Write(const char* section, const char* key, const std::string& value,
+           const std::string& iniPath, std::optional<EInOutError>& firstFailure) {
+    try {
+        WritePrivateProfileString(section, key, value, iniPath);
+    } catch (const EInOutError& e) {
+        if (!firstFailure)
+            firstFailure = e;
+    }
+}
+
+} // namespace
+
+void LoadSettings(const std::string& iniPath, TSettings& settings) {
+    settings.CdMinutes = TextToNumber(ReadMinutes(iniPath));
+    settings.MaxFiles = TextToNumber(ReadFileCount(iniPath));
+    settings.AcceptSameDir = ReadAccept(iniPath);
+}
+
+SettingTexts ReadSettingTexts(const std::string& iniPath) {
+    SettingTexts texts;
+    texts.FileCount = ReadFileCount(iniPath);
+    texts.Minutes = ReadMinutes(iniPath);
+    texts.Accept = ReadAccept(iniPath);
+    return texts;
+}
+
+std::optional<EInOutError> SaveSettings(const std::string& iniPath, const SettingTexts& texts,
+                                        TSettings& settings) {
+    std::optional<EInOutError> firstFailure;
+    Write(FileCountSection, FileCountKey, texts.FileCount, iniPath, firstFailure);
+    settings.MaxFiles = TextToNumber(texts.FileCount);
+    Write(MinutesSection, MinutesKey, texts.Minutes, iniPath, firstFailure);
+    settings.CdMinutes = TextToNumber(texts.Minutes);
+    settings.AcceptSameDir = texts.Accept;
+    Write(AcceptSection, AcceptKey, texts.Accept ? Yes : No, iniPath, firstFailure);
+    return firstFailure;
+}
+
+} // namespace tolvane
