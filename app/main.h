@@ -103,6 +103,7 @@ private:
     void ShowMainHelp();
     void WriteSectorsLeft(); // panel 2
     void OpenSettings();
+    void ClearRows(); // every row out, FileCount 0
 
     bool created_ = false;
 };

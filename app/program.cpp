@@ -1,6 +1,24 @@
-#include <cstdio>
+// The program entry: the application object, the main window, the event loop.
 
-int main() {
-    std::puts("Tolvane: the main window is not there yet.");
+#include "app/main.h"
+#include "app/startup.h"
+#include "model/program_state.h"
+#include "toolkit/help.h"
+#include "toolkit/tapplication.h"
+
+int main(int argc, char** argv) {
+    tolvane::TApplication app(argc, argv);
+    app.SetTitle(QStringLiteral("Tolvane"));
+    tolvane::SetHelpFile(QStringLiteral("Tolv.hlp"));
+
+    tolvane::ProgramState state;
+    state.SettingsPath = tolvane::SettingsPathFromEnvironment();
+    tolvane::PrepareSettingsFolder(state.SettingsPath);
+
+    // The secondary windows are made fresh for each opening, so the main window is the only one
+    // that exists for the whole run.
+    tolvane::TForm1 form(state);
+    form.show();
+    app.exec();
     return 0;
 }

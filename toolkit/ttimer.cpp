@@ -1,3 +1,2 @@
-// TTimer is defined in its header; this unit gives the build a source beside it, so that its
-// meta-object code is generated and linked into the toolkit.
+// TTimer is defined in its header; this unit gives its meta-object a home.
 #include "toolkit/ttimer.h"

@@ -1,0 +1,319 @@
+#include "app/main.h"
+
+#include <QApplication>
+#include <QFile>
+#include <QGuiApplication>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include <algorithm>
+
+#include "app/startup.h"
+#include "model/folder_scan.h"
+#include "model/status_texts.h"
+#include "platform/directories.h"
+#include "toolkit/help.h"
+#include "toolkit/message_dlg.h"
+#include "toolkit/tapplication.h"
+#include "toolkit/tform.h"
+#include "windows/Unit5.h"
+
+namespace tolvane {
+
+namespace {
+
+QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+
+// The wait cursor while a folder is read; message boxes in between show the normal one.
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+struct ButtonSpec {
+    TSpeedButton* TForm1::*Button;
+    int Left;
+    const char* Hint;
+    const char* Picture;
+    const char* Fallback;
+};
+
+} // namespace
+
+TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), State(state) {
+    MainMenu1 = new TMainMenu(this);
+    setMenuBar(MainMenu1);
+    Quit1 = MainMenu1->Add(QStringLiteral("&Quit"));
+    Drive1 = MainMenu1->Add(QStringLiteral("&Drive"));
+    Settings1 = MainMenu1->Add(QStringLiteral("&Settings"));
+    About1 = MainMenu1->Add(QStringLiteral("&About"));
+    Help1 = MainMenu1->Add(QStringLiteral("&Help"));
+    List = MainMenu1->Add(QStringLiteral("&List"));
+    List->SetShortcut(QKeySequence(Qt::Key_F5));
+
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+
+    DirectoryListBox1 = new TDirectoryListBox(client);
+    DirectoryListBox1->setGeometry(FolderBoxLeft, FolderBoxTop, FolderBoxWidth, 297);
+
+    StatusBar1 = new TStatusBar(this, {{180, Q(std::string(MainPanelDesignTexts[0]))},
+                                       {230, Q(std::string(MainPanelDesignTexts[1]))},
+                                       {230, Q(std::string(MainPanelDesignTexts[2]))},
+                                       {150, Q(std::string(MainPanelDesignTexts[3]))}});
+    setStatusBar(StatusBar1);
+
+    ListView1 = new TListView(client);
+    ListView1->setGeometry(ListLeft, ListTop, 381, 297);
+    ListView1->AddColumn(QStringLiteral("File"), 150);
+    ListView1->AddColumn(QStringLiteral("Size"), 100, Qt::AlignRight);
+    ListView1->AddColumn(QStringLiteral("Sectors on CD"), 100, Qt::AlignRight);
+    ListView1->SetSortByCaption(true);
+
+    SpeedButton1 = SpeedButton2 = SpeedButton3 = SpeedButton4 = SpeedButton5 = nullptr;
+    SpeedButton6 = SpeedButton7 = SpeedButton8 = SpeedButton9 = nullptr;
+    SpeedButton10 = SpeedButton11 = nullptr;
+    Timer1 = new TTimer(this);
+    static const ButtonSpec buttons[] = {
+        {&TForm1::SpeedButton1, 8, "Add directory to list", "add", "+"},
+        {&TForm1::SpeedButton2, 40, "View directorylist", "view", "L"},
+        {&TForm1::SpeedButton10, 88, "Empty directorylist", "empty", "E"},
+        {&TForm1::SpeedButton11, 136, "Update filedisplay", "update", "U"},
+        {&TForm1::SpeedButton3, 184, "Load directorylist", "load", "O"},
+        {&TForm1::SpeedButton4, 216, "Save directorylist", "save", "S"},
+        {&TForm1::SpeedButton5, 264, "Change drive", "drive", "D"},
+        {&TForm1::SpeedButton6, 312, "Settings", "settings", "*"},
+        {&TForm1::SpeedButton7, 360, "Quit program", "quit", "Q"},
+        {&TForm1::SpeedButton9, 392, "About", "about", "i"},
+        {&TForm1::SpeedButton8, 424, "Help", "help", "?"},
+    };
+    for (const ButtonSpec& b : buttons) {
+        auto* button = new TSpeedButton(client);
+        button->SetPosition(b.Left, 3);
+        button->SetHint(QString::fromLatin1(b.Hint));
+        button->SetPicture(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(b.Picture)),
+                           QString::fromLatin1(b.Fallback));
+        this->*b.Button = button;
+    }
+
+    SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
+    SpeedButton2->OnClick = [this] { SpeedButton2Click(); };
+    SpeedButton3->OnClick = [this] { SpeedButton3Click(); };
+    SpeedButton4->OnClick = [this] { SpeedButton4Click(); };
+    SpeedButton5->OnClick = [this] { SpeedButton5Click(); };
+    SpeedButton6->OnClick = [this] { SpeedButton6Click(); };
+    SpeedButton7->OnClick = [this] { SpeedButton7Click(); };
+    SpeedButton8->OnClick = [this] { SpeedButton8Click(); };
+    SpeedButton9->OnClick = [this] { SpeedButton9Click(); };
+    SpeedButton10->OnClick = [this] { SpeedButton10Click(); };
+    SpeedButton11->OnClick = [this] { SpeedButton11Click(); };
+    Quit1->OnClick = [this] { Quit1Click(); };
+    Drive1->OnClick = [this] { Drive1Click(); };
+    Settings1->OnClick = [this] { Settings1Click(); };
+    About1->OnClick = [this] { About1Click(); };
+    Help1->OnClick = [this] { Help1Click(); };
+    List->OnClick = [this] { ListClick(); };
+    Timer1->OnTimer = [this] { Timer1Timer(); };
+    DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
+
+    setWindowIcon(QIcon(QStringLiteral(":/toolbar/add.svg")));
+
+    // The creation handler's failures go to the general error report; the window is still
+    // created and shown.
+    Guarded([this] { FormCreate(); });
+    created_ = true;
+    FormResize();
+}
+
+TForm1::~TForm1() = default;
+
+void TForm1::FormCreate() {
+    List->SetVisible(false);
+    State.BaseDir = DirectoryListBox1->Directory();
+    setWindowTitle(QStringLiteral("Tolvane"));
+    CreateDirectory(DataFolder(State.BaseDir)); // exists already, read-only, ...: no matter
+
+    // Opens maximised; restored, it has its designed size in the middle of the screen.
+    resize(DesignedWidth, DesignedHeight);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+    setWindowState(windowState() | Qt::WindowMaximized);
+
+    LoadSettings(State.SettingsPath, State.Settings);
+    RefFormHeight = DesignedHeight;
+    RefFormWidth = DesignedWidth;
+    RefListHeight = 297;
+    RefListWidth = 381;
+    Timer1->SetInterval(500);
+    Timer1->SetEnabled(false);
+    FileCount = 0;
+    ResetDirList(State.DirList);
+    RefreshFileDisplay();
+}
+
+void TForm1::resizeEvent(QResizeEvent* event) {
+    QMainWindow::resizeEvent(event);
+    if (created_)
+        Guarded([this] { FormResize(); });
+}
+
+void TForm1::FormResize() {
+    const QRect outer = frameGeometry();
+    const Figure listHeight = CheckedSub(CheckedAdd(outer.height(), RefListHeight), RefFormHeight);
+    const Figure listWidth = CheckedSub(CheckedAdd(outer.width(), RefListWidth), RefFormWidth);
+    // Where the window system's frame is thicker than the design's, keep the list clear of the
+    // status bar rather than under it.
+    const int room = height() - MainMenu1->height() - StatusBar1->height() - ListTop - 2;
+    const int h = static_cast<int>(std::clamp<Figure>(listHeight, 0, std::max(room, 0)));
+    const int w = static_cast<int>(std::clamp<Figure>(listWidth, 0, 1 << 20));
+    ListView1->resize(w, h);
+    DirectoryListBox1->resize(FolderBoxWidth, h);
+}
+
+void TForm1::ShowMainHelp() {
+    SetHelpFile(QFile::decodeName(HelpFilePath(State.BaseDir).c_str()));
+    ShowHelpTopic(1);
+}
+
+void TForm1::WriteSectorsLeft() {
+    StatusBar1->SetPanelText(
+        2, Q(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors)));
+}
+
+void TForm1::OpenSettings() {
+    OpenModal<TForm5>(this, State);
+}
+
+void TForm1::SpeedButton6Click() {
+    OpenSettings();
+    WriteSectorsLeft();
+}
+
+void TForm1::Settings1Click() {
+    OpenSettings();
+    WriteSectorsLeft();
+}
+
+void TForm1::SpeedButton7Click() {
+    Quit1Click();
+}
+
+void TForm1::Quit1Click() {
+    // Nothing is asked and nothing is saved.
+    close();
+    QCoreApplication::exit(0);
+}
+
+void TForm1::SpeedButton8Click() {
+    ShowMainHelp();
+}
+
+void TForm1::Help1Click() {
+    ShowMainHelp();
+}
+
+void TForm1::ListClick() {
+    SpeedButton11Click();
+}
+
+void TForm1::DirectoryListBox1Change() {
+    State.TargetDir = DirectoryListBox1->Directory();
+    RefreshFileDisplay();
+}
+
+void TForm1::ClearRows() {
+    ListView1->Clear();
+    FileCount = 0;
+}
+
+void TForm1::ScanFolder(const std::string& folder) {
+    FileCount = 0;
+    FolderSectors = 0;
+    {
+        WaitCursor wait;
+        ScanResult scan = ScanFolderFiles(folder, State.Settings.MaxFiles);
+        std::vector<TListRow> rows;
+        rows.reserve(scan.Rows.size());
+        for (ScanRow& r : scan.Rows)
+            rows.push_back({QFile::decodeName(r.Name.c_str()),
+                            {QString::number(r.Size), QString::number(r.Sectors)}});
+        scan.Rows = {};
+        ListView1->AddRows(std::move(rows));
+        FolderSectors = scan.FolderSectors;
+        FileCount = scan.FileCount;
+    }
+    StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
+    StatusBar1->SetPanelText(1, Q(FolderSectorsText(FolderSectors)));
+    WriteSectorsLeft();
+    StatusBar1->SetPanelText(3, Q(FileCountText(FileCount)));
+}
+
+void TForm1::RefreshFileDisplay() {
+    static const QString tooMany =
+        QStringLiteral("You should increase the max.amount of allowed files !");
+    ClearRows();
+    ScanFolder(DirectoryListBox1->Directory());
+    if (FileCount > CheckedSub(State.Settings.MaxFiles, 10)) {
+        MessageDlg(tooMany, TMsgDlgType::mtWarning, mbOK, 0);
+        OpenSettings();
+        WriteSectorsLeft();
+        MessageDlg(QStringLiteral("Tolvane will now update the filelist."),
+                   TMsgDlgType::mtInformation, mbOK, 0);
+        ClearRows();
+        ScanFolder(DirectoryListBox1->Directory());
+    }
+    if (FileCount > CheckedSub(State.Settings.MaxFiles, 50)) {
+        MessageDlg(tooMany, TMsgDlgType::mtWarning, mbOK, 0);
+        OpenSettings();
+        WriteSectorsLeft();
+    }
+}
+
+void TForm1::SpeedButton1Click() {
+    const std::string folder = DirectoryListBox1->Directory();
+    if (folder.find_first_of("\r\x1a") != std::string::npos) {
+        MessageDlg(QStringLiteral("Directory name cannot be stored in a list file"),
+                   TMsgDlgType::mtWarning, mbOK, 0);
+        return;
+    }
+    const AppendResult r =
+        AppendDir(State.DirList, folder, FolderSectors, State.Settings.AcceptSameDir);
+    if (r.NearFull)
+        MessageDlg(Q(AcceptMoreText(r.Remaining)), TMsgDlgType::mtWarning, mbOK, 0);
+    if (r.DuplicateSeen)
+        MessageDlg(QStringLiteral("Directory already added to list"), TMsgDlgType::mtWarning, mbOK,
+                   0);
+    if (r.Outcome == AppendOutcome::Added) {
+        StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
+        WriteSectorsLeft();
+    }
+    if (r.Outcome == AppendOutcome::ListFull)
+        MessageDlg(QStringLiteral("Maxmium number of allowed directories exceeded"),
+                   TMsgDlgType::mtWarning, mbOK, 0);
+}
+
+void TForm1::SpeedButton11Click() {
+    ClearRows();
+    RefreshFileDisplay();
+    const std::string folder = DirectoryListBox1->Directory();
+    RefreshDir(State.DirList, folder, FolderSectors);
+    StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
+    StatusBar1->SetPanelText(1, Q(FolderSectorsText(FolderSectors)));
+    WriteSectorsLeft();
+}
+
+void TForm1::SpeedButton10Click() {
+    if (MessageDlg(QStringLiteral("Do you want to delete the directory list ?"),
+                   TMsgDlgType::mtConfirmation, mbYesNo, 6) != mrYes)
+        return;
+    ResetDirList(State.DirList);
+    StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
+    WriteSectorsLeft();
+}
+
+} // namespace tolvane

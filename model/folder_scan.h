@@ -1,0 +1,50 @@
+#pragma once
+// The core of the file display: takes the files one folder search delivers, at most
+// MaxFiles + 2 of them, and sums their sizes and sectors. No GUI.
+
+#include <string>
+#include <vector>
+
+#include "model/figures.h"
+#include "platform/folder_search.h"
+
+namespace tolvane {
+
+struct ScanRow {
+    std::string Name;
+    Figure Size = 0;
+    Figure Sectors = 0;
+};
+
+struct ScanResult {
+    std::vector<ScanRow> Rows; // in delivery order
+    Figure FolderBytes = 0;
+    Figure FolderSectors = 0;
+    Figure FileCount = 0;
+};
+
+// The most entries a scan takes: the first one and then at most MaxFiles + 1 more, so
+// MaxFiles + 2; at least 1 (the first entry is always taken).
+Figure ScanLimit(Figure maxFiles);
+
+// Adds one entry to `result`. An entry named "", "." or ".." is skipped (true). Returns false
+// when a sum would leave the range: the entry is then not counted and the scan must stop.
+bool TakeEntry(ScanResult& result, std::string name, Figure size);
+
+// Takes entries from `next(FolderEntry&)` (false: no more) up to ScanLimit(maxFiles), and never
+// asks again once it said there are no more.
+template <class Next> ScanResult ScanEntries(Next&& next, Figure maxFiles) {
+    ScanResult result;
+    const Figure limit = ScanLimit(maxFiles);
+    FolderEntry entry;
+    for (Figure taken = 0; taken < limit && next(entry); ++taken)
+        if (!TakeEntry(result, std::move(entry.Name), entry.Size))
+            break;
+    return result;
+}
+
+// Scans the files directly inside `folder` (sub-folders are not entered). A folder that cannot
+// be read gives an empty result.
+ScanResult ScanFolderFiles(const std::string& folder, Figure maxFiles);
+
+} // namespace tolvane

@@ -1,0 +1,46 @@
+#include "toolkit/bit_btn.h"
+
+#include <QDialog>
+#include <QStyle>
+
+namespace tolvane {
+
+TBitBtn::TBitBtn(QWidget* parent, TBitBtnKind kind, const QString& caption)
+    : QPushButton(parent), kind_(kind) {
+    QString text = caption;
+    switch (kind) {
+    case TBitBtnKind::bkOK:
+        if (text.isEmpty())
+            text = QStringLiteral("OK");
+        setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
+        setDefault(true);
+        setAutoDefault(true);
+        break;
+    case TBitBtnKind::bkCancel:
+        if (text.isEmpty())
+            text = QStringLiteral("Cancel");
+        setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
+        setAutoDefault(false);
+        break;
+    case TBitBtnKind::bkHelp:
+        if (text.isEmpty())
+            text = QStringLiteral("&Help");
+        setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
+        setAutoDefault(false);
+        break;
+    case TBitBtnKind::bkCustom:
+        break;
+    }
+    setText(text);
+    connect(this, &QPushButton::clicked, this, [this] {
+        if (OnClick) {
+            OnClick();
+            return;
+        }
+        if (kind_ == TBitBtnKind::bkCancel)
+            if (auto* dialog = qobject_cast<QDialog*>(window()))
+                dialog->reject();
+    });
+}
+
+} // namespace tolvane
