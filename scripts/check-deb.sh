@@ -1,0 +1,92 @@
+#!/usr/bin/env bash
+# Builds the Debian package and checks it on a clean Debian system: a fresh minimal bookworm
+# chroot (debootstrap) installs it with apt-get, which must bring every library it needs, and
+# the installed program must open its main window on an X server (Xvfb on this machine, its
+# socket shared with the chroot). Needs root and Debian's mirror. Usage: scripts/check-deb.sh
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+suite="${TOLVANE_DEB_SUITE:-bookworm}"
+mirror="${TOLVANE_DEB_MIRROR:-$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/*.sources)}"
+build="$root/build/deb"
+
+"$root/scripts/setup.sh"
+for tool in debootstrap cpack dpkg-shlibdeps Xvfb xdotool; do
+  command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
+done
+[ "$(id -u)" -eq 0 ] || { echo "check-deb.sh needs root (debootstrap, chroot)"; exit 1; }
+
+echo "-- building the package"
+cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF \
+  -DTOLVANE_BENCH=OFF >/dev/null
+cmake --build "$build" -j "$(nproc)" --target tolvane >/dev/null
+rm -f "$build"/tolvane_*.deb
+(cd "$build" && cpack -G DEB >/dev/null)
+deb="$(ls "$build"/tolvane_*.deb)"
+echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+
+work="$(mktemp -d /tmp/tolvane-deb.XXXXXX)"
+chroot_dir="$work/chroot"
+program_pid=""
+source "$root/tests/e2e/xvfb.sh"
+cleanup() {
+  set +e
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+  fi
+  stop_xvfb
+  for m in tmp/.X11-unix dev/pts dev proc; do
+    if mountpoint -q "$chroot_dir/$m" 2>/dev/null; then umount -l "$chroot_dir/$m"; fi
+  done
+  rm -rf --one-file-system "$work"
+}
+trap cleanup EXIT
+
+echo "-- debootstrap $suite (minbase) from $mirror"
+start=$SECONDS
+debootstrap --variant=minbase "$suite" "$chroot_dir" "$mirror" >"$work/debootstrap.log" 2>&1 || {
+  tail -n 20 "$work/debootstrap.log"
+  echo "debootstrap failed"
+  exit 1
+}
+echo "   $((SECONDS - start)) s"
+cp /etc/resolv.conf "$chroot_dir/etc/resolv.conf"
+mount -t proc proc "$chroot_dir/proc"
+mount --bind /dev "$chroot_dir/dev"
+mount --bind /dev/pts "$chroot_dir/dev/pts"
+
+echo "-- apt-get install ./$(basename "$deb")"
+start=$SECONDS
+cp "$deb" "$chroot_dir/tmp/"
+in_chroot() { chroot "$chroot_dir" /usr/bin/env -i PATH=/usr/sbin:/usr/bin:/sbin:/bin HOME=/root "$@"; }
+in_chroot apt-get update -qq >"$work/apt.log" 2>&1
+if ! in_chroot env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+  "/tmp/$(basename "$deb")" >>"$work/apt.log" 2>&1; then
+  tail -n 30 "$work/apt.log"
+  echo "apt-get install failed"
+  exit 1
+fi
+echo "   $((SECONDS - start)) s, $(grep -c '^Setting up' "$work/apt.log") packages set up"
+in_chroot dpkg-query -W -f='${Status}\n' tolvane | grep -q 'install ok installed'
+for f in /usr/bin/tolvane /usr/share/applications/org.tolvane.Tolvane.desktop \
+  /usr/share/metainfo/org.tolvane.Tolvane.metainfo.xml; do
+  [ -f "$chroot_dir$f" ] || { echo "not installed: $f"; exit 1; }
+done
+
+echo "-- starting the installed program"
+start_xvfb
+mkdir -p "$chroot_dir/tmp/.X11-unix"
+mount --bind /tmp/.X11-unix "$chroot_dir/tmp/.X11-unix"
+in_chroot DISPLAY="$DISPLAY" sh -c 'cd ~ && exec tolvane' >"$work/program.log" 2>&1 &
+program_pid=$!
+if ! window="$(wait_for_window Tolvane 30)"; then
+  cat "$work/program.log"
+  kill -0 "$program_pid" 2>/dev/null || echo "the program ended"
+  echo "no window titled Tolvane appeared"
+  exit 1
+fi
+echo "   window $window titled Tolvane is shown"
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+program_pid=""
+echo "Debian package check passed"
