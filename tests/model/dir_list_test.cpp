@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <ostream>
 #include <random>
 #include <stdexcept>
 #include <string>
@@ -12,6 +13,32 @@
 #include "model/dir_list.h"
 
 namespace tolvane {
+
+// Failures show a slot as its name (printable, cut short) and its sectors.
+void PrintTo(const TDirEntry& e, std::ostream* os) {
+    std::string name;
+    for (unsigned char c : e.Name.substr(0, 60))
+        name +=
+            c >= 32 && c < 127 ? std::string(1, static_cast<char>(c)) : "\\x" + std::to_string(c);
+    *os << '"' << name << (e.Name.size() > 60 ? "...\"" : "\"") << ", " << e.Sectors;
+}
+
+// A list as its total and its slots that are not plain free slots.
+void PrintTo(const TDirList& list, std::ostream* os) {
+    *os << "ListSectors " << list.ListSectors;
+    int shown = 0;
+    for (int k = 1; k <= MaxDirs; ++k) {
+        if (list[k] == TDirEntry{})
+            continue;
+        if (++shown > 12) {
+            *os << " ...";
+            break;
+        }
+        *os << "; " << k << ": ";
+        PrintTo(list[k], os);
+    }
+}
+
 namespace {
 
 constexpr Figure Max = std::numeric_limits<Figure>::max();
@@ -90,6 +117,10 @@ struct DuplicateCase {
     AppendOutcome outcome;
     bool nearFull;
 };
+
+void PrintTo(const DuplicateCase& c, std::ostream* os) {
+    *os << c.entries << " entries, acceptSame " << c.acceptSame;
+}
 
 class AppendDuplicate : public testing::TestWithParam<DuplicateCase> {};
 
@@ -201,6 +232,10 @@ struct RemoveCase {
     int entries;
     int slot;
 };
+
+void PrintTo(const RemoveCase& c, std::ostream* os) {
+    *os << "slot " << c.slot << " of " << c.entries;
+}
 
 class RemoveDirAt : public testing::TestWithParam<RemoveCase> {};
 

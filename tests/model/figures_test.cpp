@@ -6,6 +6,7 @@
 #include <functional>
 #include <limits>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "model/figures.h"
@@ -26,6 +27,10 @@ struct Case {
     std::function<Figure()> call;
     Expected result;
 };
+
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.what;
+}
 
 class FigureCase : public testing::TestWithParam<Case> {};
 
@@ -124,6 +129,10 @@ struct TextCase {
     std::function<std::string()> make;
     std::string text;
 };
+
+void PrintTo(const TextCase& c, std::ostream* os) {
+    *os << '"' << c.text << '"';
+}
 
 class StatusText : public testing::TestWithParam<TextCase> {};
 
