@@ -1,0 +1,49 @@
+#pragma once
+// The chosen-directories window: the directory list as a table with its totals. Entries can be
+// removed, and "View directory" asks the main window to show a listed folder.
+
+#include "model/program_state.h"
+#include "toolkit/list_view.h"
+#include "toolkit/speed_button.h"
+#include "toolkit/status_bar.h"
+#include "toolkit/tform.h"
+
+namespace tolvane {
+
+class TForm4 : public TForm {
+    Q_OBJECT
+public:
+    TForm4(QWidget* owner, ProgramState& state);
+
+    TSpeedButton* SpeedButton1; // Exit
+    TSpeedButton* SpeedButton2; // Remove directory
+    TSpeedButton* SpeedButton3; // View directory
+    TSpeedButton* SpeedButton4; // Help
+    TListView* ListView1;
+    TStatusBar* StatusBar1;
+
+    void FormCreate();
+    void FormResize();
+    void SpeedButton1Click();
+    void SpeedButton2Click();
+    void SpeedButton3Click();
+    void SpeedButton4Click();
+
+    // Designed sizes the resize rule keeps the list's margins with.
+    int RefListHeight = 0;
+    int RefListWidth = 0;
+    int RefFormHeight = 0;
+    int RefFormWidth = 0;
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    // The four panels for a list of `count` entries holding `total` sectors, in panel order;
+    // a failing figure leaves its panel and the ones after it as they were.
+    void WritePanels(Figure total, Figure count);
+
+    ProgramState& state_;
+};
+
+} // namespace tolvane
