@@ -1,11 +1,82 @@
-// The drive change and the following of TargetDir; its owner fills these handlers in.
+// The drive change, and the following of TargetDir while the chosen-directories window is open.
 #include "app/main.h"
+
+#include <QFile>
+
+#include <cerrno>
+
+#include "model/status_texts.h"
+#include "platform/io_error.h"
+#include "toolkit/message_dlg.h"
+#include "toolkit/tform.h"
+#include "windows/Unit2.h"
+#include "windows/Unit4.h"
 
 namespace tolvane {
 
-void TForm1::SpeedButton2Click() {}
-void TForm1::SpeedButton5Click() {}
-void TForm1::Drive1Click() {}
-void TForm1::Timer1Timer() {}
+namespace {
+
+QString Q(const std::string& s) {
+    return QFile::decodeName(QByteArray::fromStdString(s));
+}
+
+// Moves the folder box to the root of the chosen volume. No volume chosen yet names no folder:
+// that fails as a volume that cannot be entered does.
+void MoveToChosenDrive(TDirectoryListBox& box, const std::string& chosenDrive) {
+    if (chosenDrive.empty())
+        throw EInOutError(ENOENT);
+    box.SetDirectory(chosenDrive);
+}
+
+} // namespace
+
+void TForm1::SpeedButton5Click() {
+    const std::string remembered = DirectoryListBox1->Directory();
+    bool failed = false;
+    OpenModal<TForm2>(this, State, Q(remembered));
+    try {
+        MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
+    } catch (const std::exception&) {
+        // Whatever failed, go back to the folder that was on show (normally nothing moved).
+        DirectoryListBox1->SetDirectory(remembered);
+        MessageDlg(QStringLiteral("Invalid drive ") + Q(State.ChosenDrive) + QLatin1Char(':'),
+                   TMsgDlgType::mtWarning, mbOK, 0);
+        failed = true;
+    }
+    State.TargetDir = DirectoryListBox1->Directory();
+    if (!failed)
+        RefreshFileDisplay();
+}
+
+void TForm1::Drive1Click() {
+    OpenModal<TForm2>(this, State, Q(DirectoryListBox1->Directory()));
+    // Unguarded: a volume that cannot be entered goes to the general error report.
+    MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
+    RefreshFileDisplay();
+}
+
+void TForm1::SpeedButton2Click() {
+    State.TargetDir = DirectoryListBox1->Directory();
+    Timer1->SetEnabled(true);
+    struct TimerOff {
+        TTimer* Timer;
+        ~TimerOff() { Timer->SetEnabled(false); }
+    } off{Timer1};
+    OpenModal<TForm4>(this, State);
+}
+
+void TForm1::Timer1Timer() {
+    // Off while the tick works, so no tick starts inside the boxes and dialogs a refresh may
+    // show. A failure leaves it off: following stops until the list window is opened again.
+    Timer1->SetEnabled(false);
+    StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
+    StatusBar1->SetPanelText(
+        2, Q(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors)));
+    if (State.TargetDir != DirectoryListBox1->Directory()) {
+        DirectoryListBox1->SetDirectory(State.TargetDir);
+        RefreshFileDisplay();
+    }
+    Timer1->SetEnabled(true);
+}
 
 } // namespace tolvane
