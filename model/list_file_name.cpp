@@ -1,0 +1,148 @@
+#include "model/list_file_name.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "platform/directories.h"
+#include "platform/io_error.h"
+
+namespace tolvane {
+
+namespace {
+
+char AsciiUpper(char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
+}
+
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+    return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+               return AsciiUpper(x) == AsciiUpper(y);
+           });
+}
+
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+
+// The plain files of a folder; nothing when it cannot be read.
+std::vector<std::string> PlainFiles(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    fs::directory_iterator it(folder, ec);
+    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
+        std::error_code typeEc;
+        if (it->is_regular_file(typeEc))
+            names.push_back(it->path().filename().string());
+    }
+    return names;
+}
+
+} // namespace
+
+std::optional<std::string> FileTypeMask(std::string_view fileType) {
+    std::optional<std::string> mask;
+    if (Contains(fileType, TvlPattern))
+        mask = "*.TVL";
+    if (Contains(fileType, TxtPattern))
+        mask = "*.TXT";
+    if (Contains(fileType, AllPattern))
+        mask = "*.*";
+    return mask;
+}
+
+std::string ListFileName(std::string_view typed, std::string_view fileType) {
+    if (Contains(fileType, AllPattern))
+        return std::string(typed);
+    std::string name(typed.substr(0, typed.find('.')));
+    if (Contains(fileType, TvlPattern))
+        name += ".TVL";
+    if (Contains(fileType, TxtPattern))
+        name += ".TXT";
+    return name;
+}
+
+void CheckTypedListFileName(std::string_view typed) {
+    if (Contains(typed, "/") || Contains(typed, std::string_view("\0", 1)) || typed == "." ||
+        typed == "..")
+        throw InvalidFilename();
+}
+
+std::string ResolveListFileName(const std::string& folder, const std::string& name) {
+    if (name.empty())
+        return name;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(JoinPath(folder, name), ec)))
+        return name;
+    std::optional<std::string> found;
+    for (const std::string& file : PlainFiles(folder)) {
+        if (!EqualsIgnoringAsciiCase(file, name))
+            continue;
+        if (found)
+            return name; // more than one: none of them is "the" file
+        found = file;
+    }
+    return found.value_or(name);
+}
+
+std::string ListFilePath(const std::string& folder, std::string_view typed,
+                         std::string_view fileType) {
+    std::string name = ListFileName(typed, fileType);
+    if (!typed.empty()) {
+        CheckTypedListFileName(typed);
+        if (name.empty() || name == "." || name == "..")
+            throw InvalidFilename();
+        name = ResolveListFileName(folder, name);
+    }
+    return JoinPath(folder, name);
+}
+
+bool ListFileExists(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    if (!f)
+        return false;
+    std::fclose(f);
+    return true;
+}
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+    if (mask == "*.*")
+        return true;
+    // Greedy match with one back-track point for the last "*".
+    std::size_t n = 0, m = 0;
+    std::size_t starMask = std::string_view::npos, starName = 0;
+    while (n < name.size()) {
+        if (m < mask.size() && mask[m] == '*') {
+            starMask = m++;
+            starName = n;
+        } else if (m < mask.size() &&
+                   (mask[m] == '?' || AsciiUpper(mask[m]) == AsciiUpper(name[n]))) {
+            ++m;
+            ++n;
+        } else if (starMask != std::string_view::npos) {
+            m = starMask + 1;
+            n = ++starName;
+        } else {
+            return false;
+        }
+    }
+    while (m < mask.size() && mask[m] == '*')
+        ++m;
+    return m == mask.size();
+}
+
+std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view mask) {
+    std::vector<std::string> names = PlainFiles(folder);
+    std::erase_if(names, [&](const std::string& n) { return !MatchesMask(n, mask); });
+    const auto key = [](const std::string& n) {
+        std::string upper = n;
+        std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);
+        return std::pair{upper, n};
+    };
+    std::sort(names.begin(), names.end(),
+              [&](const std::string& a, const std::string& b) { return key(a) < key(b); });
+    return names;
+}
+
+} // namespace tolvane
