@@ -49,6 +49,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     MainMenu1 = new TMainMenu(this);
     setMenuBar(MainMenu1);
     Quit1 = MainMenu1->Add(QStringLiteral("&Quit"));
+    Quit1->SetShortcut(QKeySequence::Quit);
     Drive1 = MainMenu1->Add(QStringLiteral("&Drive"));
     Settings1 = MainMenu1->Add(QStringLiteral("&Settings"));
     About1 = MainMenu1->Add(QStringLiteral("&About"));

@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QStyle>
+#include <QStyledItemDelegate>
 
 #include <algorithm>
 #include <filesystem>
@@ -19,6 +20,26 @@ namespace tolvane {
 namespace {
 
 constexpr int PathRole = Qt::UserRole + 1;
+constexpr int DepthRole = Qt::UserRole + 2;
+constexpr int IndentStep = 12;
+
+// Indents each row, icon and all, by its depth in the folder tree.
+class IndentDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem o(option);
+        o.rect.setLeft(o.rect.left() + IndentStep * index.data(DepthRole).toInt());
+        QStyledItemDelegate::paint(painter, o, index);
+    }
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+        QSize s = QStyledItemDelegate::sizeHint(option, index);
+        s.setWidth(s.width() + IndentStep * index.data(DepthRole).toInt());
+        s.setHeight(std::max(s.height(), TDirectoryListBox::ItemHeight));
+        return s;
+    }
+};
 
 std::string CurrentDirectory() {
     std::error_code ec;
@@ -60,6 +81,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setUniformItemSizes(true);
     setIconSize(QSize(ItemHeight - 2, ItemHeight - 2));
+    setItemDelegate(new IndentDelegate(this));
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { EnterRow(row(item)); });
     directory_ = CurrentDirectory();
@@ -106,23 +128,24 @@ void TDirectoryListBox::Rebuild(const std::vector<std::string>& subFolders) {
 
     const QIcon open = style()->standardIcon(QStyle::SP_DirOpenIcon);
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
-    const QString indentUnit = QStringLiteral("  ");
 
     clear();
     const std::vector<std::string> chain = Chain(directory_);
     int depth = 0;
     for (const std::string& folder : chain) {
-        auto* row = new QListWidgetItem(open, indentUnit.repeated(depth) + RowName(folder), this);
+        auto* row = new QListWidgetItem(open, RowName(folder), this);
         row->setData(PathRole, QByteArray::fromStdString(folder));
+        row->setData(DepthRole, depth);
         row->setToolTip(QFile::decodeName(folder.c_str()));
         ++depth;
     }
     currentRow_ = static_cast<int>(chain.size()) - 1;
     const std::string prefix = directory_ == "/" ? "/" : directory_ + "/";
     for (const auto& [shown, name] : subs) {
-        auto* row = new QListWidgetItem(closed, indentUnit.repeated(depth) + shown, this);
+        auto* row = new QListWidgetItem(closed, shown, this);
         const std::string full = prefix + name;
         row->setData(PathRole, QByteArray::fromStdString(full));
+        row->setData(DepthRole, depth);
         row->setToolTip(QFile::decodeName(full.c_str()));
     }
     QListWidgetItem* current = item(currentRow_);

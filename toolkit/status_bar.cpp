@@ -7,13 +7,32 @@
 
 namespace tolvane {
 
+namespace {
+
+// A panel that asks for its width but gives way when the window is narrower than all panels.
+class PanelLabel : public QLabel {
+public:
+    PanelLabel(const QString& text, int width, QWidget* parent) : QLabel(text, parent), w_(width) {
+        setMinimumWidth(0);
+        setMaximumWidth(width);
+        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
+        resize(width, sizeHint().height());
+    }
+    QSize sizeHint() const override { return {w_, QLabel::sizeHint().height()}; }
+    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
+
+private:
+    int w_;
+};
+
+} // namespace
+
 TStatusBar::TStatusBar(QWidget* parent, const std::vector<TStatusPanel>& panels)
     : QStatusBar(parent) {
     setSizeGripEnabled(false);
     setMinimumHeight(Height);
     for (const TStatusPanel& p : panels) {
-        auto* label = new QLabel(p.Text, this);
-        label->setFixedWidth(p.Width);
+        auto* label = new PanelLabel(p.Text, p.Width, this);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setContentsMargins(3, 0, 3, 0);
         label->setTextFormat(Qt::PlainText);
@@ -37,7 +56,7 @@ QString TStatusBar::PanelText(int index) const {
 }
 
 int TStatusBar::PanelWidth(int index) const {
-    return Panel(index)->width();
+    return Panel(index)->sizeHint().width();
 }
 
 } // namespace tolvane
