@@ -1,0 +1,118 @@
+#include "windows/ListFileDialog.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QGroupBox>
+
+#include "app/startup.h"
+#include "model/list_file_name.h"
+#include "toolkit/file_list_box.h"
+#include "toolkit/help.h"
+#include "toolkit/tapplication.h"
+
+namespace tolvane {
+
+namespace {
+
+QString AsciiUpper(QString text) {
+    for (QChar& c : text)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return text;
+}
+
+QString FromBytes(std::string_view bytes) {
+    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
+}
+
+std::string MaskFor(const std::string& baseDir, const std::string& pattern) {
+    return DataFolder(baseDir) + "/" + pattern;
+}
+
+} // namespace
+
+TUpperCaseEdit::TUpperCaseEdit(QWidget* parent) : QLineEdit(parent) {
+    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) {
+        const QString upper = AsciiUpper(text);
+        if (upper == text)
+            return;
+        const int cursor = cursorPosition();
+        setText(upper);
+        setCursorPosition(cursor);
+    });
+}
+
+TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QString& caption)
+    : TForm(owner), State(state) {
+    setWindowTitle(caption);
+    SetFixedDialogFrame(337, 251);
+
+    GroupBox1 = new QGroupBox(QStringLiteral("Enter filename :"), this);
+    GroupBox1->setGeometry(24, 24, 185, 57);
+    Edit1 = new TUpperCaseEdit(GroupBox1);
+    Edit1->setGeometry(24, 20, 137, 21);
+
+    FileListBox1 = new TFileListBox(this);
+    FileListBox1->setGeometry(24, 96, 185, 97);
+
+    ComboBox1 = new QComboBox(this);
+    ComboBox1->setGeometry(24, 208, 185, 21);
+    ComboBox1->setEditable(true);
+    ComboBox1->setInsertPolicy(QComboBox::NoInsert);
+    for (std::string_view item : {TvlFileType, TxtFileType, AllFileType})
+        ComboBox1->addItem(FromBytes(item));
+    ComboBox1->setCurrentIndex(0);
+
+    BitBtn3 = new TBitBtn(this, TBitBtnKind::bkHelp);
+    BitBtn3->setGeometry(240, 128, 75, 25);
+    BitBtn2 = new TBitBtn(this, TBitBtnKind::bkCancel);
+    BitBtn2->setGeometry(240, 168, 75, 25);
+    BitBtn1 = new TBitBtn(this, TBitBtnKind::bkCustom, QStringLiteral("&Yes"));
+    BitBtn1->setGeometry(240, 208, 75, 25);
+    BitBtn1->setDefault(true);
+
+    setTabOrder(Edit1, FileListBox1);
+    setTabOrder(FileListBox1, ComboBox1);
+    setTabOrder(ComboBox1, BitBtn3);
+    setTabOrder(BitBtn3, BitBtn2);
+    setTabOrder(BitBtn2, BitBtn1);
+
+    FormCreate();
+
+    FileListBox1->OnChange = [this] { FileListBox1Change(); };
+    connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
+    BitBtn3->OnClick = [this] { BitBtn3Click(); };
+    BitBtn1->OnClick = [this] { Guarded([this] { BitBtn1Click(); }); };
+    Edit1->setFocus();
+}
+
+void TListFileDialog::FormCreate() {
+    FileListBox1->SetMask(MaskFor(State.BaseDir, "*.TVL"));
+}
+
+void TListFileDialog::ComboBox1Change() {
+    if (const auto pattern = FileTypeMask(ComboBox1->currentText().toStdString()))
+        FileListBox1->SetMask(MaskFor(State.BaseDir, *pattern));
+}
+
+void TListFileDialog::FileListBox1Change() {
+    for (int row = 0; row < FileListBox1->count(); ++row)
+        if (FileListBox1->item(row)->isSelected())
+            Edit1->setText(FileListBox1->item(row)->text());
+}
+
+void TListFileDialog::BitBtn3Click() {
+    SetHelpFile(QFile::decodeName(HelpFilePath(State.BaseDir).c_str()));
+    ShowHelpTopic(HelpTopic);
+}
+
+std::string TListFileDialog::TypedName() const {
+    return QFile::encodeName(Edit1->text()).toStdString();
+}
+
+std::string TListFileDialog::ListFilePathOfDialog() const {
+    return ListFilePath(DataFolder(State.BaseDir), TypedName(),
+                        ComboBox1->currentText().toStdString());
+}
+
+} // namespace tolvane

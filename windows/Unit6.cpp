@@ -1,0 +1,26 @@
+#include "windows/Unit6.h"
+
+#include "model/list_file.h"
+#include "model/list_file_name.h"
+#include "toolkit/message_dlg.h"
+
+namespace tolvane {
+
+TForm6::TForm6(QWidget* owner, ProgramState& state)
+    : TListFileDialog(owner, state, QStringLiteral("Tolvane - Save directorylist")) {}
+
+void TForm6::BitBtn1Click() {
+    const std::string path = ListFilePathOfDialog();
+    bool blocked = ListFileExists(path);
+    if (blocked && MessageDlg(Edit1->text() + QStringLiteral(" does exist. Owerwrite file ?"),
+                              TMsgDlgType::mtConfirmation, mbYesNo, 6) == mrYes)
+        blocked = false;
+    if (Edit1->text().isEmpty())
+        blocked = true;
+    if (blocked)
+        return;
+    WriteListFile(path, State.DirList);
+    SetModalResult(mrYes);
+}
+
+} // namespace tolvane

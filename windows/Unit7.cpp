@@ -1,0 +1,43 @@
+#include "windows/Unit7.h"
+
+#include <QGuiApplication>
+
+#include "model/list_file.h"
+#include "model/list_file_name.h"
+#include "toolkit/message_dlg.h"
+
+namespace tolvane {
+
+namespace {
+
+class WaitCursor {
+public:
+    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
+    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
+    WaitCursor(const WaitCursor&) = delete;
+    WaitCursor& operator=(const WaitCursor&) = delete;
+};
+
+} // namespace
+
+TForm7::TForm7(QWidget* owner, ProgramState& state)
+    : TListFileDialog(owner, state, QStringLiteral("Tolvane - Load directorylist")) {}
+
+void TForm7::BitBtn1Click() {
+    const std::string path = ListFilePathOfDialog();
+    bool missing = !ListFileExists(path);
+    if (missing && !Edit1->text().isEmpty())
+        MessageDlg(Edit1->text() + QStringLiteral(" doesn't exist."), TMsgDlgType::mtInformation,
+                   mbOK, 1);
+    if (Edit1->text().isEmpty())
+        missing = true;
+    if (missing)
+        return;
+    {
+        WaitCursor wait;
+        State.DirList = ReadListFile(path);
+    }
+    SetModalResult(mrYes);
+}
+
+} // namespace tolvane
