@@ -1,5 +1,7 @@
 #include "model/list_file.h"
 
+#include <algorithm>
+
 #include "model/status_texts.h"
 #include "model/text_to_number.h"
 #include "platform/atomic_file.h"
@@ -22,8 +24,12 @@ public:
     std::string_view Next() {
         if (ended_)
             return {};
-        const std::size_t end = rest_.find_first_of(std::string_view("\r\x1a", 2));
-        if (end == std::string_view::npos || rest_[end] == EndOfData) {
+        // find_first_of would call memchr once for every byte of the line
+        const std::size_t end = static_cast<std::size_t>(
+            std::find_if(rest_.begin(), rest_.end(),
+                         [](char c) { return c == CarriageReturn || c == EndOfData; }) -
+            rest_.begin());
+        if (end == rest_.size() || rest_[end] == EndOfData) {
             ended_ = true;
             return rest_.substr(0, end);
         }
