@@ -1,11 +1,44 @@
-// Loading and saving the directory list, and the about dialog; its owner fills these in.
+// Loading and saving the directory list, and the about dialog.
 #include "app/main.h"
+
+#include <cerrno>
+
+#include "platform/io_error.h"
+#include "toolkit/tapplication.h"
+#include "toolkit/tform.h"
+#include "windows/OmDialog.h"
+#include "windows/Unit6.h"
+#include "windows/Unit7.h"
 
 namespace tolvane {
 
-void TForm1::SpeedButton3Click() {}
-void TForm1::SpeedButton4Click() {}
-void TForm1::About1Click() {}
-void TForm1::SpeedButton9Click() {}
+void TForm1::SpeedButton3Click() {
+    Guarded([this] {
+        if (OpenModal<TForm7>(this, State) != mrYes)
+            return;
+        // Show the first folder of the loaded list.
+        ClearRows();
+        State.TargetDir = State.DirList[1].Name;
+        // Names in a list are absolute folder paths; anything else (a free slot's "#", a name
+        // from a file made by hand) is no folder, and must not be taken relative to the folder
+        // on show.
+        if (!State.TargetDir.empty() && State.TargetDir.front() != '/')
+            throw EInOutError(ENOENT);
+        DirectoryListBox1->SetDirectory(State.TargetDir);
+        RefreshFileDisplay();
+    });
+}
+
+void TForm1::SpeedButton4Click() {
+    OpenModal<TForm6>(this, State);
+}
+
+void TForm1::About1Click() {
+    OpenModal<TOmDlg>(this);
+}
+
+void TForm1::SpeedButton9Click() {
+    OpenModal<TOmDlg>(this);
+}
 
 } // namespace tolvane
