@@ -8,6 +8,7 @@
 #include "model/status_texts.h"
 #include "platform/io_error.h"
 #include "toolkit/message_dlg.h"
+#include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
 #include "windows/Unit2.h"
 #include "windows/Unit4.h"
@@ -30,53 +31,64 @@ void MoveToChosenDrive(TDirectoryListBox& box, const std::string& chosenDrive) {
 
 } // namespace
 
+// Each handler reports its own failure through the general error report, where it happens: an
+// exception left to unwind through Qt's frames (built without exception support) would skip
+// their clean-up on its way to the application's report.
+
 void TForm1::SpeedButton5Click() {
-    const std::string remembered = DirectoryListBox1->Directory();
-    bool failed = false;
-    OpenModal<TForm2>(this, State, Q(remembered));
-    try {
-        MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
-    } catch (const std::exception&) {
-        // Whatever failed, go back to the folder that was on show (normally nothing moved).
-        DirectoryListBox1->SetDirectory(remembered);
-        MessageDlg(QStringLiteral("Invalid drive ") + Q(State.ChosenDrive) + QLatin1Char(':'),
-                   TMsgDlgType::mtWarning, mbOK, 0);
-        failed = true;
-    }
-    State.TargetDir = DirectoryListBox1->Directory();
-    if (!failed)
-        RefreshFileDisplay();
+    Guarded([this] {
+        const std::string remembered = DirectoryListBox1->Directory();
+        bool failed = false;
+        OpenModal<TForm2>(this, State, Q(remembered));
+        try {
+            MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
+        } catch (const std::exception&) {
+            // Whatever failed, go back to the folder that was on show (normally nothing moved).
+            DirectoryListBox1->SetDirectory(remembered);
+            MessageDlg(QStringLiteral("Invalid drive ") + Q(State.ChosenDrive) + QLatin1Char(':'),
+                       TMsgDlgType::mtWarning, mbOK, 0);
+            failed = true;
+        }
+        State.TargetDir = DirectoryListBox1->Directory();
+        if (!failed)
+            RefreshFileDisplay();
+    });
 }
 
 void TForm1::Drive1Click() {
-    OpenModal<TForm2>(this, State, Q(DirectoryListBox1->Directory()));
-    // Unguarded: a volume that cannot be entered goes to the general error report.
-    MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
-    RefreshFileDisplay();
+    // No recovery here: a volume that cannot be entered ends the command with the general error
+    // report, and nothing is refreshed.
+    Guarded([this] {
+        OpenModal<TForm2>(this, State, Q(DirectoryListBox1->Directory()));
+        MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
+        RefreshFileDisplay();
+    });
 }
 
 void TForm1::SpeedButton2Click() {
     State.TargetDir = DirectoryListBox1->Directory();
     Timer1->SetEnabled(true);
-    struct TimerOff {
-        TTimer* Timer;
-        ~TimerOff() { Timer->SetEnabled(false); }
-    } off{Timer1};
     OpenModal<TForm4>(this, State);
+    Timer1->SetEnabled(false);
 }
 
 void TForm1::Timer1Timer() {
     // Off while the tick works, so no tick starts inside the boxes and dialogs a refresh may
     // show. A failure leaves it off: following stops until the list window is opened again.
     Timer1->SetEnabled(false);
-    StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
-    StatusBar1->SetPanelText(
-        2, Q(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors)));
-    if (State.TargetDir != DirectoryListBox1->Directory()) {
-        DirectoryListBox1->SetDirectory(State.TargetDir);
-        RefreshFileDisplay();
-    }
-    Timer1->SetEnabled(true);
+    bool done = false;
+    Guarded([this, &done] {
+        StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
+        StatusBar1->SetPanelText(
+            2, Q(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors)));
+        if (State.TargetDir != DirectoryListBox1->Directory()) {
+            DirectoryListBox1->SetDirectory(State.TargetDir);
+            RefreshFileDisplay();
+        }
+        done = true;
+    });
+    if (done)
+        Timer1->SetEnabled(true);
 }
 
 } // namespace tolvane

@@ -116,8 +116,12 @@ void TForm4::SpeedButton2Click() {
     ListView1->Delete(k);
     // No row stays selected: a second click must not remove the next entry unasked.
     ListView1->SetSelected(-1);
-    const int used = RemoveDir(state_.DirList, k + 1);
-    WritePanels(state_.DirList.ListSectors, used);
+    // An overflow in the recount or a byte figure ends the command with the general error
+    // report, reported here rather than unwound through Qt's frames; the list stays changed.
+    Guarded([&] {
+        const int used = RemoveDir(state_.DirList, k + 1);
+        WritePanels(state_.DirList.ListSectors, used);
+    });
 }
 
 void TForm4::SpeedButton3Click() {
