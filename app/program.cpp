@@ -1,5 +1,7 @@
 // The program entry: the application object, the main window, the event loop.
 
+#include <QGuiApplication>
+
 #include "app/main.h"
 #include "app/startup.h"
 #include "model/program_state.h"
@@ -9,6 +11,8 @@
 int main(int argc, char** argv) {
     tolvane::TApplication app(argc, argv);
     app.SetTitle(QStringLiteral("Tolvane"));
+    // Ties the windows to the launcher org.tolvane.Tolvane.desktop (the Wayland app id).
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
     tolvane::SetHelpFile(QStringLiteral("Tolv.hlp"));
 
     tolvane::ProgramState state;

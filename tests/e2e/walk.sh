@@ -61,6 +61,10 @@ program_pid=$!
 
 main="$(wait_for_window Tolvane 30)" || fail "the main window titled Tolvane did not appear"
 sleep 0.5
+# Docks and task bars tie the window to its launcher by the window's class.
+wm_class="$(sed -n 's/^StartupWMClass=//p' "$launcher")"
+xprop -id "$main" WM_CLASS | grep -q "\"$wm_class\"\$" ||
+  fail "the launcher's StartupWMClass=$wm_class is not the window's $(xprop -id "$main" WM_CLASS)"
 
 # No message box may be open between the steps, and the main window is the only "Tolvane".
 no_box() {
