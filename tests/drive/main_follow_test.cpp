@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/main.h"
+#include "model/settings.h"
 #include "tests/drive/qstring_print.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_dir.h"
@@ -268,9 +269,13 @@ protected:
     }
     // Opens the list window; `inside` runs in its modal loop, then Exit closes it.
     void ViewList(std::function<void(TForm4&)> inside) {
-        SetModalHook([inside](TForm& f) {
+        SetModalHook([this, inside](TForm& f) {
             auto* w = dynamic_cast<TForm4*>(&f);
-            ASSERT_NE(w, nullptr);
+            if (!w) { // a dialog opened by a refresh behind the list window
+                otherDialogs.push_back(main->Timer1->Enabled());
+                f.close();
+                return;
+            }
             inside(*w);
             w->SpeedButton1->Click();
         });
@@ -286,6 +291,7 @@ protected:
     static constexpr int Interval = 20;
     int ticks = 0;
     std::vector<std::string> shownAfterTick;
+    std::vector<bool> otherDialogs; // for each: was the timer on while it was open
     std::string other;
 };
 
@@ -362,6 +368,33 @@ TEST_F(Follow, AFolderThatIsGoneIsReportedOnceAndFollowingStopsUntilTheWindowOpe
         EXPECT_EQ(Shown(), other);
     });
     EXPECT_EQ(boxes.size(), 1u);
+}
+
+TEST_F(Follow, TheTimerStaysOffWhileARefreshInATickShowsItsBoxesAndDialogs) {
+    // Few files allowed: the refresh of `other` warns and offers the settings dialog.
+    test::WriteFile(state.SettingsPath, "[Filer]\nAntal=11\n");
+    LoadSettings(state.SettingsPath, state.Settings);
+    AppendDir(state.DirList, other, 1, false);
+    std::vector<bool> timerOnAtBox;
+    SetMessageScript([&](const MessageRecord& m) {
+        boxes.push_back(m);
+        timerOnAtBox.push_back(main->Timer1->Enabled());
+        return mrOk;
+    });
+    ViewList([&](TForm4& w) {
+        View(w, 0);
+        ASSERT_TRUE(NextTick());
+        EXPECT_EQ(Shown(), other);
+        EXPECT_TRUE(main->Timer1->Enabled()) << "on again after the tick";
+    });
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes[0].Text,
+              QStringLiteral("You should increase the max.amount of allowed files !"));
+    EXPECT_FALSE(otherDialogs.empty()) << "the settings dialog was offered";
+    for (bool on : timerOnAtBox)
+        EXPECT_FALSE(on);
+    for (bool on : otherDialogs)
+        EXPECT_FALSE(on);
 }
 
 } // namespace
