@@ -207,7 +207,7 @@ void TForm1::SpeedButton7Click() {
 void TForm1::Quit1Click() {
     // Nothing is asked and nothing is saved.
     close();
-    QCoreApplication::exit(0);
+    QCoreApplication::quit();
 }
 
 void TForm1::SpeedButton8Click() {
