@@ -49,7 +49,6 @@ TEST_F(DriveDialog, ShowsTheVolumeHoldingTheFolder) {
     TOLVANE_REQUIRE_MOUNT(m);
     const std::string sub = m.Path() + "/inner";
     std::filesystem::create_directory(sub);
-    test::TempDir tmp; // on the root volume (or whichever holds the temporary folder)
 
     TDriveComboBox box;
     ASSERT_TRUE(box.findData(Q(m.Path())) >= 0) << "a fresh tmpfs is listed";
