@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QStorageInfo>
 #include <QTest>
 #include <QTimer>
 
@@ -116,8 +117,13 @@ protected:
         return dead;
     }
 
+    void SetUp() override {
+        MainWindowTest::SetUp();
+        pickerAtOpening = QStorageInfo(Q(start)).rootPath().toStdString();
+    }
+
     int dialogs = 0;
-    std::string pickerAtOpening = "/"; // the temporary folder lies on the root volume here
+    std::string pickerAtOpening; // the volume the picker shows when the dialog opens
 };
 
 TEST_F(DriveChange, ToolButtonOnAVolumeThatCannotBeEnteredWarnsAndStays) {
