@@ -2,12 +2,14 @@
 # Builds the Debian package and checks it on a clean Debian system: a fresh minimal bookworm
 # chroot (debootstrap) installs it with apt-get, which must bring every library it needs, and
 # the installed program must open its main window on an X server (Xvfb on this machine, its
-# socket shared with the chroot). Needs root and Debian's mirror. Usage: scripts/check-deb.sh
+# socket shared with the chroot). Needs root and Debian's mirror.
+# Usage: scripts/check-deb.sh [BUILD_DIR]   (an already configured build, e.g. build/ci; by
+# default a release build of its own in build/deb)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 suite="${TOLVANE_DEB_SUITE:-bookworm}"
 mirror="${TOLVANE_DEB_MIRROR:-$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/*.sources)}"
-build="$root/build/deb"
+build="${1:-}"
 
 "$root/scripts/setup.sh"
 for tool in debootstrap cpack dpkg-shlibdeps Xvfb xdotool; do
@@ -16,8 +18,13 @@ done
 [ "$(id -u)" -eq 0 ] || { echo "check-deb.sh needs root (debootstrap, chroot)"; exit 1; }
 
 echo "-- building the package"
-cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF \
-  -DTOLVANE_BENCH=OFF >/dev/null
+if [ -z "$build" ]; then
+  build="$root/build/deb"
+  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release -DTOLVANE_TESTS=OFF \
+    -DTOLVANE_BENCH=OFF >/dev/null
+fi
+build="$(cd "$build" && pwd)"
+[ -f "$build/CPackConfig.cmake" ] || { echo "$build is not a configured build of Tolvane"; exit 1; }
 cmake --build "$build" -j "$(nproc)" --target tolvane >/dev/null
 rm -f "$build"/tolvane_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
