@@ -3,6 +3,8 @@
 #include <QDialog>
 #include <QStyle>
 
+#include "toolkit/tapplication.h"
+
 namespace tolvane {
 
 TBitBtn::TBitBtn(QWidget* parent, TBitBtnKind kind, const QString& caption)
@@ -34,7 +36,7 @@ TBitBtn::TBitBtn(QWidget* parent, TBitBtnKind kind, const QString& caption)
     setText(text);
     connect(this, &QPushButton::clicked, this, [this] {
         if (OnClick) {
-            OnClick();
+            Guarded(OnClick); // failures go to the general error report
             return;
         }
         if (kind_ == TBitBtnKind::bkCancel)

@@ -16,7 +16,8 @@ public:
     TBitBtn(QWidget* parent, TBitBtnKind kind, const QString& caption = {});
     TBitBtnKind Kind() const { return kind_; }
 
-    // Runs on every click. A Cancel button with no handler rejects its dialog.
+    // Runs on every click; a failure that escapes it is shown by the general error report. A
+    // Cancel button with no handler rejects its dialog.
     std::function<void()> OnClick;
     void Click() { click(); }
 

@@ -3,6 +3,8 @@
 #include <QAction>
 #include <QShortcut>
 
+#include "toolkit/tapplication.h"
+
 namespace tolvane {
 
 TMenuItem::TMenuItem(QMenuBar* bar, QWidget* window, const QString& caption)
@@ -39,8 +41,9 @@ bool TMenuItem::Visible() const {
 }
 
 void TMenuItem::Click() {
+    // Failures end here in the general error report, not in the toolkit's event code.
     if (OnClick)
-        OnClick();
+        Guarded(OnClick);
 }
 
 TMainMenu::TMainMenu(QWidget* window) : QMenuBar(window), window_(window) {}

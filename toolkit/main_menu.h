@@ -25,6 +25,8 @@ public:
     void SetVisible(bool visible);
     bool Visible() const;
 
+    // Runs on a click, the shortcut or Click(); a failure that escapes it is shown by the general
+    // error report.
     std::function<void()> OnClick;
     void Click();
 

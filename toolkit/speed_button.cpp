@@ -3,6 +3,8 @@
 #include <QIcon>
 #include <QPixmap>
 
+#include "toolkit/tapplication.h"
+
 namespace tolvane {
 
 TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
@@ -11,9 +13,11 @@ TSpeedButton::TSpeedButton(QWidget* parent) : QToolButton(parent) {
     setAutoRaise(true);
     setFocusPolicy(Qt::NoFocus);
     setToolButtonStyle(Qt::ToolButtonIconOnly);
+    // A failure in the handler goes to the general error report here, so that it never unwinds
+    // through the toolkit's event code.
     connect(this, &QToolButton::clicked, this, [this] {
         if (OnClick)
-            OnClick();
+            Guarded(OnClick);
     });
 }
 

@@ -25,7 +25,8 @@ public:
     void SetPicture(const QString& resource, const QString& fallbackText = {});
     bool HasPicture() const { return !icon().isNull(); }
 
-    // Runs on every click (mouse, keyboard or Click()).
+    // Runs on every click (mouse, keyboard or Click()); a failure that escapes it is shown by the
+    // general error report.
     std::function<void()> OnClick;
     void Click() { click(); }
 

@@ -14,11 +14,14 @@
 #include <string>
 #include <vector>
 
+#include "model/figures.h"
 #include "platform/io_error.h"
 #include "tests/support/temp_dir.h"
+#include "toolkit/bit_btn.h"
 #include "toolkit/directory_list_box.h"
 #include "toolkit/list_view.h"
 #include "toolkit/main_menu.h"
+#include "toolkit/message_dlg.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/status_bar.h"
 
@@ -136,6 +139,28 @@ TEST(SpeedButton, PictureHintAndClick) {
     b.OnClick = [&] { ++clicks; };
     QTest::mouseClick(&b, Qt::LeftButton);
     EXPECT_EQ(clicks, 1);
+}
+
+TEST(Handlers, FailuresEndInTheGeneralErrorReport) {
+    std::vector<QString> reports;
+    SetMessageScript([&](const MessageRecord& m) {
+        reports.push_back(m.Title + ": " + m.Text);
+        return mrOk;
+    });
+    TSpeedButton button(nullptr);
+    button.OnClick = [] { throw IntegerOverflow(); };
+    QTest::mouseClick(&button, Qt::LeftButton);
+    QMenuBar bar;
+    TMenuItem item(&bar, &bar, "&Drive");
+    item.OnClick = [] { throw EInOutError(ENOENT); };
+    item.Action()->trigger();
+    TBitBtn ok(nullptr, TBitBtnKind::bkOK);
+    ok.OnClick = [] { throw EInOutError(EACCES); };
+    ok.Click();
+    SetMessageScript({});
+    EXPECT_EQ(reports,
+              (std::vector<QString>{"Tolvane: Integer overflow.", "Tolvane: File not found.",
+                                    "Tolvane: File access denied."}));
 }
 
 TEST(MainMenu, HiddenEntryKeepsItsShortcut) {
