@@ -1,7 +1,6 @@
 #include "toolkit/bit_btn.h"
 
 #include <QDialog>
-#include <QStyle>
 
 #include "toolkit/tapplication.h"
 
@@ -14,20 +13,17 @@ TBitBtn::TBitBtn(QWidget* parent, TBitBtnKind kind, const QString& caption)
     case TBitBtnKind::bkOK:
         if (text.isEmpty())
             text = QStringLiteral("OK");
-        setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
         setDefault(true);
         setAutoDefault(true);
         break;
     case TBitBtnKind::bkCancel:
         if (text.isEmpty())
             text = QStringLiteral("Cancel");
-        setIcon(style()->standardIcon(QStyle::SP_DialogCancelButton));
         setAutoDefault(false);
         break;
     case TBitBtnKind::bkHelp:
         if (text.isEmpty())
             text = QStringLiteral("&Help");
-        setIcon(style()->standardIcon(QStyle::SP_DialogHelpButton));
         setAutoDefault(false);
         break;
     case TBitBtnKind::bkCustom:

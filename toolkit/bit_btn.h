@@ -1,6 +1,6 @@
 #pragma once
 // Dialog buttons of the standard kinds: OK (the default button), Cancel (also Esc) and Help,
-// with the desktop's icons and captions.
+// plain text buttons as the desktop's own dialogs have them.
 
 #include <QPushButton>
 

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
+#include <QVBoxLayout>
 
 #include "app/startup.h"
 #include "model/settings.h"
@@ -16,12 +17,6 @@
 namespace tolvane {
 
 namespace {
-
-QGroupBox* Group(QWidget* parent, const char* title, int left, int top) {
-    auto* box = new QGroupBox(QString::fromLatin1(title), parent);
-    box->setGeometry(left, top, 265, 65);
-    return box;
-}
 
 // Edits hold the settings file's bytes; Latin-1 keeps every byte as one character both ways.
 QString EditText(const std::string& bytes) {
@@ -35,36 +30,59 @@ std::string EditBytes(const QLineEdit* edit) {
 
 TForm5::TForm5(QWidget* owner, ProgramState& state) : TForm(owner), State(state) {
     setWindowTitle(QStringLiteral("Tolvane - Settings"));
-    SetFixedDialogFrame(291, 276);
 
-    GroupBox1 = Group(this, "Maximum number of files", 12, 16);
-    Label1 = new QLabel(QStringLiteral("Enter number of files :"), GroupBox1);
-    Label1->move(28, 30);
-    Edit1 = new QLineEdit(GroupBox1);
-    Edit1->setGeometry(140, 26, 97, 21);
-    Label1->setBuddy(Edit1);
+    // The designed places, as layouts: the dialog keeps its designed size (291 x 276) and grows
+    // only where the desktop's font needs more room.
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(12, 12, 12, 11);
+    layout->setSpacing(7);
 
-    GroupBox2 = Group(this, "Size of Compact Disc ( minutes )", 12, 88);
-    Label2 = new QLabel(QStringLiteral("Enter total time :"), GroupBox2);
-    Label2->move(28, 30);
-    Edit2 = new QLineEdit(GroupBox2);
-    Edit2->setGeometry(140, 26, 97, 21);
-    Label2->setBuddy(Edit2);
+    auto numberGroup = [&](const char* title, const char* label, QLabel*& l, QLineEdit*& e) {
+        auto* box = new QGroupBox(QString::fromLatin1(title), this);
+        auto* row = new QHBoxLayout(box);
+        row->setContentsMargins(16, 8, 16, 10);
+        l = new QLabel(QString::fromLatin1(label), box);
+        e = new QLineEdit(box);
+        e->setFixedWidth(97);
+        l->setBuddy(e);
+        row->addWidget(l);
+        row->addStretch();
+        row->addWidget(e);
+        layout->addWidget(box);
+        return box;
+    };
+    GroupBox1 = numberGroup("Maximum number of files", "Enter number of files :", Label1, Edit1);
+    GroupBox2 =
+        numberGroup("Size of Compact Disc ( minutes )", "Enter total time :", Label2, Edit2);
 
-    GroupBox3 = Group(this, "Accept same directory several times", 13, 160);
-    RadioButton1 = new QRadioButton(QStringLiteral("Yes"), GroupBox3);
-    RadioButton1->move(48, 30);
-    RadioButton2 = new QRadioButton(QStringLiteral("No"), GroupBox3);
-    RadioButton2->move(168, 30);
+    GroupBox3 = new QGroupBox(QStringLiteral("Accept same directory several times"), this);
+    auto* radios = new QHBoxLayout(GroupBox3);
+    radios->setContentsMargins(36, 8, 16, 10);
+    RadioButton1 = new QRadioButton(QStringLiteral("&Yes"), GroupBox3);
+    RadioButton2 = new QRadioButton(QStringLiteral("&No"), GroupBox3);
+    radios->addWidget(RadioButton1);
+    radios->addStretch();
+    radios->addWidget(RadioButton2);
+    radios->addStretch();
+    layout->addWidget(GroupBox3);
 
+    layout->addStretch();
+    auto* buttons = new QHBoxLayout;
     BitBtn3 = new TBitBtn(this, TBitBtnKind::bkHelp);
-    BitBtn3->setGeometry(12, 240, 75, 25);
     BitBtn2 = new TBitBtn(this, TBitBtnKind::bkCancel);
-    BitBtn2->setGeometry(108, 240, 75, 25);
     BitBtn1 = new TBitBtn(this, TBitBtnKind::bkOK);
-    BitBtn1->setGeometry(204, 240, 75, 25);
+    for (TBitBtn* b : {BitBtn3, BitBtn2, BitBtn1}) {
+        b->setMinimumWidth(75);
+        buttons->addWidget(b);
+    }
+    buttons->insertStretch(1);
+    buttons->insertStretch(3);
+    layout->addLayout(buttons);
     BitBtn1->OnClick = [this] { BitBtn1Click(); };
     BitBtn3->OnClick = [this] { BitBtn3Click(); };
+
+    const QSize needed = layout->sizeHint().expandedTo(QSize(291, 276));
+    SetFixedDialogFrame(needed.width(), needed.height());
 
     setTabOrder(Edit1, Edit2);
     setTabOrder(Edit2, RadioButton1);
