@@ -5,6 +5,7 @@
 
 #include <QAction>
 #include <QCollator>
+#include <QFile>
 #include <QLocale>
 #include <QMainWindow>
 #include <QTest>
@@ -19,6 +20,7 @@
 #include "tests/support/temp_dir.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/directory_list_box.h"
+#include "toolkit/help.h"
 #include "toolkit/list_view.h"
 #include "toolkit/main_menu.h"
 #include "toolkit/message_dlg.h"
@@ -271,6 +273,22 @@ TEST_F(FolderBox, DoubleClickAndEnterMoveSingleClickOnlyHighlights) {
     QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_EQ(box.Directory(), root);
     EXPECT_EQ(changes, 2);
+}
+
+TEST(Help, BuiltInTextHasEveryTopic) {
+    QFile file(":/help/tolvane.html");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(file.readAll());
+    for (const auto& [topic, heading] : std::vector<std::pair<int, QString>>{
+             {1, "main window"}, {4, "Settings"}, {5, "directory list"}, {6, "Emptying"}}) {
+        const QString part = HelpTopicHtml(html, topic);
+        EXPECT_TRUE(part.contains(heading)) << topic;
+        for (int other : {1, 4, 5, 6}) {
+            if (other != topic) {
+                EXPECT_FALSE(part.contains(QString("topic%1\"").arg(other))) << topic;
+            }
+        }
+    }
 }
 
 TEST(FolderPath, NormalForm) {
