@@ -122,7 +122,8 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     Timer1->OnTimer = [this] { Guarded([this] { Timer1Timer(); }); };
     DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
 
-    setWindowIcon(QIcon(QStringLiteral(":/toolbar/add.svg")));
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tolvane.Tolvane"),
+                                   QIcon(QStringLiteral(":/toolbar/add.svg"))));
 
     // The creation handler's failures go to the general error report; the window is still
     // created and shown.

@@ -11,6 +11,7 @@
 int main(int argc, char** argv) {
     tolvane::TApplication app(argc, argv);
     app.SetTitle(QStringLiteral("Tolvane"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
     // Ties the windows to the launcher org.tolvane.Tolvane.desktop (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
     tolvane::SetHelpFile(QStringLiteral("Tolv.hlp"));

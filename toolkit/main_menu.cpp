@@ -13,7 +13,12 @@ TMenuItem::TMenuItem(QMenuBar* bar, QWidget* window, const QString& caption)
 }
 
 QString TMenuItem::Caption() const {
-    return action_->text();
+    // Without the "&" that marks the mnemonic ("&&" stands for a "&").
+    QString text = action_->text();
+    text.replace(QStringLiteral("&&"), QStringLiteral("\x01"));
+    text.remove(QLatin1Char('&'));
+    text.replace(QLatin1Char('\x01'), QLatin1Char('&'));
+    return text;
 }
 
 void TMenuItem::SetShortcut(const QKeySequence& keys) {

@@ -18,6 +18,7 @@ class TMenuItem : public QObject {
 public:
     TMenuItem(QMenuBar* bar, QWidget* window, const QString& caption);
 
+    // The caption as shown: "&Quit" reads "Quit".
     QString Caption() const;
     // The shortcut fires while `window` is active, whether or not the entry is shown.
     void SetShortcut(const QKeySequence& keys);

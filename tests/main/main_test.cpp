@@ -131,6 +131,7 @@ TEST_F(MainWindow, StartsInTheCurrentFolder) {
     QStringList captions;
     for (QAction* a : form->MainMenu1->actions())
         captions << a->text().remove('&');
+    EXPECT_EQ(form->Quit1->Caption(), "Quit");
     EXPECT_EQ(captions, QStringList({"Quit", "Drive", "Settings", "About", "Help", "List"}));
     EXPECT_FALSE(form->List->Visible());
     EXPECT_EQ(form->List->Shortcut(), QKeySequence(Qt::Key_F5));
