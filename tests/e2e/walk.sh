@@ -93,7 +93,7 @@ wait_gone() {
 answer_dialog() {
   local title="$1" name="$2" id
   id="$(wait_for_window "$title" 10)" || fail "dialog '$title' did not open"
-  xdotool windowfocus --sync "$id"
+  timeout 10 xdotool windowfocus --sync "$id" || fail "dialog '$title' did not take the keyboard focus"
   [ -z "$name" ] || xdotool type --delay 20 "$name"
   xdotool key Return
   wait_gone "$title"
