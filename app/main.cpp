@@ -97,7 +97,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
         auto* button = new TSpeedButton(client);
         button->SetPosition(b.Left, 3);
         button->SetHint(QString::fromLatin1(b.Hint));
-        button->SetPicture(QStringLiteral(":/toolbar/%1.svg").arg(QLatin1String(b.Picture)),
+        button->SetPicture(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(b.Picture)),
                            QString::fromLatin1(b.Fallback));
         this->*b.Button = button;
     }
@@ -123,7 +123,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
 
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tolvane.Tolvane"),
-                                   QIcon(QStringLiteral(":/toolbar/add.svg"))));
+                                   QIcon(QStringLiteral(":/icons/tolvane.png"))));
 
     // The creation handler's failures go to the general error report; the window is still
     // created and shown.
@@ -138,7 +138,8 @@ void TForm1::FormCreate() {
     List->SetVisible(false);
     State.BaseDir = DirectoryListBox1->Directory();
     setWindowTitle(QStringLiteral("Tolvane"));
-    CreateDirectory(DataFolder(State.BaseDir)); // exists already, read-only, ...: no matter
+    if (CreateDirectory(DataFolder(State.BaseDir))) // exists already, read-only, ...: no matter
+        DirectoryListBox1->Reload();                // a new DATA shows among the sub-folders
 
     // Opens maximised; restored, it has its designed size in the middle of the screen.
     resize(DesignedWidth, DesignedHeight);

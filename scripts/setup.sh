@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libbenchmark-dev clang libclang-rt-14-dev xvfb xauth x11-utils
-          desktop-file-utils appstream dpkg-dev file xdotool debootstrap librsvg2-bin libqt6svg6)
+          desktop-file-utils appstream dpkg-dev file xdotool debootstrap)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <filesystem>
 
+#include <cerrno>
+
 #include <unistd.h>
 
 #include "platform/folder_search.h"
+#include "platform/io_error.h"
 #include "toolkit/tapplication.h"
 
 namespace tolvane {
@@ -85,11 +88,15 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { EnterRow(row(item)); });
     directory_ = CurrentDirectory();
+    Reload();
+}
+
+void TDirectoryListBox::Reload() {
     std::vector<std::string> subFolders;
     try {
         subFolders = ListSubFolders(directory_);
     } catch (const std::exception&) {
-        // A start folder that cannot be read shows its chain alone.
+        // A folder that cannot be read shows its chain alone.
     }
     Rebuild(subFolders);
 }
@@ -97,6 +104,10 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
 void TDirectoryListBox::SetDirectory(const std::string& path) {
     if (path.empty())
         return;
+    // A relative name (from a hand-made list file, say) would be taken from whatever folder is
+    // on show, and so mean another folder at every move.
+    if (path.front() != '/')
+        throw EInOutError(ENOENT);
     const std::string target = NormalFolderPath(path, directory_);
     if (target == directory_)
         return;

@@ -20,11 +20,14 @@ public:
     // The folder on show: an absolute path, "/" for the root, no "/" at the end otherwise.
     const std::string& Directory() const { return directory_; }
 
-    // Enters `path` (absolute, or relative to the folder on show). An empty path or the folder
-    // on show moves nothing and raises no change event. A folder that cannot be entered throws
-    // EInOutError with the system's error code and the box stays where it was. On success the
+    // Enters the absolute folder `path`. An empty path or the folder on show moves nothing and
+    // raises no change event. A relative path, or a folder that cannot be entered, throws
+    // EInOutError (with the system's error code) and the box stays where it was. On success the
     // rows are rebuilt and OnChange runs once.
     void SetDirectory(const std::string& path);
+
+    // Reads the sub-folders of the folder on show again; moves nothing, raises no event.
+    void Reload();
 
     // The folder each row stands for, top to bottom.
     std::vector<std::string> RowPaths() const;

@@ -20,7 +20,7 @@ public:
     void SetHint(const QString& hint);
     QString Hint() const { return toolTip(); }
 
-    // A picture from the resources (":/toolbar/add.svg"). When it cannot be loaded the button
+    // A picture from the resources (":/toolbar/add.png"). When it cannot be loaded the button
     // shows `fallbackText` instead, so it is never blank.
     void SetPicture(const QString& resource, const QString& fallbackText = {});
     bool HasPicture() const { return !icon().isNull(); }

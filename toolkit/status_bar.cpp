@@ -2,6 +2,7 @@
 
 #include <QLabel>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -9,16 +10,19 @@ namespace tolvane {
 
 namespace {
 
-// A panel that asks for its width but gives way when the window is narrower than all panels.
+// A panel that asks for its width, or more where its text needs it, and gives way when the
+// window is narrower than all panels.
 class PanelLabel : public QLabel {
 public:
     PanelLabel(const QString& text, int width, QWidget* parent) : QLabel(text, parent), w_(width) {
         setMinimumWidth(0);
-        setMaximumWidth(width);
         setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
         resize(width, sizeHint().height());
     }
-    QSize sizeHint() const override { return {w_, QLabel::sizeHint().height()}; }
+    QSize sizeHint() const override {
+        const QSize text = QLabel::sizeHint();
+        return {std::max(w_, text.width()), text.height()};
+    }
     QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 private:

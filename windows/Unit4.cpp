@@ -44,10 +44,10 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 
-    SpeedButton1 = MakeButton(this, "SpeedButton1", 8, "Exit", ":/chosen/exit.svg");
-    SpeedButton2 = MakeButton(this, "SpeedButton2", 40, "Remove directory", ":/chosen/remove.svg");
-    SpeedButton3 = MakeButton(this, "SpeedButton3", 72, "View directory", ":/chosen/view.svg");
-    SpeedButton4 = MakeButton(this, "SpeedButton4", 104, "Help", ":/chosen/help.svg");
+    SpeedButton1 = MakeButton(this, "SpeedButton1", 8, "Exit", ":/chosen/exit.png");
+    SpeedButton2 = MakeButton(this, "SpeedButton2", 40, "Remove directory", ":/chosen/remove.png");
+    SpeedButton3 = MakeButton(this, "SpeedButton3", 72, "View directory", ":/chosen/view.png");
+    SpeedButton4 = MakeButton(this, "SpeedButton4", 104, "Help", ":/chosen/help.png");
     SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
     SpeedButton2->OnClick = [this] { SpeedButton2Click(); };
     SpeedButton3->OnClick = [this] { SpeedButton3Click(); };

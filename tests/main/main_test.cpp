@@ -163,6 +163,12 @@ TEST_F(MainWindow, StartsInTheCurrentFolder) {
     EXPECT_EQ(help[1], help[0]);
 }
 
+TEST_F(MainWindow, ANewDataFolderShowsInTheFolderBox) {
+    auto form = Start();
+    const std::vector<std::string> rows = form->DirectoryListBox1->RowPaths();
+    EXPECT_NE(std::find(rows.begin(), rows.end(), base + "/DATA"), rows.end());
+}
+
 TEST_F(MainWindow, StartPaths) {
     EXPECT_EQ(DataFolder("/"), "/DATA");
     EXPECT_EQ(DataFolder("/home/u"), "/home/u/DATA");

@@ -132,9 +132,9 @@ TEST(SpeedButton, PictureHintAndClick) {
     EXPECT_EQ(b.toolTip(), "Add directory to list");
     EXPECT_EQ(b.size(), QSize(25, 25));
     EXPECT_EQ(b.pos(), QPoint(8, 3));
-    b.SetPicture(":/toolbar/add.svg", "+");
-    EXPECT_TRUE(b.HasPicture()) << "the SVG image plugin (libqt6svg6) is needed for pictures";
-    b.SetPicture(":/toolbar/none.svg", "+");
+    b.SetPicture(":/toolbar/add.png", "+");
+    EXPECT_TRUE(b.HasPicture()) << "the picture resource is missing";
+    b.SetPicture(":/toolbar/none.png", "+");
     EXPECT_FALSE(b.HasPicture());
     EXPECT_EQ(b.text(), "+") << "a button without its picture is not left blank";
     int clicks = 0;
@@ -246,6 +246,7 @@ TEST_F(FolderBox, WritingTheDirectory) {
         EXPECT_EQ(e.Code(), ENOENT);
     }
     EXPECT_THROW(box.SetDirectory(root + "/file"), EInOutError);
+    EXPECT_THROW(box.SetDirectory("a"), EInOutError) << "a relative name means no one folder";
     EXPECT_EQ(box.Directory(), root + "/.hidden");
     EXPECT_EQ(changes, 2);
 
