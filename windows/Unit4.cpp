@@ -41,8 +41,6 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(427, 281);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
 
     SpeedButton1 = MakeButton(this, "SpeedButton1", 8, "Exit", ":/chosen/exit.png");
     SpeedButton2 = MakeButton(this, "SpeedButton2", 40, "Remove directory", ":/chosen/remove.png");
@@ -68,6 +66,11 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
 
     // A failing creation handler is reported; the window still opens with what it filled.
     Guarded([this] { FormCreate(); });
+
+    // Opens wide enough for the four panels to show their texts; the list follows the width.
+    resize(std::max(width(), StatusBar1->sizeHint().width()), height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
 }
 
 void TForm4::FormCreate() {
