@@ -8,7 +8,15 @@
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 suite="${TOLVANE_DEB_SUITE:-bookworm}"
-mirror="${TOLVANE_DEB_MIRROR:-$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/*.sources)}"
+# The mirror this machine's apt uses (deb822 sources first, then the one-line format).
+machine_mirror() {
+  local uri
+  uri="$(awk '/^URIs:/ {print $2; exit}' /etc/apt/sources.list.d/*.sources 2>/dev/null || true)"
+  [ -n "$uri" ] || uri="$(awk '$1 == "deb" {print $2; exit}' /etc/apt/sources.list 2>/dev/null || true)"
+  echo "$uri"
+}
+mirror="${TOLVANE_DEB_MIRROR:-$(machine_mirror)}"
+[ -n "$mirror" ] || { echo "no apt mirror found; set TOLVANE_DEB_MIRROR"; exit 1; }
 build="${1:-}"
 
 "$root/scripts/setup.sh"
