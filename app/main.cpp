@@ -1,7 +1,6 @@
 #include "app/main.h"
 
 #include <QApplication>
-#include <QFile>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -14,26 +13,15 @@
 #include "platform/directories.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
+#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
+#include "toolkit/wait_cursor.h"
 #include "windows/Unit5.h"
 
 namespace tolvane {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QString::fromStdString(s);
-}
-
-// The wait cursor while a folder is read; message boxes in between show the normal one.
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
 
 struct ButtonSpec {
     TSpeedButton* TForm1::*Button;
@@ -63,10 +51,10 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     DirectoryListBox1 = new TDirectoryListBox(client);
     DirectoryListBox1->setGeometry(FolderBoxLeft, FolderBoxTop, FolderBoxWidth, 297);
 
-    StatusBar1 = new TStatusBar(this, {{180, Q(std::string(MainPanelDesignTexts[0]))},
-                                       {230, Q(std::string(MainPanelDesignTexts[1]))},
-                                       {230, Q(std::string(MainPanelDesignTexts[2]))},
-                                       {150, Q(std::string(MainPanelDesignTexts[3]))}});
+    StatusBar1 = new TStatusBar(this, {{180, ToQ(MainPanelDesignTexts[0])},
+                                       {230, ToQ(MainPanelDesignTexts[1])},
+                                       {230, ToQ(MainPanelDesignTexts[2])},
+                                       {150, ToQ(MainPanelDesignTexts[3])}});
     setStatusBar(StatusBar1);
 
     ListView1 = new TListView(client);
@@ -179,13 +167,13 @@ void TForm1::FormResize() {
 }
 
 void TForm1::ShowMainHelp() {
-    SetHelpFile(QFile::decodeName(HelpFilePath(State.BaseDir).c_str()));
+    SetHelpFile(ToQ(HelpFilePath(State.BaseDir)));
     ShowHelpTopic(1);
 }
 
 void TForm1::WriteSectorsLeft() {
     StatusBar1->SetPanelText(
-        2, Q(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors)));
+        2, ToQ(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors)));
 }
 
 void TForm1::OpenSettings() {
@@ -243,17 +231,16 @@ void TForm1::ScanFolder(const std::string& folder) {
         std::vector<TListRow> rows;
         rows.reserve(scan.Rows.size());
         for (ScanRow& r : scan.Rows)
-            rows.push_back({QFile::decodeName(r.Name.c_str()),
-                            {QString::number(r.Size), QString::number(r.Sectors)}});
+            rows.push_back({ToQ(r.Name), {QString::number(r.Size), QString::number(r.Sectors)}});
         scan.Rows = {};
         ListView1->AddRows(std::move(rows));
         FolderSectors = scan.FolderSectors;
         FileCount = scan.FileCount;
     }
-    StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
-    StatusBar1->SetPanelText(1, Q(FolderSectorsText(FolderSectors)));
+    StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
+    StatusBar1->SetPanelText(1, ToQ(FolderSectorsText(FolderSectors)));
     WriteSectorsLeft();
-    StatusBar1->SetPanelText(3, Q(FileCountText(FileCount)));
+    StatusBar1->SetPanelText(3, ToQ(FileCountText(FileCount)));
 }
 
 void TForm1::RefreshFileDisplay() {
@@ -287,12 +274,12 @@ void TForm1::SpeedButton1Click() {
     const AppendResult r =
         AppendDir(State.DirList, folder, FolderSectors, State.Settings.AcceptSameDir);
     if (r.NearFull)
-        MessageDlg(Q(AcceptMoreText(r.Remaining)), TMsgDlgType::mtWarning, mbOK, 0);
+        MessageDlg(ToQ(AcceptMoreText(r.Remaining)), TMsgDlgType::mtWarning, mbOK, 0);
     if (r.DuplicateSeen)
         MessageDlg(QStringLiteral("Directory already added to list"), TMsgDlgType::mtWarning, mbOK,
                    0);
     if (r.Outcome == AppendOutcome::Added) {
-        StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
+        StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
         WriteSectorsLeft();
     }
     if (r.Outcome == AppendOutcome::ListFull)
@@ -305,8 +292,8 @@ void TForm1::SpeedButton11Click() {
     RefreshFileDisplay();
     const std::string folder = DirectoryListBox1->Directory();
     RefreshDir(State.DirList, folder, FolderSectors);
-    StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
-    StatusBar1->SetPanelText(1, Q(FolderSectorsText(FolderSectors)));
+    StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
+    StatusBar1->SetPanelText(1, ToQ(FolderSectorsText(FolderSectors)));
     WriteSectorsLeft();
 }
 
@@ -315,7 +302,7 @@ void TForm1::SpeedButton10Click() {
                    TMsgDlgType::mtConfirmation, mbYesNo, 6) != mrYes)
         return;
     ResetDirList(State.DirList);
-    StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
+    StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
     WriteSectorsLeft();
 }
 

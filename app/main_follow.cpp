@@ -1,13 +1,13 @@
 // The drive change, and the following of TargetDir while the chosen-directories window is open.
 #include "app/main.h"
 
-#include <QFile>
 
 #include <cerrno>
 
 #include "model/status_texts.h"
 #include "platform/io_error.h"
 #include "toolkit/message_dlg.h"
+#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
 #include "windows/Unit2.h"
@@ -16,10 +16,6 @@
 namespace tolvane {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QFile::decodeName(QByteArray::fromStdString(s));
-}
 
 // Moves the folder box to the root of the chosen volume. No volume chosen yet names no folder:
 // that fails as a volume that cannot be entered does.
@@ -39,13 +35,13 @@ void TForm1::SpeedButton5Click() {
     Guarded([this] {
         const std::string remembered = DirectoryListBox1->Directory();
         bool failed = false;
-        OpenModal<TForm2>(this, State, Q(remembered));
+        OpenModal<TForm2>(this, State, ToQ(remembered));
         try {
             MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
         } catch (const std::exception&) {
             // Whatever failed, go back to the folder that was on show (normally nothing moved).
             DirectoryListBox1->SetDirectory(remembered);
-            MessageDlg(QStringLiteral("Invalid drive ") + Q(State.ChosenDrive) + QLatin1Char(':'),
+            MessageDlg(QStringLiteral("Invalid drive ") + ToQ(State.ChosenDrive) + QLatin1Char(':'),
                        TMsgDlgType::mtWarning, mbOK, 0);
             failed = true;
         }
@@ -59,7 +55,7 @@ void TForm1::Drive1Click() {
     // No recovery here: a volume that cannot be entered ends the command with the general error
     // report, and nothing is refreshed.
     Guarded([this] {
-        OpenModal<TForm2>(this, State, Q(DirectoryListBox1->Directory()));
+        OpenModal<TForm2>(this, State, ToQ(DirectoryListBox1->Directory()));
         MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
         RefreshFileDisplay();
     });
@@ -78,9 +74,9 @@ void TForm1::Timer1Timer() {
     Timer1->SetEnabled(false);
     bool done = false;
     Guarded([this, &done] {
-        StatusBar1->SetPanelText(0, Q(TotalSelectionText(State.DirList.ListSectors)));
+        StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
         StatusBar1->SetPanelText(
-            2, Q(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors)));
+            2, ToQ(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors)));
         if (State.TargetDir != DirectoryListBox1->Directory()) {
             DirectoryListBox1->SetDirectory(State.TargetDir);
             RefreshFileDisplay();

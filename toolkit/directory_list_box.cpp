@@ -1,4 +1,5 @@
 #include "toolkit/directory_list_box.h"
+#include "toolkit/names.h"
 
 #include <QApplication>
 #include <QCollator>
@@ -64,7 +65,7 @@ std::vector<std::string> Chain(const std::string& folder) {
 QString RowName(const std::string& path) {
     if (path == "/")
         return QStringLiteral("/");
-    return QFile::decodeName(path.substr(path.rfind('/') + 1).c_str());
+    return ToQ(std::string_view(path).substr(path.rfind('/') + 1));
 }
 
 } // namespace
@@ -132,7 +133,7 @@ void TDirectoryListBox::Rebuild(const std::vector<std::string>& subFolders) {
     std::vector<std::pair<QString, std::string>> subs;
     subs.reserve(subFolders.size());
     for (const std::string& name : subFolders)
-        subs.emplace_back(QFile::decodeName(name.c_str()), name);
+        subs.emplace_back(ToQ(name), name);
     std::stable_sort(subs.begin(), subs.end(), [&](const auto& a, const auto& b) {
         return collator.compare(a.first, b.first) < 0;
     });
@@ -147,7 +148,7 @@ void TDirectoryListBox::Rebuild(const std::vector<std::string>& subFolders) {
         auto* row = new QListWidgetItem(open, RowName(folder), this);
         row->setData(PathRole, QByteArray::fromStdString(folder));
         row->setData(DepthRole, depth);
-        row->setToolTip(QFile::decodeName(folder.c_str()));
+        row->setToolTip(ToQ(folder));
         ++depth;
     }
     currentRow_ = static_cast<int>(chain.size()) - 1;
@@ -157,7 +158,7 @@ void TDirectoryListBox::Rebuild(const std::vector<std::string>& subFolders) {
         const std::string full = prefix + name;
         row->setData(PathRole, QByteArray::fromStdString(full));
         row->setData(DepthRole, depth);
-        row->setToolTip(QFile::decodeName(full.c_str()));
+        row->setToolTip(ToQ(full));
     }
     QListWidgetItem* current = item(currentRow_);
     QFont bold = current->font();

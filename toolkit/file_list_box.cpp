@@ -1,6 +1,6 @@
 #include "toolkit/file_list_box.h"
+#include "toolkit/names.h"
 
-#include <QFile>
 
 #include "model/list_file_name.h"
 
@@ -38,7 +38,7 @@ void TFileListBox::Update() {
         const QSignalBlocker quiet(this);
         clear();
         for (const std::string& name : ListMatchingFiles(directory_, pattern_)) {
-            auto* item = new QListWidgetItem(QFile::decodeName(QByteArray::fromStdString(name)));
+            auto* item = new QListWidgetItem(ToQ(name));
             item->setData(NameRole, QByteArray::fromStdString(name));
             addItem(item);
         }

@@ -1,13 +1,13 @@
 #include "windows/ListFileDialog.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QGroupBox>
 
 #include "app/startup.h"
 #include "model/list_file_name.h"
 #include "toolkit/file_list_box.h"
 #include "toolkit/help.h"
+#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 
 namespace tolvane {
@@ -102,12 +102,12 @@ void TListFileDialog::FileListBox1Change() {
 }
 
 void TListFileDialog::BitBtn3Click() {
-    SetHelpFile(QFile::decodeName(HelpFilePath(State.BaseDir).c_str()));
+    SetHelpFile(ToQ(HelpFilePath(State.BaseDir)));
     ShowHelpTopic(HelpTopic);
 }
 
 std::string TListFileDialog::TypedName() const {
-    return QFile::encodeName(Edit1->text()).toStdString();
+    return FromQ(Edit1->text());
 }
 
 std::string TListFileDialog::ListFilePathOfDialog() const {

@@ -1,6 +1,6 @@
 #include "windows/Unit2.h"
 
-#include <QFile>
+#include "toolkit/names.h"
 
 namespace tolvane {
 
@@ -24,7 +24,7 @@ TForm2::TForm2(QWidget* owner, ProgramState& state, const QString& folderOnShow)
 }
 
 void TForm2::BitBtn1Click() {
-    state_.ChosenDrive = QFile::encodeName(DriveComboBox1->Drive()).toStdString();
+    state_.ChosenDrive = FromQ(DriveComboBox1->Drive());
     SetModalResult(mrOk);
 }
 

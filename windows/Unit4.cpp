@@ -1,6 +1,5 @@
 #include "windows/Unit4.h"
 
-#include <QFile>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
@@ -11,18 +10,12 @@
 #include "model/status_texts.h"
 #include "platform/directories.h"
 #include "toolkit/help.h"
+#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 
 namespace tolvane {
 
 namespace {
-
-QString Q(const std::string& s) {
-    return QFile::decodeName(QByteArray::fromStdString(s));
-}
-QString Q(std::string_view s) {
-    return Q(std::string(s));
-}
 
 TSpeedButton* MakeButton(QWidget* parent, const char* name, int left, const char* hint,
                          const char* picture) {
@@ -60,7 +53,7 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
 
     std::vector<TStatusPanel> panels;
     for (std::string_view text : ListPanelDesignTexts)
-        panels.push_back({150, Q(text)});
+        panels.push_back({150, ToQ(text)});
     StatusBar1 = new TStatusBar(this, panels);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 
@@ -79,18 +72,18 @@ void TForm4::FormCreate() {
     RefFormHeight = 308;
     RefFormWidth = 435;
     const WalkResult walk = WalkLeadingRun(state_.DirList, [this](const TDirEntry& e) {
-        const QString bytes = Q(NumberText(SectorBytes(e.Sectors)));
-        ListView1->Add(Q(e.Name), {Q(NumberText(e.Sectors)), bytes});
+        const QString bytes = ToQ(NumberText(SectorBytes(e.Sectors)));
+        ListView1->Add(ToQ(e.Name), {ToQ(NumberText(e.Sectors)), bytes});
     });
     state_.DirList.ListSectors = walk.Total;
     WritePanels(walk.Total, walk.Count);
 }
 
 void TForm4::WritePanels(Figure total, Figure count) {
-    StatusBar1->SetPanelText(0, Q(SizeOnCdText(total)));
-    StatusBar1->SetPanelText(1, Q(ListSectorsText(total)));
-    StatusBar1->SetPanelText(2, Q(ListSectorsLeftText(state_.Settings.CdMinutes, total)));
-    StatusBar1->SetPanelText(3, Q(DirectoryCountText(count)));
+    StatusBar1->SetPanelText(0, ToQ(SizeOnCdText(total)));
+    StatusBar1->SetPanelText(1, ToQ(ListSectorsText(total)));
+    StatusBar1->SetPanelText(2, ToQ(ListSectorsLeftText(state_.Settings.CdMinutes, total)));
+    StatusBar1->SetPanelText(3, ToQ(DirectoryCountText(count)));
 }
 
 void TForm4::FormResize() {
@@ -131,11 +124,11 @@ void TForm4::SpeedButton3Click() {
     const int k = ListView1->Selected();
     if (k < 0)
         return;
-    state_.TargetDir = QFile::encodeName(ListView1->Caption(k)).toStdString();
+    state_.TargetDir = FromQ(ListView1->Caption(k));
 }
 
 void TForm4::SpeedButton4Click() {
-    SetHelpFile(Q(JoinPath(state_.BaseDir, "TOLV.HLP")));
+    SetHelpFile(ToQ(JoinPath(state_.BaseDir, "TOLV.HLP")));
     ShowHelpTopic(5);
 }
 

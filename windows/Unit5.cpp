@@ -1,6 +1,5 @@
 #include "windows/Unit5.h"
 
-#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -12,6 +11,7 @@
 #include "model/text_to_number.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
+#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 
 namespace tolvane {
@@ -122,7 +122,7 @@ void TForm5::BitBtn1Click() {
 }
 
 void TForm5::BitBtn3Click() {
-    SetHelpFile(QFile::decodeName(HelpFilePath(State.BaseDir).c_str()));
+    SetHelpFile(ToQ(HelpFilePath(State.BaseDir)));
     ShowHelpTopic(4);
 }
 

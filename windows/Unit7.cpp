@@ -5,20 +5,10 @@
 #include "model/list_file.h"
 #include "model/list_file_name.h"
 #include "toolkit/message_dlg.h"
+#include "toolkit/names.h"
+#include "toolkit/wait_cursor.h"
 
 namespace tolvane {
-
-namespace {
-
-class WaitCursor {
-public:
-    WaitCursor() { QGuiApplication::setOverrideCursor(Qt::WaitCursor); }
-    ~WaitCursor() { QGuiApplication::restoreOverrideCursor(); }
-    WaitCursor(const WaitCursor&) = delete;
-    WaitCursor& operator=(const WaitCursor&) = delete;
-};
-
-} // namespace
 
 TForm7::TForm7(QWidget* owner, ProgramState& state)
     : TListFileDialog(owner, state, QStringLiteral("Tolvane - Load directorylist")) {}

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "model/list_file.h"
-#include "tests/drive/qstring_print.h"
+#include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"

@@ -8,8 +8,8 @@
 
 #include <filesystem>
 
-#include "tests/drive/qstring_print.h"
 #include "tests/support/mounts.h"
+#include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/drive_combo_box.h"
 #include "windows/Unit2.h"

@@ -17,8 +17,8 @@
 
 #include "app/main.h"
 #include "model/settings.h"
-#include "tests/drive/qstring_print.h"
 #include "tests/support/mounts.h"
+#include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/drive_combo_box.h"
 #include "toolkit/message_dlg.h"

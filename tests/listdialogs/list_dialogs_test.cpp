@@ -16,16 +16,13 @@
 #include "model/list_file.h"
 #include "model/list_file_name.h"
 #include "tests/support/mounts.h"
+#include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/file_list_box.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "windows/Unit6.h"
 #include "windows/Unit7.h"
-
-inline void PrintTo(const QString& s, std::ostream* os) {
-    *os << '"' << s.toStdString() << '"';
-}
 
 namespace tolvane {
 namespace {
