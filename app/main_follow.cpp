@@ -1,7 +1,6 @@
 // The drive change, and the following of TargetDir while the chosen-directories window is open.
 #include "app/main.h"
 
-
 #include <cerrno>
 
 #include "model/status_texts.h"

@@ -1,9 +1,6 @@
 // Loading and saving the directory list, and the about dialog.
 #include "app/main.h"
 
-#include <cerrno>
-
-#include "platform/io_error.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
 #include "windows/OmDialog.h"
@@ -19,11 +16,8 @@ void TForm1::SpeedButton3Click() {
         // Show the first folder of the loaded list.
         ClearRows();
         State.TargetDir = State.DirList[1].Name;
-        // Names in a list are absolute folder paths; anything else (a free slot's "#", a name
-        // from a file made by hand) is no folder, and must not be taken relative to the folder
-        // on show.
-        if (!State.TargetDir.empty() && State.TargetDir.front() != '/')
-            throw EInOutError(ENOENT);
+        // A free slot's "#" names no folder: the folder box refuses it, as it refuses every name
+        // that is not an absolute path.
         DirectoryListBox1->SetDirectory(State.TargetDir);
         RefreshFileDisplay();
     });

@@ -82,6 +82,9 @@ std::vector<std::string> ListSubFolders(const std::string& folder, bool withHidd
     while (const dirent* e = ::readdir(dir)) {
         if (IsDotOrDotDot(e->d_name) || (!withHidden && e->d_name[0] == '.'))
             continue;
+        // Only a link, or an entry of no known type, needs a look at what it is.
+        if (e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
+            continue;
         std::int64_t size = 0;
         if (Classify(fd, e, size) == Kind::Folder)
             names.emplace_back(e->d_name);
