@@ -11,14 +11,12 @@
 int main(int argc, char** argv) {
     tolvane::TApplication app(argc, argv);
     app.SetTitle(QStringLiteral("Tolvane"));
-    QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
     // Ties the windows to the launcher org.tolvane.Tolvane.desktop (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
     tolvane::SetHelpFile(QStringLiteral("Tolv.hlp"));
 
     tolvane::ProgramState state;
     state.SettingsPath = tolvane::SettingsPathFromEnvironment();
-    tolvane::PrepareSettingsFolder(state.SettingsPath);
 
     // The secondary windows are made fresh for each opening, so the main window is the only one
     // that exists for the whole run.

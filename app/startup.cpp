@@ -1,8 +1,6 @@
 #include "app/startup.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <system_error>
 
 #include "platform/directories.h"
 
@@ -19,11 +17,6 @@ std::string SettingsPathFor(const char* configHome, const char* home) {
 
 std::string SettingsPathFromEnvironment() {
     return SettingsPathFor(std::getenv("XDG_CONFIG_HOME"), std::getenv("HOME"));
-}
-
-void PrepareSettingsFolder(const std::string& settingsPath) {
-    std::error_code ec;
-    std::filesystem::create_directories(std::filesystem::path(settingsPath).parent_path(), ec);
 }
 
 std::string DataFolder(const std::string& baseDir) {

@@ -11,10 +11,6 @@ namespace tolvane {
 std::string SettingsPathFor(const char* configHome, const char* home);
 // The same from the environment.
 std::string SettingsPathFromEnvironment();
-// Creates the folder that holds `settingsPath` and its parents; failures are left to the first
-// write to report.
-void PrepareSettingsFolder(const std::string& settingsPath);
-
 // BaseDir + "/DATA" with exactly one "/".
 std::string DataFolder(const std::string& baseDir);
 // BaseDir + "/TOLV.HLP".
