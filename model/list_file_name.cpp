@@ -1,5 +1,7 @@
 #include "model/list_file_name.h"
 
+#include <fnmatch.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -109,27 +111,7 @@ bool ListFileExists(const std::string& path) {
 bool MatchesMask(std::string_view name, std::string_view mask) {
     if (mask == "*.*")
         return true;
-    // Greedy match with one back-track point for the last "*".
-    std::size_t n = 0, m = 0;
-    std::size_t starMask = std::string_view::npos, starName = 0;
-    while (n < name.size()) {
-        if (m < mask.size() && mask[m] == '*') {
-            starMask = m++;
-            starName = n;
-        } else if (m < mask.size() &&
-                   (mask[m] == '?' || AsciiUpper(mask[m]) == AsciiUpper(name[n]))) {
-            ++m;
-            ++n;
-        } else if (starMask != std::string_view::npos) {
-            m = starMask + 1;
-            n = ++starName;
-        } else {
-            return false;
-        }
-    }
-    while (m < mask.size() && mask[m] == '*')
-        ++m;
-    return m == mask.size();
+    return ::fnmatch(std::string(mask).c_str(), std::string(name).c_str(), FNM_CASEFOLD) == 0;
 }
 
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view mask) {
