@@ -70,6 +70,11 @@ mode_t ModeFor(const std::string& path) {
 } // namespace
 
 void ReplaceFileAtomically(const std::string& path, std::string_view contents) {
+    // A file we may not write is not replaced behind its back: the rename would succeed where
+    // writing the file itself is refused.
+    if (::faccessat(AT_FDCWD, path.c_str(), F_OK, AT_EACCESS) == 0 &&
+        ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) != 0)
+        ThrowLastIoError();
     const mode_t mode = ModeFor(path);
     TempFile temp(path);
     temp.Write(contents);

@@ -8,7 +8,8 @@ namespace tolvane {
 
 // Writes `contents` to a temporary file beside `path`, flushes it to disk and renames it over
 // `path`. On any failure the temporary file is removed, `path` keeps what it held, and
-// EInOutError is thrown.
+// EInOutError is thrown. An existing file that the caller may not write is not replaced
+// ("File access denied").
 void ReplaceFileAtomically(const std::string& path, std::string_view contents);
 
 // The whole file; throws EInOutError when it cannot be opened or read.

@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -362,6 +363,39 @@ TEST(WriteListFile, FullDiskKeepsTheOlderFileAndLeavesNoTemporary) {
     EXPECT_EQ(EntriesIn(data.Path()), std::vector<std::string>{"L.TVL"});
 
     EXPECT_EQ(ReadListFile(path), TDirList{});
+}
+
+// Root passes every permission check, so the write runs in a child that has given up root.
+TEST(WriteListFile, AReadOnlyFileIsNotReplaced) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to switch to an unprivileged user";
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.Path().c_str(), 0777), 0);
+    const std::string path = dir / "LIST.TVL";
+    WriteFile(path, "old");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 3;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            try {
+                WriteListFile(path, TDirList{});
+                code = 1;
+            } catch (const EInOutError& e) {
+                code = std::string(e.what()) == "File access denied" ? 0 : 2;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: replaced, 2: another error, 3: no user switch";
+    EXPECT_EQ(ReadFile(path), "old");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.Path()),
+                            std::filesystem::directory_iterator()),
+              1);
 }
 
 TEST(ReadListFile, AFailedReadLeavesTheListInHand) {
