@@ -107,7 +107,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     About1->OnClick = [this] { About1Click(); };
     Help1->OnClick = [this] { Help1Click(); };
     List->OnClick = [this] { ListClick(); };
-    Timer1->OnTimer = [this] { Guarded([this] { Timer1Timer(); }); };
+    Timer1->OnTimer = [this] { Timer1Timer(); };
     DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
 
     setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tolvane.Tolvane"),

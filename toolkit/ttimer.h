@@ -1,21 +1,23 @@
 #pragma once
 // A timer whose ticks come on the GUI thread, also inside modal loops. Switching it off and on
-// restarts its interval.
+// restarts its interval. A failure in the tick goes to the general error report here, so that it
+// never unwinds through Qt's event code.
 
 #include <QTimer>
 
 #include <functional>
 
+#include "toolkit/tapplication.h"
+
 namespace tolvane {
 
 class TTimer : public QObject {
-    Q_OBJECT
 public:
     explicit TTimer(QObject* owner) : QObject(owner) {
         timer_.setSingleShot(false);
         connect(&timer_, &QTimer::timeout, this, [this] {
             if (OnTimer)
-                OnTimer();
+                Guarded(OnTimer);
         });
     }
     void SetInterval(int ms) { timer_.setInterval(ms); }
