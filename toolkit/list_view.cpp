@@ -140,7 +140,13 @@ TListView::TListView(QWidget* parent) : QTreeView(parent), model_(new TListModel
 
 void TListView::AddColumn(const QString& caption, int width, Qt::Alignment alignment) {
     model_->AddColumn(caption, alignment);
-    setColumnWidth(model_->columnCount() - 1, width);
+    // At least wide enough that the caption shows whole in the desktop's font.
+    const int column = model_->columnCount() - 1;
+    setColumnWidth(column, std::max(width, header()->sectionSizeHint(column)));
+}
+
+void TListView::SetLastColumnFills(bool on) {
+    header()->setStretchLastSection(on);
 }
 
 QString TListView::ColumnCaption(int column) const {

@@ -76,6 +76,8 @@ public:
     void SetSelected(int index); // -1 clears the selection
 
     void SetSortByCaption(bool on);
+    // The last column takes whatever width the others leave.
+    void SetLastColumnFills(bool on);
     bool SortByCaption() const { return sorted_; }
 
     // Double-click or Enter on a row, with its index.
