@@ -12,14 +12,11 @@
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/drive_combo_box.h"
+#include "toolkit/names.h"
 #include "windows/Unit2.h"
 
 namespace tolvane {
 namespace {
-
-QString Q(const std::string& s) {
-    return QFile::decodeName(QByteArray::fromStdString(s));
-}
 
 class DriveDialog : public ::testing::Test {
 protected:
@@ -51,21 +48,21 @@ TEST_F(DriveDialog, ShowsTheVolumeHoldingTheFolder) {
     std::filesystem::create_directory(sub);
 
     TDriveComboBox box;
-    ASSERT_TRUE(box.findData(Q(m.Path())) >= 0) << "a fresh tmpfs is listed";
-    EXPECT_EQ(box.itemText(box.findData(Q(m.Path()))),
-              Q(m.Path()) + QStringLiteral(" [tolvane-test]"));
+    ASSERT_TRUE(box.findData(ToQ(m.Path())) >= 0) << "a fresh tmpfs is listed";
+    EXPECT_EQ(box.itemText(box.findData(ToQ(m.Path()))),
+              ToQ(m.Path()) + QStringLiteral(" [tolvane-test]"));
 
-    box.ShowVolumeOf(Q(sub));
-    EXPECT_EQ(box.Drive(), Q(m.Path()));
-    box.ShowVolumeOf(Q(m.Path()));
-    EXPECT_EQ(box.Drive(), Q(m.Path()));
+    box.ShowVolumeOf(ToQ(sub));
+    EXPECT_EQ(box.Drive(), ToQ(m.Path()));
+    box.ShowVolumeOf(ToQ(m.Path()));
+    EXPECT_EQ(box.Drive(), ToQ(m.Path()));
     box.ShowVolumeOf(QStringLiteral("/"));
     EXPECT_EQ(box.Drive(), QStringLiteral("/"));
     // A folder whose name only begins like the mount point's lies on another volume.
     const std::string lookalike = m.Path() + "x";
     std::filesystem::create_directory(lookalike);
-    box.ShowVolumeOf(Q(lookalike));
-    EXPECT_NE(box.Drive(), Q(m.Path()));
+    box.ShowVolumeOf(ToQ(lookalike));
+    EXPECT_NE(box.Drive(), ToQ(m.Path()));
     std::filesystem::remove(lookalike);
 }
 
@@ -77,7 +74,7 @@ TEST_F(DriveDialog, OkCopiesTheChosenRootIntoChosenDrive) {
         auto& form = static_cast<TForm2&>(f);
         EXPECT_EQ(form.DriveComboBox1->Drive(), QStringLiteral("/"))
             << "opens on the folder's volume";
-        ASSERT_TRUE(form.DriveComboBox1->SetDrive(Q(m.Path())));
+        ASSERT_TRUE(form.DriveComboBox1->SetDrive(ToQ(m.Path())));
         EXPECT_TRUE(state.ChosenDrive.empty()) << "picking a row changes nothing yet";
         QTest::mouseClick(form.BitBtn1, Qt::LeftButton);
     });

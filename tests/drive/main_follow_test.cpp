@@ -22,6 +22,7 @@
 #include "tests/support/temp_dir.h"
 #include "toolkit/drive_combo_box.h"
 #include "toolkit/message_dlg.h"
+#include "toolkit/names.h"
 #include "toolkit/tform.h"
 #include "windows/Unit2.h"
 #include "windows/Unit4.h"
@@ -30,10 +31,6 @@ namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
-
-QString Q(const std::string& s) {
-    return QFile::decodeName(QByteArray::fromStdString(s));
-}
 
 // A main window started in a fresh temporary folder, every box answered OK and recorded.
 class MainWindowTest : public ::testing::Test {
@@ -102,7 +99,7 @@ protected:
                 f.close();
                 return;
             }
-            ASSERT_TRUE(dialog->DriveComboBox1->SetDrive(Q(root))) << root;
+            ASSERT_TRUE(dialog->DriveComboBox1->SetDrive(ToQ(root))) << root;
             QTest::mouseClick(dialog->BitBtn1, Qt::LeftButton);
         });
     }
@@ -111,7 +108,7 @@ protected:
         const std::string dead = home.Path() + "/gone-volume";
         SetVolumeListProvider([dead] {
             std::vector<TVolume> v = MountedVolumes();
-            v.push_back({Q(dead), QStringLiteral("gone")});
+            v.push_back({ToQ(dead), QStringLiteral("gone")});
             return v;
         });
         return dead;
@@ -119,7 +116,7 @@ protected:
 
     void SetUp() override {
         MainWindowTest::SetUp();
-        pickerAtOpening = QStorageInfo(Q(start)).rootPath().toStdString();
+        pickerAtOpening = QStorageInfo(ToQ(start)).rootPath().toStdString();
     }
 
     int dialogs = 0;
@@ -137,7 +134,7 @@ TEST_F(DriveChange, ToolButtonOnAVolumeThatCannotBeEnteredWarnsAndStays) {
     EXPECT_EQ(dialogs, 1);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtWarning);
-    EXPECT_EQ(boxes[0].Text, Q("Invalid drive " + dead + ":"));
+    EXPECT_EQ(boxes[0].Text, ToQ("Invalid drive " + dead + ":"));
     EXPECT_EQ(boxes[0].Buttons, mbOK);
     EXPECT_EQ(boxes[0].HelpContext, 0);
     EXPECT_EQ(Shown(), start);
