@@ -7,16 +7,19 @@
 
 #include <algorithm>
 
-#include "app/startup.h"
 #include "model/folder_scan.h"
+#include "model/image_plan.h"
+#include "model/list_file.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
+#include "platform/program_paths.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
 #include "toolkit/wait_cursor.h"
+#include "windows/DiscImage.h"
 #include "windows/Unit5.h"
 
 namespace tolvane {
@@ -44,6 +47,8 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     Help1 = MainMenu1->Add(QStringLiteral("&Help"));
     List = MainMenu1->Add(QStringLiteral("&List"));
     List->SetShortcut(QKeySequence(Qt::Key_F5));
+    Image1 = MainMenu1->Add(QStringLiteral("&Image"));
+    Image1->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
 
     auto* client = new QWidget(this);
     setCentralWidget(client);
@@ -56,6 +61,17 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
                                        {230, ToQ(MainPanelDesignTexts[2])},
                                        {150, ToQ(MainPanelDesignTexts[3])}});
     setStatusBar(StatusBar1);
+    // Every command that changes the list rewrites the list total or the sectors left (also the
+    // follow timer while the chosen-directories window is open): the gauge and the disc image
+    // figures follow those writes.
+    Gauge1 = new TFillGauge(StatusBar1, QStringLiteral("List total"));
+    Gauge1->setMaximumWidth(300);
+    StatusBar1->AddAfterPanels(Gauge1);
+    ImageWorker = new TImageWorker(this);
+    StatusBar1->OnPanelText = [this](int panel) {
+        if (panel == 0 || panel == 2)
+            FollowList();
+    };
 
     ListView1 = new TListView(client);
     ListView1->setGeometry(ListLeft, ListTop, 381, 297);
@@ -80,6 +96,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
         {&TForm1::SpeedButton7, 360, "Quit program", "quit", "Q"},
         {&TForm1::SpeedButton9, 392, "About", "about", "i"},
         {&TForm1::SpeedButton8, 424, "Help", "help", "?"},
+        {&TForm1::SpeedButton12, 472, "Disc image", "image", "I"},
     };
     for (const ButtonSpec& b : buttons) {
         auto* button = new TSpeedButton(client);
@@ -91,8 +108,15 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     }
 
     SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
-    SpeedButton2->OnClick = [this] { SpeedButton2Click(); };
-    SpeedButton3->OnClick = [this] { SpeedButton3Click(); };
+    // The chosen-directories window and a load change the list in another window.
+    SpeedButton2->OnClick = [this] {
+        SpeedButton2Click();
+        FollowList();
+    };
+    SpeedButton3->OnClick = [this] {
+        SpeedButton3Click();
+        FollowList();
+    };
     SpeedButton4->OnClick = [this] { SpeedButton4Click(); };
     SpeedButton5->OnClick = [this] { SpeedButton5Click(); };
     SpeedButton6->OnClick = [this] { SpeedButton6Click(); };
@@ -101,12 +125,14 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     SpeedButton9->OnClick = [this] { SpeedButton9Click(); };
     SpeedButton10->OnClick = [this] { SpeedButton10Click(); };
     SpeedButton11->OnClick = [this] { SpeedButton11Click(); };
+    SpeedButton12->OnClick = [this] { SpeedButton12Click(); };
     Quit1->OnClick = [this] { Quit1Click(); };
     Drive1->OnClick = [this] { Drive1Click(); };
     Settings1->OnClick = [this] { Settings1Click(); };
     About1->OnClick = [this] { About1Click(); };
     Help1->OnClick = [this] { Help1Click(); };
     List->OnClick = [this] { ListClick(); };
+    Image1->OnClick = [this] { Image1Click(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
 
@@ -125,6 +151,8 @@ TForm1::~TForm1() = default;
 void TForm1::FormCreate() {
     List->SetVisible(false);
     State.BaseDir = DirectoryListBox1->Directory();
+    // A message box's help before any Help command reads the same file as every window.
+    SetHelpFile(ToQ(HelpFilePath(State.BaseDir)));
     setWindowTitle(QStringLiteral("Tolvane"));
     if (CreateDirectory(DataFolder(State.BaseDir))) // exists already, read-only, ...: no matter
         DirectoryListBox1->Reload();                // a new DATA shows among the sub-folders
@@ -212,6 +240,32 @@ void TForm1::ListClick() {
     SpeedButton11Click();
 }
 
+void TForm1::SpeedButton12Click() {
+    OpenDiscImage();
+}
+
+void TForm1::Image1Click() {
+    OpenDiscImage();
+}
+
+void TForm1::OpenDiscImage() {
+    OpenModal<TDiscImageForm>(this, State, *ImageWorker);
+}
+
+void TForm1::FollowList(const std::string& reread) {
+    try {
+        Gauge1->SetFigures(State.DirList.ListSectors, CapacitySectors(State.Settings.CdMinutes));
+    } catch (const IntegerOverflow&) {
+        Gauge1->Clear(QStringLiteral("no disc of this length"));
+    }
+    try {
+        ImageWorker->Follow(PlanFolders(State.DirList), reread);
+    } catch (const std::exception&) {
+        // A list whose total leaves the figures' range: the disc image window reports it when
+        // it opens. The command that wrote the panel goes on.
+    }
+}
+
 void TForm1::DirectoryListBox1Change() {
     State.TargetDir = DirectoryListBox1->Directory();
     RefreshFileDisplay();
@@ -228,12 +282,22 @@ void TForm1::ScanFolder(const std::string& folder) {
     {
         WaitCursor wait;
         ScanResult scan = ScanFolderFiles(folder, State.Settings.MaxFiles);
-        std::vector<TListRow> rows;
-        rows.reserve(scan.Rows.size());
-        for (ScanRow& r : scan.Rows)
-            rows.push_back({ToQ(r.Name), {QString::number(r.Size), QString::number(r.Sectors)}});
-        scan.Rows = {};
-        ListView1->AddRows(std::move(rows));
+        // Each name is decoded once and its bytes freed at once, and the scan's rows go before
+        // the list sorts (swapped out: assigning {} would keep their room). The figures wait in
+        // a small vector until the list, its rows in order, asks for their texts.
+        std::vector<TListRow> rows(scan.Rows.size());
+        std::vector<std::pair<Figure, Figure>> figures(scan.Rows.size());
+        for (std::size_t i = 0; i < scan.Rows.size(); ++i) {
+            ScanRow& r = scan.Rows[i];
+            rows[i].Caption = ToQ(r.Name);
+            std::string().swap(r.Name);
+            figures[i] = {r.Size, r.Sectors};
+        }
+        std::vector<ScanRow>().swap(scan.Rows);
+        ListView1->AddRows(std::move(rows), [&figures](std::size_t i) {
+            return QStringList{QString::number(figures[i].first),
+                               QString::number(figures[i].second)};
+        });
         FolderSectors = scan.FolderSectors;
         FileCount = scan.FileCount;
     }
@@ -248,7 +312,7 @@ void TForm1::RefreshFileDisplay() {
         QStringLiteral("You should increase the max.amount of allowed files !");
     ClearRows();
     ScanFolder(DirectoryListBox1->Directory());
-    if (FileCount > CheckedSub(State.Settings.MaxFiles, 10)) {
+    if (AsksToRescan(FileCount, State.Settings.MaxFiles)) {
         MessageDlg(tooMany, TMsgDlgType::mtWarning, mbOK, 0);
         OpenSettings();
         WriteSectorsLeft();
@@ -257,7 +321,7 @@ void TForm1::RefreshFileDisplay() {
         ClearRows();
         ScanFolder(DirectoryListBox1->Directory());
     }
-    if (FileCount > CheckedSub(State.Settings.MaxFiles, 50)) {
+    if (AsksAgainAfterRescan(FileCount, State.Settings.MaxFiles)) {
         MessageDlg(tooMany, TMsgDlgType::mtWarning, mbOK, 0);
         OpenSettings();
         WriteSectorsLeft();
@@ -266,7 +330,7 @@ void TForm1::RefreshFileDisplay() {
 
 void TForm1::SpeedButton1Click() {
     const std::string folder = DirectoryListBox1->Directory();
-    if (folder.find_first_of("\r\x1a") != std::string::npos) {
+    if (!StorableInListFile(folder)) {
         MessageDlg(QStringLiteral("Directory name cannot be stored in a list file"),
                    TMsgDlgType::mtWarning, mbOK, 0);
         return;
@@ -295,6 +359,7 @@ void TForm1::SpeedButton11Click() {
     StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
     StatusBar1->SetPanelText(1, ToQ(FolderSectorsText(FolderSectors)));
     WriteSectorsLeft();
+    FollowList(folder); // its files may have changed in place
 }
 
 void TForm1::SpeedButton10Click() {

@@ -9,6 +9,8 @@
 #include "model/figures.h"
 #include "model/program_state.h"
 #include "toolkit/directory_list_box.h"
+#include "toolkit/fill_gauge.h"
+#include "toolkit/image_worker.h"
 #include "toolkit/list_view.h"
 #include "toolkit/main_menu.h"
 #include "toolkit/speed_button.h"
@@ -49,6 +51,13 @@ public:
     TSpeedButton* SpeedButton10;
     TSpeedButton* SpeedButton11;
     TMenuItem* List;
+    TFillGauge* Gauge1 = nullptr; // after the four panels: the list total against the disc
+
+    // The disc image window's tool button and menu entry, and the worker that keeps its
+    // figures following the list.
+    TSpeedButton* SpeedButton12 = nullptr;
+    TMenuItem* Image1 = nullptr;
+    TImageWorker* ImageWorker = nullptr;
 
     // Fields of the window.
     Figure FolderSectors = 0; // sectors of the listed files of the folder on show
@@ -72,12 +81,14 @@ public:
     void SpeedButton9Click();  // About
     void SpeedButton10Click(); // Empty directorylist
     void SpeedButton11Click(); // Update filedisplay
+    void SpeedButton12Click(); // Disc image
     void Quit1Click();
     void Drive1Click();
     void Settings1Click();
     void About1Click();
     void Help1Click();
     void ListClick();
+    void Image1Click();
     void Timer1Timer();
     void DirectoryListBox1Change();
 
@@ -104,6 +115,10 @@ private:
     void WriteSectorsLeft(); // panel 2
     void OpenSettings();
     void ClearRows(); // every row out, FileCount 0
+    void OpenDiscImage();
+    // The gauge and the disc image figures follow the list; `reread` is a folder a command has
+    // just read again. Never fails.
+    void FollowList(const std::string& reread = {});
 
     bool created_ = false;
 };

@@ -26,38 +26,34 @@ void MoveToChosenDrive(TDirectoryListBox& box, const std::string& chosenDrive) {
 
 } // namespace
 
-// Each handler reports its own failure through the general error report, where it happens: an
-// exception left to unwind through Qt's frames (built without exception support) would skip
-// their clean-up on its way to the application's report.
+// Failures that escape a handler end it in the general error report, caught where the toolkit
+// calls the handler (button, menu entry, timer). Only the handlers that must act on a failure
+// catch it themselves.
 
 void TForm1::SpeedButton5Click() {
-    Guarded([this] {
-        const std::string remembered = DirectoryListBox1->Directory();
-        bool failed = false;
-        OpenModal<TForm2>(this, State, ToQ(remembered));
-        try {
-            MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
-        } catch (const std::exception&) {
-            // Whatever failed, go back to the folder that was on show (normally nothing moved).
-            DirectoryListBox1->SetDirectory(remembered);
-            MessageDlg(QStringLiteral("Invalid drive ") + ToQ(State.ChosenDrive) + QLatin1Char(':'),
-                       TMsgDlgType::mtWarning, mbOK, 0);
-            failed = true;
-        }
-        State.TargetDir = DirectoryListBox1->Directory();
-        if (!failed)
-            RefreshFileDisplay();
-    });
+    const std::string remembered = DirectoryListBox1->Directory();
+    bool failed = false;
+    OpenModal<TForm2>(this, State, ToQ(remembered));
+    try {
+        MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
+    } catch (const std::exception&) {
+        // Whatever failed, go back to the folder that was on show (normally nothing moved).
+        DirectoryListBox1->SetDirectory(remembered);
+        MessageDlg(QStringLiteral("Invalid drive ") + ToQ(State.ChosenDrive) + QLatin1Char(':'),
+                   TMsgDlgType::mtWarning, mbOK, 0);
+        failed = true;
+    }
+    State.TargetDir = DirectoryListBox1->Directory();
+    if (!failed)
+        RefreshFileDisplay();
 }
 
 void TForm1::Drive1Click() {
     // No recovery here: a volume that cannot be entered ends the command with the general error
     // report, and nothing is refreshed.
-    Guarded([this] {
-        OpenModal<TForm2>(this, State, ToQ(DirectoryListBox1->Directory()));
-        MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
-        RefreshFileDisplay();
-    });
+    OpenModal<TForm2>(this, State, ToQ(DirectoryListBox1->Directory()));
+    MoveToChosenDrive(*DirectoryListBox1, State.ChosenDrive);
+    RefreshFileDisplay();
 }
 
 void TForm1::SpeedButton2Click() {

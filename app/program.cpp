@@ -3,9 +3,8 @@
 #include <QGuiApplication>
 
 #include "app/main.h"
-#include "app/startup.h"
 #include "model/program_state.h"
-#include "toolkit/help.h"
+#include "platform/program_paths.h"
 #include "toolkit/tapplication.h"
 
 int main(int argc, char** argv) {
@@ -13,7 +12,6 @@ int main(int argc, char** argv) {
     app.SetTitle(QStringLiteral("Tolvane"));
     // Ties the windows to the launcher org.tolvane.Tolvane.desktop (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
-    tolvane::SetHelpFile(QStringLiteral("Tolv.hlp"));
 
     tolvane::ProgramState state;
     state.SettingsPath = tolvane::SettingsPathFromEnvironment();

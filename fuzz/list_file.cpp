@@ -2,10 +2,10 @@
 //
 // 1. Bytes read into a list format into a file that reads back into the same list and formats
 //    into the same bytes again.
-// 2. A list formats into a file that reads back into the same slots, provided no name holds a CR
-//    or a byte 26 (the only bytes that end a line or the data; a "?" or an LF in a name is
-//    harmless, since the separator is the last "?" and the count after it never holds one).
-//    Before the first name that does, the slots still come back. Reading fails with
+// 2. A list formats into a file that reads back into the same slots, provided no name holds a CR,
+//    an LF or a byte 26 (the only bytes that end a line or the data; a "?" in a name is harmless,
+//    since the separator is the last "?" and the count after it never holds one). Before the
+//    first name that does, the slots still come back. Reading fails with
 //    IntegerOverflow exactly when the running sum of the counts leaves the 64-bit range.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -27,7 +27,7 @@ void Check(bool law) {
 }
 
 bool Storable(const std::string& name) {
-    return name.find_first_of(std::string_view("\r\x1a", 2)) == std::string::npos;
+    return name.find_first_of(std::string_view("\r\n\x1a", 3)) == std::string::npos;
 }
 
 void FromAnyBytes(std::string_view bytes) {

@@ -80,4 +80,10 @@ WalkResult WalkLeadingRun(const TDirList& list, const DirVisitor& visit) {
     return r;
 }
 
+WalkResult RecountDirList(TDirList& list, const DirVisitor& visit) {
+    const WalkResult walk = WalkLeadingRun(list, visit);
+    list.ListSectors = walk.Total;
+    return walk;
+}
+
 } // namespace tolvane

@@ -77,4 +77,7 @@ using DirVisitor = std::function<void(const TDirEntry&)>;
 // The total is computed with CheckedAdd and may throw IntegerOverflow.
 WalkResult WalkLeadingRun(const TDirList& list, const DirVisitor& visit = {});
 
+// WalkLeadingRun, and ListSectors takes the total (the chosen-directories window's count).
+WalkResult RecountDirList(TDirList& list, const DirVisitor& visit = {});
+
 } // namespace tolvane

@@ -5,6 +5,7 @@
 #include "model/status_texts.h"
 #include "model/text_to_number.h"
 #include "platform/atomic_file.h"
+#include "platform/io_error.h"
 
 namespace tolvane {
 
@@ -15,8 +16,8 @@ constexpr char LineFeed = '\n';
 constexpr char EndOfData = '\x1a';
 constexpr char Separator = '?';
 
-// Hands out the lines of a list file: each ends at a CR (with an LF right after it consumed too);
-// a byte 26 or the end of the bytes ends the data, and every line after that is empty.
+// Hands out the lines of a list file: each ends at a CR, an LF, or a CR LF; a byte 26 or the end
+// of the bytes ends the data, and every line after that is empty.
 class LineReader {
 public:
     explicit LineReader(std::string_view bytes) : rest_(bytes) {}
@@ -26,17 +27,18 @@ public:
             return {};
         // find_first_of would call memchr once for every byte of the line
         const std::size_t end = static_cast<std::size_t>(
-            std::find_if(rest_.begin(), rest_.end(),
-                         [](char c) { return c == CarriageReturn || c == EndOfData; }) -
+            std::find_if(
+                rest_.begin(), rest_.end(),
+                [](char c) { return c == CarriageReturn || c == LineFeed || c == EndOfData; }) -
             rest_.begin());
         if (end == rest_.size() || rest_[end] == EndOfData) {
             ended_ = true;
             return rest_.substr(0, end);
         }
         const std::string_view line = rest_.substr(0, end);
-        rest_.remove_prefix(end + 1);
-        if (!rest_.empty() && rest_.front() == LineFeed)
-            rest_.remove_prefix(1);
+        const bool crlf =
+            rest_[end] == CarriageReturn && end + 1 < rest_.size() && rest_[end + 1] == LineFeed;
+        rest_.remove_prefix(end + (crlf ? 2 : 1));
         return line;
     }
 
@@ -60,9 +62,18 @@ TDirEntry ParseLine(std::string_view line) {
 
 } // namespace
 
+bool StorableInListFile(std::string_view folder) {
+    return folder.find_first_of("\r\n\x1a") == std::string_view::npos;
+}
+
+void CheckSlotFolderName(std::string_view name) {
+    if (name.find('\0') != std::string_view::npos)
+        throw InvalidFilename();
+}
+
 std::string FormatListFile(const TDirList& list) {
     std::string out;
-    out.reserve(MaxDirs * 16);
+    out.reserve(static_cast<std::size_t>(MaxDirs) * 16);
     for (int k = 1; k <= MaxDirs; ++k) {
         out += list[k].Name;
         out += Separator;
@@ -90,13 +101,17 @@ void WriteListFile(const std::string& path, const TDirList& list) {
 }
 
 TDirList ReadListFile(const std::string& path) {
-    // Only the bytes up to the end of the last slot's line are read: the CR that ends line 250,
-    // or a byte 26, or the end of the file, whichever comes first.
+    // Only the bytes up to the end of the last slot's line are read: the CR or LF that ends line
+    // 250, or a byte 26, or the end of the file, whichever comes first.
     std::string head;
     int lineEnds = 0;
+    bool afterCr = false; // an LF right after a CR ends no line of its own
     ReadFileInPieces(path, [&](std::string_view piece) {
         for (std::size_t i = 0; i < piece.size(); ++i) {
-            if (piece[i] == EndOfData || (piece[i] == CarriageReturn && ++lineEnds == MaxDirs)) {
+            const char c = piece[i];
+            const bool lineEnd = c == CarriageReturn || (c == LineFeed && !afterCr);
+            afterCr = c == CarriageReturn;
+            if (c == EndOfData || (lineEnd && ++lineEnds == MaxDirs)) {
                 head.append(piece.substr(0, i + 1));
                 return false;
             }

@@ -8,6 +8,14 @@
 
 namespace tolvane {
 
+// Whether a folder name survives a list file: no carriage return, line feed or byte 26, which
+// end a line or the data on reading.
+bool StorableInListFile(std::string_view folder);
+
+// Throws the I/O error "Invalid filename" for a slot name that holds a NUL byte: no folder has
+// such a name, and the system would take the part before the NUL for it.
+void CheckSlotFolderName(std::string_view name);
+
 // The bytes of the list file for `list`.
 std::string FormatListFile(const TDirList& list);
 

@@ -1,12 +1,10 @@
 #include "model/list_file_name.h"
 
-#include <fnmatch.h>
-
 #include <algorithm>
-#include <cstdio>
-#include <filesystem>
 
+#include "platform/atomic_file.h"
 #include "platform/directories.h"
+#include "platform/folder_search.h"
 #include "platform/io_error.h"
 
 namespace tolvane {
@@ -25,20 +23,6 @@ bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b) {
 
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
-}
-
-// The plain files of a folder; nothing when it cannot be read.
-std::vector<std::string> PlainFiles(const std::string& folder) {
-    namespace fs = std::filesystem;
-    std::vector<std::string> names;
-    std::error_code ec;
-    fs::directory_iterator it(folder, ec);
-    for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-        std::error_code typeEc;
-        if (it->is_regular_file(typeEc))
-            names.push_back(it->path().filename().string());
-    }
-    return names;
 }
 
 } // namespace
@@ -74,12 +58,11 @@ void CheckTypedListFileName(std::string_view typed) {
 std::string ResolveListFileName(const std::string& folder, const std::string& name) {
     if (name.empty())
         return name;
-    std::error_code ec;
-    if (std::filesystem::exists(std::filesystem::symlink_status(JoinPath(folder, name), ec)))
+    if (EntryExists(JoinPath(folder, name)))
         return name;
     std::optional<std::string> found;
-    for (const std::string& file : PlainFiles(folder)) {
-        if (!EqualsIgnoringAsciiCase(file, name))
+    for (const std::string& file : ListRegularFiles(folder)) {
+        if (IsTemporaryFileName(file) || !EqualsIgnoringAsciiCase(file, name))
             continue;
         if (found)
             return name; // more than one: none of them is "the" file
@@ -101,22 +84,18 @@ std::string ListFilePath(const std::string& folder, std::string_view typed,
 }
 
 bool ListFileExists(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "r+b");
-    if (!f)
-        return false;
-    std::fclose(f);
-    return true;
+    return CanOpenForReadAndWrite(path);
 }
 
-bool MatchesMask(std::string_view name, std::string_view mask) {
-    if (mask == "*.*")
-        return true;
-    return ::fnmatch(std::string(mask).c_str(), std::string(name).c_str(), FNM_CASEFOLD) == 0;
+bool ListFileReadable(const std::string& path) {
+    return CanOpenForReading(path);
 }
 
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view mask) {
-    std::vector<std::string> names = PlainFiles(folder);
-    std::erase_if(names, [&](const std::string& n) { return !MatchesMask(n, mask); });
+    std::vector<std::string> names = ListRegularFiles(folder);
+    std::erase_if(names, [&](const std::string& n) {
+        return IsTemporaryFileName(n) || !MatchesMask(n, mask);
+    });
     const auto key = [](const std::string& n) {
         std::string upper = n;
         std::transform(upper.begin(), upper.end(), upper.begin(), AsciiUpper);

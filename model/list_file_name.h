@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/file_mask.h"
+
 namespace tolvane {
 
 // The items of the file-type box, and the patterns looked for in its text.
@@ -42,12 +44,13 @@ std::string ListFilePath(const std::string& dataFolder, std::string_view typed,
 // True when the file can be opened for reading and writing; it is closed again at once.
 bool ListFileExists(const std::string& path);
 
-// Whether `name` matches `mask` ("*" any run, "?" any one byte), without regard to ASCII case.
-// "*.*" matches every name, with or without a dot.
-bool MatchesMask(std::string_view name, std::string_view mask);
+// True when the file (no folder) can be opened for reading, all that a load needs; it is closed
+// again at once.
+bool ListFileReadable(const std::string& path);
 
 // The plain files of `folder` (links count as what they point to) that match `mask`, sorted by
-// name without regard to ASCII case. A folder that cannot be read gives none.
+// name without regard to ASCII case; the temporary files of a save are never among them. A
+// folder that cannot be read gives none.
 std::vector<std::string> ListMatchingFiles(const std::string& folder, std::string_view mask);
 
 } // namespace tolvane

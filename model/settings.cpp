@@ -1,5 +1,7 @@
 #include "model/settings.h"
 
+#include <algorithm>
+
 #include "model/text_to_number.h"
 #include "platform/profile.h"
 
@@ -39,6 +41,15 @@ bool ReadAccept(const std::string& iniPath) {
            Yes;
 }
 
+// The value the file gives back for `text` when it is read with `size`: the writer keeps 19
+// characters, the reader size - 1.
+bool ReadsBack(std::string_view text, std::size_t size) {
+    if (text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos)
+        return false;
+    const std::string_view kept = text.substr(0, std::min(MaxProfileValue, size - 1));
+    return TextToNumber(kept) == TextToNumber(text);
+}
+
 // Writes one key; a failure is kept when it is the first, and the remaining writes go on.
 void Write(const char* section, const char* key, const std::string& value,
            const std::string& iniPath, std::optional<EInOutError>& firstFailure) {
@@ -76,6 +87,22 @@ std::optional<EInOutError> SaveSettings(const std::string& iniPath, const Settin
     settings.AcceptSameDir = texts.Accept;
     Write(AcceptSection, AcceptKey, texts.Accept ? Yes : No, iniPath, firstFailure);
     return firstFailure;
+}
+
+bool ValidFileCountSetting(Figure files) {
+    return files >= MinFilesSetting && files <= MaxFilesSetting;
+}
+
+bool ValidMinutesSetting(Figure minutes) {
+    return minutes >= MinMinutesSetting && minutes <= MaxMinutesSetting;
+}
+
+bool FileCountTextReadsBack(std::string_view text) {
+    return ReadsBack(text, FileCountSize);
+}
+
+bool MinutesTextReadsBack(std::string_view text) {
+    return ReadsBack(text, MinutesSize);
 }
 
 } // namespace tolvane

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "model/figures.h"
 #include "platform/io_error.h"
@@ -20,6 +21,20 @@ struct SettingTexts {
     std::string Minutes;   // at most 4 characters when read
     bool Accept = false;
 };
+
+// The values the settings dialog accepts.
+inline constexpr Figure MinFilesSetting = 500;
+inline constexpr Figure MaxFilesSetting = 15000;
+inline constexpr Figure MinMinutesSetting = 30;
+inline constexpr Figure MaxMinutesSetting = 74;
+bool ValidFileCountSetting(Figure files);
+bool ValidMinutesSetting(Figure minutes);
+
+// Whether a text of the settings dialog comes back from the settings file as the value it
+// stands for. The file keeps no line break or NUL byte, and the store reads back only the first
+// 9 (files) or 4 (minutes) characters: "00000000750" would come back as 7 files.
+bool FileCountTextReadsBack(std::string_view text);
+bool MinutesTextReadsBack(std::string_view text);
 
 // Reads "CD"/"Tid", "Filer"/"Antal" and "Lista"/"Lika" into `settings`; defaults 74, 3000, "Nej".
 void LoadSettings(const std::string& iniPath, TSettings& settings);

@@ -2,10 +2,25 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+
 namespace tolvane {
 
 bool CreateDirectory(const std::string& path) {
     return ::mkdir(path.c_str(), 0777) == 0;
+}
+
+bool EntryExists(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0;
+}
+
+bool CanOpenForReadAndWrite(const std::string& path) {
+    std::FILE* f = std::fopen(path.c_str(), "r+b");
+    if (!f)
+        return false;
+    std::fclose(f);
+    return true;
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

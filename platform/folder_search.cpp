@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
@@ -18,16 +19,21 @@ bool IsDotOrDotDot(const char* name) {
 
 enum class Kind { Folder, File, Gone };
 
-// What a directory entry is, following links, and its size when it is a file.
-Kind Classify(int dirFd, const dirent* e, std::int64_t& size) {
-    size = 0;
+// What a directory entry is, following links, and its size and identity when it is a file.
+Kind Classify(int dirFd, const dirent* e, FolderEntry& entry) {
+    entry.Size = 0;
+    entry.Device = entry.Inode = 0;
+    entry.Regular = false;
     if (e->d_type == DT_DIR)
         return Kind::Folder;
     struct stat st {};
     if (::fstatat(dirFd, e->d_name, &st, 0) == 0) {
         if (S_ISDIR(st.st_mode))
             return Kind::Folder;
-        size = static_cast<std::int64_t>(st.st_size);
+        entry.Size = static_cast<std::int64_t>(st.st_size);
+        entry.Device = static_cast<std::uint64_t>(st.st_dev);
+        entry.Inode = static_cast<std::uint64_t>(st.st_ino);
+        entry.Regular = S_ISREG(st.st_mode);
         return Kind::File;
     }
     // The target cannot be reached: a broken link still counts, with size 0; an entry that
@@ -59,11 +65,9 @@ bool FolderSearch::Next(FolderEntry& entry) {
     while (const dirent* e = ::readdir(dir_)) {
         if (IsDotOrDotDot(e->d_name))
             continue;
-        std::int64_t size = 0;
-        if (Classify(fd, e, size) != Kind::File)
+        if (Classify(fd, e, entry) != Kind::File)
             continue;
         entry.Name.assign(e->d_name);
-        entry.Size = size;
         return true;
     }
     // End of the folder (or a read error, which ends it too): close now so that further calls
@@ -85,19 +89,43 @@ std::vector<std::string> ListSubFolders(const std::string& folder, bool withHidd
         // Only a link, or an entry of no known type, needs a look at what it is.
         if (e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
             continue;
-        std::int64_t size = 0;
-        if (Classify(fd, e, size) == Kind::Folder)
+        FolderEntry unused;
+        if (Classify(fd, e, unused) == Kind::Folder)
             names.emplace_back(e->d_name);
     }
     ::closedir(dir);
     return names;
 }
 
-void CheckFolderReadable(const std::string& folder) {
-    DIR* dir = ::opendir(folder.c_str());
-    if (!dir)
+std::vector<std::string> ListRegularFiles(const std::string& folder) {
+    std::vector<std::string> names;
+    FolderSearch search(folder);
+    for (FolderEntry entry; search.Next(entry);)
+        if (entry.Regular)
+            names.push_back(std::move(entry.Name));
+    return names;
+}
+
+bool ReadFolderState(const std::string& folder, FolderState& state) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
+        return false;
+    constexpr std::int64_t ns = 1'000'000'000;
+    state.Device = static_cast<std::uint64_t>(st.st_dev);
+    state.Inode = static_cast<std::uint64_t>(st.st_ino);
+    state.ModifiedNs = static_cast<std::int64_t>(st.st_mtim.tv_sec) * ns + st.st_mtim.tv_nsec;
+    state.ChangedNs = static_cast<std::int64_t>(st.st_ctim.tv_sec) * ns + st.st_ctim.tv_nsec;
+    return true;
+}
+
+void CheckFolderEnterable(const std::string& folder) {
+    struct stat st {};
+    if (::stat(folder.c_str(), &st) != 0)
         ThrowLastIoError();
-    ::closedir(dir);
+    if (!S_ISDIR(st.st_mode))
+        throw EInOutError(ENOTDIR);
+    if (::access(folder.c_str(), X_OK) != 0)
+        ThrowLastIoError();
 }
 
 } // namespace tolvane

@@ -14,6 +14,18 @@ namespace tolvane {
 struct FolderEntry {
     std::string Name; // as the file system gives it, without the folder
     std::int64_t Size = 0;
+    std::uint64_t Device = 0; // the identity of what it points to; both 0 for a broken link
+    std::uint64_t Inode = 0;
+    bool Regular = false; // what it points to is a regular file (not a device, pipe or socket)
+};
+
+// A folder's own identity and times: a change of any of them means its entries changed.
+struct FolderState {
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    std::int64_t ModifiedNs = 0;
+    std::int64_t ChangedNs = 0;
+    bool operator==(const FolderState&) const = default;
 };
 
 class FolderSearch {
@@ -41,7 +53,15 @@ private:
 // Throws EInOutError when the folder cannot be opened.
 std::vector<std::string> ListSubFolders(const std::string& folder, bool withHidden = false);
 
-// Throws EInOutError unless `folder` can be opened as a folder.
-void CheckFolderReadable(const std::string& folder);
+// The names of the regular files in `folder` (links to them included), in the order the file
+// system gives them; none when the folder cannot be read.
+std::vector<std::string> ListRegularFiles(const std::string& folder);
+
+// The state of `folder` (links followed); false when it cannot be reached.
+bool ReadFolderState(const std::string& folder, FolderState& state);
+
+// Throws EInOutError unless `folder` is a folder that can be entered (searched); whether its
+// entries can be listed is another matter.
+void CheckFolderEnterable(const std::string& folder);
 
 } // namespace tolvane

@@ -15,7 +15,11 @@ std::string GetPrivateProfileString(std::string_view section, std::string_view k
 
 // Sets `key` in `section` to `value` (cut to 19 characters), keeping every other line of the
 // file byte for byte; creates the file, the section and the key as needed. The file is replaced
-// atomically. Throws EInOutError on failure; the file then keeps what it held.
+// atomically; a symbolic link is followed, and stays. Throws EInOutError on failure; the file
+// then keeps what it held.
+//
+// Both functions go through the file line by line as they read it, so a large file costs time
+// in proportion to its size and little memory.
 void WritePrivateProfileString(std::string_view section, std::string_view key,
                                std::string_view value, const std::string& path);
 

@@ -2,7 +2,8 @@
 # Builds the Debian package and checks it on a clean Debian system: a fresh minimal bookworm
 # chroot (debootstrap) installs it with apt-get, which must bring every library it needs, and
 # the installed program must open its main window on an X server (Xvfb on this machine, its
-# socket shared with the chroot). Needs root and Debian's mirror.
+# socket shared with the chroot). Before that, lintian checks the package against Debian's
+# policy and any error or warning fails. Needs root and Debian's mirror.
 # Usage: scripts/check-deb.sh [BUILD_DIR]   (an already configured build, e.g. build/ci; by
 # default a release build of its own in build/deb)
 set -euo pipefail
@@ -20,7 +21,7 @@ mirror="${TOLVANE_DEB_MIRROR:-$(machine_mirror)}"
 build="${1:-}"
 
 "$root/scripts/setup.sh"
-for tool in debootstrap cpack dpkg-shlibdeps Xvfb xdotool; do
+for tool in debootstrap cpack dpkg-shlibdeps lintian Xvfb xdotool; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool"; exit 1; }
 done
 [ "$(id -u)" -eq 0 ] || { echo "check-deb.sh needs root (debootstrap, chroot)"; exit 1; }
@@ -33,11 +34,22 @@ if [ -z "$build" ]; then
 fi
 build="$(cd "$build" && pwd)"
 [ -f "$build/CPackConfig.cmake" ] || { echo "$build is not a configured build of Tolvane"; exit 1; }
-cmake --build "$build" -j "$(nproc)" --target tolvane >/dev/null
+cmake --build "$build" -j "$(nproc)" --target tolvane tolvane_docs >/dev/null
 rm -f "$build"/tolvane_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/tolvane_*.deb)"
 echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+
+# No error or warning is left. Info tags are shown but do not fail; two are left, both about
+# the compiler and linker flags of the build the package is made from: hardening-no-bindnow (no
+# -Wl,-z,now; Debian's flags with hardening=+all add it), and hardening-no-fortify-functions,
+# which stays even with Debian's -D_FORTIFY_SOURCE=2, as the program's read calls are of sizes
+# glibc's checks leave to the plain function.
+echo "-- lintian"
+lintian --allow-root --fail-on error,warning --display-info "$deb" || {
+  echo "lintian found errors or warnings"
+  exit 1
+}
 
 work="$(mktemp -d /tmp/tolvane-deb.XXXXXX)"
 chroot_dir="$work/chroot"
@@ -84,7 +96,8 @@ fi
 echo "   $((SECONDS - start)) s, $(grep -c '^Setting up' "$work/apt.log") packages set up"
 in_chroot dpkg-query -W -f='${Status}\n' tolvane | grep -q 'install ok installed'
 for f in /usr/bin/tolvane /usr/share/applications/org.tolvane.Tolvane.desktop \
-  /usr/share/metainfo/org.tolvane.Tolvane.metainfo.xml; do
+  /usr/share/metainfo/org.tolvane.Tolvane.metainfo.xml /usr/share/man/man1/tolvane.1.gz \
+  /usr/share/doc/tolvane/copyright /usr/share/doc/tolvane/changelog.gz; do
   [ -f "$chroot_dir$f" ] || { echo "not installed: $f"; exit 1; }
 done
 

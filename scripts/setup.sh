@@ -4,7 +4,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libbenchmark-dev clang libclang-rt-14-dev xvfb xauth x11-utils
-          desktop-file-utils appstream dpkg-dev file xdotool debootstrap)
+          desktop-file-utils appstream dpkg-dev file xdotool debootstrap
+          genisoimage xorriso lintian librsvg2-bin clang-format clang-tidy)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -9,12 +9,10 @@
 #include <QStyledItemDelegate>
 
 #include <algorithm>
-#include <filesystem>
 
 #include <cerrno>
 
-#include <unistd.h>
-
+#include "platform/folder_paths.h"
 #include "platform/folder_search.h"
 #include "platform/io_error.h"
 #include "toolkit/tapplication.h"
@@ -45,23 +43,6 @@ public:
     }
 };
 
-std::string CurrentDirectory() {
-    std::error_code ec;
-    const std::filesystem::path cwd = std::filesystem::current_path(ec);
-    return ec ? std::string("/") : NormalFolderPath(cwd.string(), "/");
-}
-
-// "/" and the folders above `folder`, top down, ending with `folder` itself.
-std::vector<std::string> Chain(const std::string& folder) {
-    std::vector<std::string> chain{"/"};
-    for (std::size_t at = folder.find('/', 1); at != std::string::npos;
-         at = folder.find('/', at + 1))
-        chain.push_back(folder.substr(0, at));
-    if (folder != "/")
-        chain.push_back(folder);
-    return chain;
-}
-
 QString RowName(const std::string& path) {
     if (path == "/")
         return QStringLiteral("/");
@@ -69,16 +50,6 @@ QString RowName(const std::string& path) {
 }
 
 } // namespace
-
-std::string NormalFolderPath(const std::string& path, const std::string& base) {
-    std::filesystem::path p(path);
-    if (p.is_relative())
-        p = std::filesystem::path(base) / p;
-    std::string s = p.lexically_normal().string();
-    while (s.size() > 1 && s.back() == '/')
-        s.pop_back();
-    return s.empty() ? std::string("/") : s;
-}
 
 TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
@@ -112,8 +83,14 @@ void TDirectoryListBox::SetDirectory(const std::string& path) {
     const std::string target = NormalFolderPath(path, directory_);
     if (target == directory_)
         return;
-    // Read the new folder before anything changes: a failure leaves the box where it was.
-    std::vector<std::string> subFolders = ListSubFolders(target);
+    // Look at the new folder before anything changes: one that cannot be entered leaves the box
+    // where it was. One that can be entered but not listed shows no sub-folders.
+    CheckFolderEnterable(target);
+    std::vector<std::string> subFolders;
+    try {
+        subFolders = ListSubFolders(target);
+    } catch (const EInOutError&) {
+    }
     directory_ = target;
     Rebuild(subFolders);
     if (OnChange)
@@ -122,6 +99,7 @@ void TDirectoryListBox::SetDirectory(const std::string& path) {
 
 std::vector<std::string> TDirectoryListBox::RowPaths() const {
     std::vector<std::string> paths;
+    paths.reserve(static_cast<std::size_t>(count()));
     for (int i = 0; i < count(); ++i)
         paths.push_back(item(i)->data(PathRole).toByteArray().toStdString());
     return paths;
@@ -142,7 +120,7 @@ void TDirectoryListBox::Rebuild(const std::vector<std::string>& subFolders) {
     const QIcon closed = style()->standardIcon(QStyle::SP_DirClosedIcon);
 
     clear();
-    const std::vector<std::string> chain = Chain(directory_);
+    const std::vector<std::string> chain = FolderChain(directory_);
     int depth = 0;
     for (const std::string& folder : chain) {
         auto* row = new QListWidgetItem(open, RowName(folder), this);

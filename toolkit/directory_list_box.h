@@ -50,8 +50,4 @@ private:
     int currentRow_ = 0;
 };
 
-// The lexical normal form the folder box uses: absolute, no "." or ".." parts, no doubled or
-// trailing "/". Relative paths are taken from `base`.
-std::string NormalFolderPath(const std::string& path, const std::string& base);
-
 } // namespace tolvane

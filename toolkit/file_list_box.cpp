@@ -1,7 +1,6 @@
 #include "toolkit/file_list_box.h"
 #include "toolkit/names.h"
 
-
 #include "model/list_file_name.h"
 
 namespace tolvane {

@@ -11,6 +11,48 @@
 
 namespace tolvane {
 
+namespace {
+
+// The order of `rows` by caption, equal captions in the order they are in: one sort key per row,
+// then cheap key comparisons, far faster than collating the two captions at every comparison.
+// The keys are gone on return; ties are broken by place, so no stable sort's buffer is needed.
+std::vector<std::size_t> CaptionOrder(const std::vector<TListRow>& rows,
+                                      const QCollator& collator) {
+    std::vector<std::size_t> order(rows.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(rows.size());
+    for (const TListRow& r : rows)
+        keys.push_back(collator.sortKey(r.Caption));
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        const int c = keys[a].compare(keys[b]);
+        return c < 0 || (c == 0 && a < b);
+    });
+    return order;
+}
+
+// Puts the rows in `order` (row k becomes what was row order[k]) in place, moving each row once
+// along the cycles of the order, which is used up.
+void ApplyOrder(std::vector<TListRow>& rows, std::vector<std::size_t>& order) {
+    for (std::size_t start = 0; start < rows.size(); ++start) {
+        if (order[start] == start)
+            continue;
+        TListRow held = std::move(rows[start]);
+        for (std::size_t at = start;;) {
+            const std::size_t from = order[at];
+            order[at] = at;
+            if (from == start) {
+                rows[at] = std::move(held);
+                break;
+            }
+            rows[at] = std::move(rows[from]);
+            at = from;
+        }
+    }
+}
+
+} // namespace
+
 int TListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Count();
 }
@@ -99,22 +141,9 @@ void TListModel::Clear() {
 void TListModel::SortByCaption(const QCollator& collator) {
     if (rows_.size() < 2)
         return;
-    // One sort key per row, then cheap key comparisons: far faster than collating the two
-    // captions at every comparison.
-    std::vector<QCollatorSortKey> keys;
-    keys.reserve(rows_.size());
-    for (const TListRow& r : rows_)
-        keys.push_back(collator.sortKey(r.Caption));
-    std::vector<std::size_t> order(rows_.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(),
-                     [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]) < 0; });
-    std::vector<TListRow> sorted;
-    sorted.reserve(rows_.size());
-    for (std::size_t i : order)
-        sorted.push_back(std::move(rows_[i]));
+    std::vector<std::size_t> order = CaptionOrder(rows_, collator);
     beginResetModel();
-    rows_ = std::move(sorted);
+    ApplyOrder(rows_, order);
     endResetModel();
 }
 
@@ -181,6 +210,22 @@ void TListView::AddRows(std::vector<TListRow> rows) {
     model_->Append(std::move(rows));
     if (sorted_)
         model_->SortByCaption(collator_);
+}
+
+void TListView::AddRows(std::vector<TListRow> rows,
+                        const std::function<QStringList(std::size_t)>& subItems) {
+    if (!sorted_ || Count() > 0) {
+        // Among rows already there, the whole list is sorted again.
+        for (std::size_t i = 0; i < rows.size(); ++i)
+            rows[i].SubItems = subItems(i);
+        AddRows(std::move(rows));
+        return;
+    }
+    std::vector<std::size_t> order = CaptionOrder(rows, collator_);
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        rows[i].SubItems = subItems(i);
+    ApplyOrder(rows, order);
+    model_->Append(std::move(rows));
 }
 
 QString TListView::Caption(int index) const {

@@ -65,6 +65,11 @@ public:
     int Add(const QString& caption, const QStringList& subItems = {});
     // Adds many rows at once; with sorting on they are sorted once, after they are all in.
     void AddRows(std::vector<TListRow> rows);
+    // The same for rows whose sub-items are made once their order is known: `subItems(i)` gives
+    // those of rows[i]. Into an empty sorted list, the sort keys are gone before the first
+    // sub-item is made, so the two never take memory together (the rows of a large folder).
+    void AddRows(std::vector<TListRow> rows,
+                 const std::function<QStringList(std::size_t)>& subItems);
     // Throws std::out_of_range for an index that names no row.
     QString Caption(int index) const;
     QString SubItem(int index, int subItem) const; // empty when the row has no such sub-item

@@ -34,9 +34,9 @@ public:
     QAction* Action() const { return action_; }
 
 private:
-    QAction* action_;
+    QAction* action_ = nullptr;
     QShortcut* shortcut_ = nullptr;
-    QWidget* window_;
+    QWidget* window_ = nullptr;
 };
 
 class TMainMenu : public QMenuBar {
@@ -47,7 +47,7 @@ public:
     TMenuItem* Add(const QString& caption);
 
 private:
-    QWidget* window_;
+    QWidget* window_ = nullptr;
 };
 
 } // namespace tolvane

@@ -1,6 +1,7 @@
 #include "toolkit/message_dlg.h"
 
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMessageBox>
 #include <QPushButton>
 
@@ -47,11 +48,32 @@ QMessageBox::Icon IconOf(TMsgDlgType type) {
     return QMessageBox::NoIcon;
 }
 
+// A box that shows exactly its buttons; its help topic is one F1 away, and the box stays open.
+class HelpKeyMessageBox : public QMessageBox {
+public:
+    HelpKeyMessageBox(Icon icon, const QString& title, const QString& text, QWidget* parent,
+                      int topic)
+        : QMessageBox(icon, title, text, NoButton, parent), topic_(topic) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override {
+        if (topic_ != 0 && event->matches(QKeySequence::HelpContents)) {
+            ShowHelpTopic(topic_);
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+
+private:
+    int topic_;
+};
+
 int Show(const MessageRecord& m) {
     if (Script())
         return Script()(m);
-    QMessageBox box(IconOf(m.Type), m.Title, m.Text, QMessageBox::NoButton,
-                    QApplication::activeWindow());
+    HelpKeyMessageBox box(IconOf(m.Type), m.Title, m.Text, QApplication::activeWindow(),
+                          m.HelpContext);
     QPushButton* yes = nullptr;
     QPushButton* no = nullptr;
     QPushButton* ok = nullptr;
@@ -61,13 +83,7 @@ int Show(const MessageRecord& m) {
         no = box.addButton(QMessageBox::No);
     if (m.Buttons & mbOK)
         ok = box.addButton(QMessageBox::Ok);
-    QPushButton* help = m.HelpContext != 0 ? box.addButton(QMessageBox::Help) : nullptr;
-    if (help) {
-        // Help shows the topic and leaves the box open.
-        help->disconnect();
-        QObject::connect(help, &QPushButton::clicked, &box,
-                         [topic = m.HelpContext] { ShowHelpTopic(topic); });
-    }
+
     box.exec();
     QAbstractButton* pressed = box.clickedButton();
     if (pressed && pressed == yes)

@@ -1,6 +1,7 @@
 #include "toolkit/status_bar.h"
 
 #include <QLabel>
+#include <QResizeEvent>
 
 #include <algorithm>
 #include <stdexcept>
@@ -10,20 +11,14 @@ namespace tolvane {
 
 namespace {
 
-// A panel that asks for its width, or more where its text needs it, and gives way when the
-// window is narrower than all panels.
+// A panel that is as wide as it was made, or wider where its text needs it.
 class PanelLabel : public QLabel {
 public:
-    PanelLabel(const QString& text, int width, QWidget* parent) : QLabel(text, parent), w_(width) {
-        setMinimumWidth(0);
-        setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-        resize(width, sizeHint().height());
-    }
+    PanelLabel(const QString& text, int width, QWidget* parent) : QLabel(text, parent), w_(width) {}
     QSize sizeHint() const override {
         const QSize text = QLabel::sizeHint();
         return {std::max(w_, text.width()), text.height()};
     }
-    QSize minimumSizeHint() const override { return {0, QLabel::minimumSizeHint().height()}; }
 
 private:
     int w_;
@@ -31,28 +26,94 @@ private:
 
 } // namespace
 
+// The panels side by side at their full widths, then whatever follows them in the width that
+// is left. A window narrower than the panels cuts them at its edge rather than squeezing them
+// (the strip asks for no minimum width, so the window keeps its own size).
+class TStatusBar::PanelStrip : public QWidget {
+public:
+    explicit PanelStrip(QWidget* parent) : QWidget(parent) {}
+
+    std::vector<QLabel*> Labels;
+    std::vector<QWidget*> After;
+
+    QSize sizeHint() const override {
+        int w = 0, h = 0;
+        for (const QWidget* c : Children()) {
+            w += c->sizeHint().width();
+            h = std::max(h, c->sizeHint().height());
+        }
+        return {w, h};
+    }
+    QSize minimumSizeHint() const override { return {0, sizeHint().height()}; }
+
+    void Relayout() {
+        int x = 0;
+        for (QLabel* l : Labels) {
+            l->setGeometry(x, 0, l->sizeHint().width(), height());
+            x += l->width();
+        }
+        const int share =
+            After.empty() ? 0 : std::max(0, width() - x) / static_cast<int>(After.size());
+        for (QWidget* w : After) {
+            w->setGeometry(
+                x, 0, std::min(std::max(share, w->minimumSizeHint().width()), w->maximumWidth()),
+                height());
+            x += w->width();
+        }
+        updateGeometry();
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override {
+        QWidget::resizeEvent(event);
+        Relayout();
+    }
+
+private:
+    std::vector<QWidget*> Children() const {
+        std::vector<QWidget*> all(Labels.begin(), Labels.end());
+        all.insert(all.end(), After.begin(), After.end());
+        return all;
+    }
+};
+
 TStatusBar::TStatusBar(QWidget* parent, const std::vector<TStatusPanel>& panels)
-    : QStatusBar(parent) {
+    : QStatusBar(parent), strip_(new PanelStrip(this)) {
     setSizeGripEnabled(false);
     setMinimumHeight(Height);
     for (const TStatusPanel& p : panels) {
-        auto* label = new PanelLabel(p.Text, p.Width, this);
+        auto* label = new PanelLabel(p.Text, p.Width, strip_);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setContentsMargins(3, 0, 3, 0);
         label->setTextFormat(Qt::PlainText);
-        addWidget(label);
-        labels_.push_back(label);
+        strip_->Labels.push_back(label);
     }
+    addWidget(strip_, 1);
+    strip_->Relayout();
+}
+
+void TStatusBar::AddAfterPanels(QWidget* widget) {
+    widget->setParent(strip_);
+    strip_->After.push_back(widget);
+    widget->show();
+    strip_->Relayout();
 }
 
 QLabel* TStatusBar::Panel(int index) const {
     if (index < 0 || index >= PanelCount())
         throw std::out_of_range("Status panel index out of bounds (" + std::to_string(index) + ")");
-    return labels_[static_cast<std::size_t>(index)];
+    return strip_->Labels[static_cast<std::size_t>(index)];
+}
+
+int TStatusBar::PanelCount() const {
+    return static_cast<int>(strip_->Labels.size());
 }
 
 void TStatusBar::SetPanelText(int index, const QString& text) {
     Panel(index)->setText(text);
+    strip_->Relayout(); // a longer text may widen its panel
+    if (OnPanelText)
+        OnPanelText(index);
 }
 
 QString TStatusBar::PanelText(int index) const {
@@ -61,6 +122,10 @@ QString TStatusBar::PanelText(int index) const {
 
 int TStatusBar::PanelWidth(int index) const {
     return Panel(index)->sizeHint().width();
+}
+
+QRect TStatusBar::PanelGeometry(int index) const {
+    return Panel(index)->geometry();
 }
 
 } // namespace tolvane

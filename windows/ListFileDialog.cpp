@@ -3,8 +3,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 
-#include "app/startup.h"
 #include "model/list_file_name.h"
+#include "platform/program_paths.h"
 #include "toolkit/file_list_box.h"
 #include "toolkit/help.h"
 #include "toolkit/names.h"
@@ -19,6 +19,14 @@ QString AsciiUpper(QString text) {
         if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
             c = QChar(c.unicode() - 'a' + 'A');
     return text;
+}
+
+// What the edit makes of a name, on its bytes.
+std::string AsciiUpperBytes(std::string bytes) {
+    for (char& c : bytes)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return bytes;
 }
 
 QString FromBytes(std::string_view bytes) {
@@ -82,7 +90,7 @@ TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QStr
     FileListBox1->OnChange = [this] { FileListBox1Change(); };
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
     BitBtn3->OnClick = [this] { BitBtn3Click(); };
-    BitBtn1->OnClick = [this] { Guarded([this] { BitBtn1Click(); }); };
+    BitBtn1->OnClick = [this] { BitBtn1Click(); };
     Edit1->setFocus();
 }
 
@@ -96,9 +104,13 @@ void TListFileDialog::ComboBox1Change() {
 }
 
 void TListFileDialog::FileListBox1Change() {
-    for (int row = 0; row < FileListBox1->count(); ++row)
-        if (FileListBox1->item(row)->isSelected())
+    for (int row = 0; row < FileListBox1->count(); ++row) {
+        if (FileListBox1->item(row)->isSelected()) {
             Edit1->setText(FileListBox1->item(row)->text());
+            pickedBytes_ = AsciiUpperBytes(FileListBox1->FileName(row));
+            pickedText_ = Edit1->text();
+        }
+    }
 }
 
 void TListFileDialog::BitBtn3Click() {
@@ -107,6 +119,8 @@ void TListFileDialog::BitBtn3Click() {
 }
 
 std::string TListFileDialog::TypedName() const {
+    if (!pickedText_.isNull() && Edit1->text() == pickedText_)
+        return pickedBytes_;
     return FromQ(Edit1->text());
 }
 

@@ -33,13 +33,13 @@ public:
 
     ProgramState& State;
 
-    QGroupBox* GroupBox1;
-    TUpperCaseEdit* Edit1;
-    TFileListBox* FileListBox1;
-    QComboBox* ComboBox1;
-    TBitBtn* BitBtn3; // Help
-    TBitBtn* BitBtn2; // Cancel
-    TBitBtn* BitBtn1; // "&Yes": save or load
+    QGroupBox* GroupBox1 = nullptr;
+    TUpperCaseEdit* Edit1 = nullptr;
+    TFileListBox* FileListBox1 = nullptr;
+    QComboBox* ComboBox1 = nullptr;
+    TBitBtn* BitBtn3 = nullptr; // Help
+    TBitBtn* BitBtn2 = nullptr; // Cancel
+    TBitBtn* BitBtn1 = nullptr; // "&Yes": save or load
 
     void FormCreate();
     void ComboBox1Change();
@@ -54,6 +54,12 @@ public:
     std::string ListFilePathOfDialog() const;
 
     static constexpr int HelpTopic = 5;
+
+private:
+    // The name last picked from the file list, as bytes, and the text it put into Edit1: a name
+    // that is not valid UTF-8 would not survive the way through the edit's text.
+    std::string pickedBytes_;
+    QString pickedText_;
 };
 
 } // namespace tolvane

@@ -17,27 +17,27 @@ namespace tolvane {
 class TImage;
 class TTimer;
 
-class TOmDlg : public TForm {
+class TOmDlg final : public TForm {
     Q_OBJECT
 public:
     explicit TOmDlg(QWidget* owner);
 
-    QFrame* Panel1;
-    QLabel* Label1;
-    QLabel* Label2;
-    QLabel* Label4;
-    QGroupBox* GroupBox1;
-    QLabel* Label3;
-    QGroupBox* GroupBox3;
-    QLabel* Label7;
-    QLabel* Label8;
-    QLabel* Label9;
-    TImage* Image2;
-    TImage* Image1;
-    QGroupBox* GroupBox2;
-    QPlainTextEdit* Memo1;
-    QPushButton* BitBtn1;
-    TTimer* Timer1;
+    QFrame* Panel1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label4 = nullptr;
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label3 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QLabel* Label7 = nullptr;
+    QLabel* Label8 = nullptr;
+    QLabel* Label9 = nullptr;
+    TImage* Image2 = nullptr;
+    TImage* Image1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
+    TTimer* Timer1 = nullptr;
 
     // The resource names of the next frames to show.
     QString FrameName1;

@@ -10,14 +10,14 @@
 
 namespace tolvane {
 
-class TForm2 : public TForm {
+class TForm2 final : public TForm {
     Q_OBJECT
 public:
     // `folderOnShow`: the folder whose volume the picker shows at opening.
     TForm2(QWidget* owner, ProgramState& state, const QString& folderOnShow);
 
-    TDriveComboBox* DriveComboBox1;
-    QPushButton* BitBtn1;
+    TDriveComboBox* DriveComboBox1 = nullptr;
+    QPushButton* BitBtn1 = nullptr;
 
     void BitBtn1Click();
 

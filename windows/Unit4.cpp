@@ -72,11 +72,10 @@ void TForm4::FormCreate() {
     RefListWidth = 420;
     RefFormHeight = 308;
     RefFormWidth = 435;
-    const WalkResult walk = WalkLeadingRun(state_.DirList, [this](const TDirEntry& e) {
+    const WalkResult walk = RecountDirList(state_.DirList, [this](const TDirEntry& e) {
         const QString bytes = ToQ(NumberText(SectorBytes(e.Sectors)));
         ListView1->Add(ToQ(e.Name), {ToQ(NumberText(e.Sectors)), bytes});
     });
-    state_.DirList.ListSectors = walk.Total;
     WritePanels(walk.Total, walk.Count);
 }
 
@@ -114,11 +113,9 @@ void TForm4::SpeedButton2Click() {
     // No row stays selected: a second click must not remove the next entry unasked.
     ListView1->SetSelected(-1);
     // An overflow in the recount or a byte figure ends the command with the general error
-    // report, reported here rather than unwound through Qt's frames; the list stays changed.
-    Guarded([&] {
-        const int used = RemoveDir(state_.DirList, k + 1);
-        WritePanels(state_.DirList.ListSectors, used);
-    });
+    // report; the list stays changed.
+    const int used = RemoveDir(state_.DirList, k + 1);
+    WritePanels(state_.DirList.ListSectors, used);
 }
 
 void TForm4::SpeedButton3Click() {

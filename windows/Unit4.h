@@ -10,17 +10,17 @@
 
 namespace tolvane {
 
-class TForm4 : public TForm {
+class TForm4 final : public TForm {
     Q_OBJECT
 public:
     TForm4(QWidget* owner, ProgramState& state);
 
-    TSpeedButton* SpeedButton1; // Exit
-    TSpeedButton* SpeedButton2; // Remove directory
-    TSpeedButton* SpeedButton3; // View directory
-    TSpeedButton* SpeedButton4; // Help
-    TListView* ListView1;
-    TStatusBar* StatusBar1;
+    TSpeedButton* SpeedButton1 = nullptr; // Exit
+    TSpeedButton* SpeedButton2 = nullptr; // Remove directory
+    TSpeedButton* SpeedButton3 = nullptr; // View directory
+    TSpeedButton* SpeedButton4 = nullptr; // Help
+    TListView* ListView1 = nullptr;
+    TStatusBar* StatusBar1 = nullptr;
 
     void FormCreate();
     void FormResize();

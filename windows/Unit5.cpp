@@ -6,9 +6,9 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-#include "app/startup.h"
 #include "model/settings.h"
 #include "model/text_to_number.h"
+#include "platform/program_paths.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/names.h"
@@ -104,11 +104,11 @@ void TForm5::BitBtn1Click() {
     const Figure files = TextToNumber(texts.FileCount);
     const Figure minutes = TextToNumber(texts.Minutes);
     bool ok = true;
-    if (files < MinFiles || files > MaxFilesAllowed) {
+    if (!ValidFileCountSetting(files) || !FileCountTextReadsBack(texts.FileCount)) {
         MessageDlg(QStringLiteral("Invalid number of files"), TMsgDlgType::mtWarning, mbOK, 0);
         ok = false;
     }
-    if (minutes < MinMinutes || minutes > MaxMinutes) {
+    if (!ValidMinutesSetting(minutes) || !MinutesTextReadsBack(texts.Minutes)) {
         MessageDlg(QStringLiteral("Invalid size of CD"), TMsgDlgType::mtWarning, mbOK, 0);
         ok = false;
     }

@@ -13,34 +13,29 @@ class QRadioButton;
 
 namespace tolvane {
 
-class TForm5 : public TForm {
+class TForm5 final : public TForm {
     Q_OBJECT
 public:
     TForm5(QWidget* owner, ProgramState& state);
 
     ProgramState& State;
 
-    QGroupBox* GroupBox1;
-    QLabel* Label1;
-    QLineEdit* Edit1;
-    QGroupBox* GroupBox2;
-    QLabel* Label2;
-    QLineEdit* Edit2;
-    QGroupBox* GroupBox3;
-    QRadioButton* RadioButton1;
-    QRadioButton* RadioButton2;
-    TBitBtn* BitBtn3; // Help
-    TBitBtn* BitBtn2; // Cancel
-    TBitBtn* BitBtn1; // OK
+    QGroupBox* GroupBox1 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr;
+    QGroupBox* GroupBox2 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLineEdit* Edit2 = nullptr;
+    QGroupBox* GroupBox3 = nullptr;
+    QRadioButton* RadioButton1 = nullptr;
+    QRadioButton* RadioButton2 = nullptr;
+    TBitBtn* BitBtn3 = nullptr; // Help
+    TBitBtn* BitBtn2 = nullptr; // Cancel
+    TBitBtn* BitBtn1 = nullptr; // OK
 
     void FormCreate();
     void BitBtn1Click();
     void BitBtn3Click();
-
-    static constexpr int MinFiles = 500;
-    static constexpr int MaxFilesAllowed = 15000;
-    static constexpr int MinMinutes = 30;
-    static constexpr int MaxMinutes = 74;
 };
 
 } // namespace tolvane

@@ -6,7 +6,7 @@
 
 namespace tolvane {
 
-class TForm6 : public TListFileDialog {
+class TForm6 final : public TListFileDialog {
     Q_OBJECT
 public:
     TForm6(QWidget* owner, ProgramState& state);

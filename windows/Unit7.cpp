@@ -15,7 +15,7 @@ TForm7::TForm7(QWidget* owner, ProgramState& state)
 
 void TForm7::BitBtn1Click() {
     const std::string path = ListFilePathOfDialog();
-    bool missing = !ListFileExists(path);
+    bool missing = !ListFileReadable(path); // a load needs only to read the file
     if (missing && !Edit1->text().isEmpty())
         MessageDlg(Edit1->text() + QStringLiteral(" doesn't exist."), TMsgDlgType::mtInformation,
                    mbOK, 1);

@@ -6,7 +6,7 @@
 
 namespace tolvane {
 
-class TForm7 : public TListFileDialog {
+class TForm7 final : public TListFileDialog {
     Q_OBJECT
 public:
     TForm7(QWidget* owner, ProgramState& state);

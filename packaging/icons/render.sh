@@ -4,7 +4,7 @@
 # librsvg2-bin).
 set -euo pipefail
 cd "$(dirname "$0")"
-for size in 48 256; do
+for size in 16 22 24 32 48 64 128 256; do
   mkdir -p "${size}x${size}"
   rsvg-convert --width "$size" --height "$size" --keep-aspect-ratio \
     org.tolvane.Tolvane.svg --output "${size}x${size}/org.tolvane.Tolvane.png"

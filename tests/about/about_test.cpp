@@ -9,7 +9,9 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <functional>
 
+#include "tests/support/gui_test.h"
 #include "toolkit/timage.h"
 #include "toolkit/ttimer.h"
 #include "windows/OmDialog.h"
@@ -144,15 +146,16 @@ TEST(FlagBitmaps, ImageDecodesEveryPixelWithThePalette) {
     EXPECT_THROW(LoadBitmapResource(QStringLiteral("NOSUCH")), std::runtime_error);
 }
 
-// Runs `drive` inside the about dialog's modal loop; returns the dialog's result.
-int RunAbout(const std::function<void(TOmDlg&)>& drive) {
-    SetModalHook([&](TForm& form) { drive(static_cast<TOmDlg&>(form)); });
-    const int result = OpenModal<TOmDlg>(nullptr);
-    SetModalHook({});
-    return result;
-}
+class AboutDialog : public test::GuiTest {
+protected:
+    // Runs `drive` inside the about dialog's modal loop; returns the dialog's result.
+    int RunAbout(const std::function<void(TOmDlg&)>& drive) {
+        OnModal<TOmDlg>(drive);
+        return OpenModal<TOmDlg>(nullptr);
+    }
+};
 
-TEST(AboutDialog, FirstTicksShowTheFramesInTurn) {
+TEST_F(AboutDialog, FirstTicksShowTheFramesInTurn) {
     bool ran = false;
     const int result = RunAbout([&](TOmDlg& dlg) {
         ran = true;
@@ -194,7 +197,7 @@ TEST(AboutDialog, FirstTicksShowTheFramesInTurn) {
     EXPECT_EQ(result, mrOk);
 }
 
-TEST(AboutDialog, CloseBoxEndsItAndEachOpeningStartsAfresh) {
+TEST_F(AboutDialog, CloseBoxEndsItAndEachOpeningStartsAfresh) {
     for (int opening = 1; opening <= 2; ++opening) {
         SCOPED_TRACE(opening);
         bool ran = false;
@@ -212,7 +215,7 @@ TEST(AboutDialog, CloseBoxEndsItAndEachOpeningStartsAfresh) {
     }
 }
 
-TEST(AboutDialog, FrameCycleLeavesUnknownNamesAlone) {
+TEST_F(AboutDialog, FrameCycleLeavesUnknownNamesAlone) {
     EXPECT_EQ(TOmDlg::NextFrameName(QStringLiteral("EC4"), QStringLiteral("EC")),
               QStringLiteral("EC1"));
     EXPECT_EQ(TOmDlg::NextFrameName(QStringLiteral("EC5"), QStringLiteral("EC")),

@@ -1,14 +1,16 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and checks what the desktop sees of it: the
 # launcher with desktop-file-validate, the metainfo with appstreamcli (alone and against the
-# launcher it names), the icons' formats and sizes, and that the launcher starts the installed
+# launcher it names), the icons' formats and sizes, the manual page with man's own warnings, the
+# copyright file and changelog Debian asks for, and that the launcher starts the installed
 # program. Usage: check_installed.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake="$1"
 build="$2"
 id=org.tolvane.Tolvane
+sizes=(16 22 24 32 48 64 128 256)
 
-for tool in desktop-file-validate appstreamcli file; do
+for tool in desktop-file-validate appstreamcli file man dpkg-parsechangelog; do
   command -v "$tool" >/dev/null || { echo "missing tool: $tool (scripts/setup.sh installs it)"; exit 1; }
 done
 
@@ -21,7 +23,8 @@ failures=0
 fail() { echo "FAIL: $*"; failures=$((failures + 1)); }
 
 for f in bin/tolvane share/applications/$id.desktop share/metainfo/$id.metainfo.xml \
-  share/icons/hicolor/scalable/apps/$id.svg share/icons/hicolor/{48x48,256x256}/apps/$id.png; do
+  share/icons/hicolor/scalable/apps/$id.svg share/man/man1/tolvane.1.gz \
+  share/doc/tolvane/copyright share/doc/tolvane/changelog.gz; do
   [ -f "$usr/$f" ] || fail "not installed: $f"
 done
 
@@ -45,12 +48,50 @@ grep -q '<release version="[0-9][0-9.]*"' "$metainfo" || fail "metainfo has no r
 
 key() { sed -n "s/^$1=//p" "$desktop" | head -n 1; }
 [ "$(key Icon)" = "$id" ] || fail "Icon= is '$(key Icon)', not $id"
-for size in 48 256; do
+for size in "${sizes[@]}"; do
   png="$usr/share/icons/hicolor/${size}x${size}/apps/$id.png"
+  [ -f "$png" ] || { fail "not installed: $png"; continue; }
   file -b "$png" | grep -q "^PNG image data, $size x $size," || fail "$png: $(file -b "$png")"
 done
 svg="$usr/share/icons/hicolor/scalable/apps/$id.svg"
 file -b "$svg" | grep -q 'SVG' || fail "$svg: $(file -b "$svg")"
+
+# man prints its formatter's warnings (all of them: an unknown macro or escape, a line it cannot
+# fit) on stderr.
+man_page="$usr/share/man/man1/tolvane.1.gz"
+man_out="$(MANWIDTH=80 man --warnings=w -E UTF-8 -l "$man_page" 2>&1 >/dev/null)" ||
+  fail "man could not show tolvane.1.gz: $man_out"
+[ -z "$man_out" ] || fail "man warns about tolvane.1.gz: $man_out"
+
+# The changelog's newest entry is the release the metainfo announces: same version, same day.
+doc="$usr/share/doc/tolvane"
+release="$(grep -o '<release version="[^"]*" date="[^"]*"' "$metainfo" | head -n 1)"
+changelog="$root/changelog"
+if gzip -dc "$doc/changelog.gz" >"$changelog" &&
+  version="$(dpkg-parsechangelog -l "$changelog" -S Version 2>&1)" &&
+  day="$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)"; then
+  [ "$release" = "<release version=\"$version\" date=\"$day\"" ] ||
+    fail "changelog's newest entry is $version of $day, metainfo's newest $release"
+else
+  fail "changelog.gz does not parse: $version"
+fi
+
+# The copyright file is in Debian's machine-readable format, with LICENSE's holder and its MIT
+# terms word for word as a multi-line field (each line indented, an empty line as " ."): the
+# lines after the last "License: MIT", the stand-alone licence paragraph.
+copyright="$doc/copyright"
+licence="$(dirname "$0")/../../LICENSE"
+if [ -f "$copyright" ]; then
+  format='Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/'
+  [ "$(head -n 1 "$copyright")" = "$format" ] ||
+    fail "copyright: not the machine-readable format: $(head -n 1 "$copyright")"
+  holder="$(sed -n 's/^Copyright (c) //p' "$licence")"
+  grep -qx "Copyright: $holder" "$copyright" || fail "copyright: no 'Copyright: $holder'"
+  terms="$(tac "$copyright" | sed '/^License: MIT$/q' | tac | sed 1d)"
+  expected="$(sed -n '/^Permission is hereby granted/,$p' "$licence" |
+    sed -e 's/^$/./' -e 's/^/ /')"
+  [ "$terms" = "$expected" ] || fail "copyright: the MIT terms differ from LICENSE's"
+fi
 
 # The launcher's command line, split as the desktop entry format quotes it (a subset of the
 # shell's double quotes) and run with the program found on PATH, starts the program in the

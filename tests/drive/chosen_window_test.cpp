@@ -8,10 +8,9 @@
 #include <vector>
 
 #include "model/list_file.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
-#include "toolkit/help.h"
-#include "toolkit/message_dlg.h"
 #include "windows/Unit4.h"
 
 namespace tolvane {
@@ -22,20 +21,12 @@ struct Entry {
     Figure Sectors;
 };
 
-class ChosenWindow : public ::testing::Test {
+class ChosenWindow : public test::GuiTest {
 protected:
     void SetUp() override {
+        GuiTest::SetUp();
         state.Settings.CdMinutes = 74;
         ResetDirList(state.DirList);
-        SetMessageScript([this](const MessageRecord& m) {
-            boxes.push_back(m);
-            return mrOk;
-        });
-    }
-    void TearDown() override {
-        SetMessageScript({});
-        SetModalHook({});
-        SetHelpHook({});
     }
     void Fill(const std::vector<Entry>& entries) {
         int slot = 1;
@@ -59,7 +50,6 @@ protected:
     }
 
     ProgramState state;
-    std::vector<MessageRecord> boxes;
 };
 
 TEST_F(ChosenWindow, EmptyListShowsZeroTotalsAndTheWholeDisc) {
@@ -173,12 +163,12 @@ TEST_F(ChosenWindow, RemoveShiftsTheRestAndRewritesThePanels) {
 }
 
 TEST_F(ChosenWindow, LoadedListWithAGapShowsTheLeadingRunAndRemoveCountsEverySlot) {
-    test::TempDir tmp;
+    const std::string gap = Start() + "/GAP.TVL";
     std::string file = "/a?10\r\n/b?20\r\n#?0\r\n/c?30\r\n";
     for (int i = 5; i <= MaxDirs; ++i)
         file += "#?0\r\n";
-    test::WriteFile(tmp / "GAP.TVL", file);
-    state.DirList = ReadListFile(tmp / "GAP.TVL");
+    test::WriteFile(gap, file);
+    state.DirList = ReadListFile(gap);
     ASSERT_EQ(state.DirList.ListSectors, 60);
 
     TForm4 f(nullptr, state);
@@ -235,8 +225,7 @@ TEST_F(ChosenWindow, ViewSetsTargetDirAndTheWindowStaysOpenUntilExit) {
     Fill({{"/one", 1}, {"/two words/x", 2}});
     int result = -1;
     bool stillOpen = false;
-    SetModalHook([&](TForm& form) {
-        auto& f = static_cast<TForm4&>(form);
+    OnModal<TForm4>([&](TForm4& f) {
         f.ListView1->SetSelected(1);
         QTest::mouseClick(f.SpeedButton3, Qt::LeftButton);
         EXPECT_EQ(state.TargetDir, "/two words/x");
@@ -256,13 +245,12 @@ TEST_F(ChosenWindow, HelpShowsTopic5OfTheHelpFileUnderBaseDir) {
     };
     for (const auto& [base, file] : cases) {
         state.BaseDir = base;
-        std::vector<std::pair<QString, int>> shown;
-        SetHelpHook([&](const QString& f, int topic) { shown.emplace_back(f, topic); });
+        help.clear();
         TForm4 f(nullptr, state);
         f.SpeedButton4->Click();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0].first, file);
-        EXPECT_EQ(shown[0].second, 5);
+        ASSERT_EQ(help.size(), 1u);
+        EXPECT_EQ(help[0].File, file);
+        EXPECT_EQ(help[0].Topic, 5);
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "tests/support/gui_test.h"
 #include "tests/support/mounts.h"
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
@@ -18,11 +19,11 @@
 namespace tolvane {
 namespace {
 
-class DriveDialog : public ::testing::Test {
+class DriveDialog : public test::GuiTest {
 protected:
     void TearDown() override {
-        SetModalHook({});
         SetVolumeListProvider({});
+        GuiTest::TearDown();
     }
 };
 
@@ -70,8 +71,7 @@ TEST_F(DriveDialog, OkCopiesTheChosenRootIntoChosenDrive) {
     auto m = test::Mount::Tmpfs(1 << 20);
     TOLVANE_REQUIRE_MOUNT(m);
     ProgramState state;
-    SetModalHook([&](TForm& f) {
-        auto& form = static_cast<TForm2&>(f);
+    OnModal<TForm2>([&](TForm2& form) {
         EXPECT_EQ(form.DriveComboBox1->Drive(), QStringLiteral("/"))
             << "opens on the folder's volume";
         ASSERT_TRUE(form.DriveComboBox1->SetDrive(ToQ(m.Path())));
@@ -86,14 +86,14 @@ TEST_F(DriveDialog, OkCopiesTheChosenRootIntoChosenDrive) {
 TEST_F(DriveDialog, ClosedWithoutOkKeepsChosenDrive) {
     ProgramState state;
     state.ChosenDrive = "/somewhere";
-    SetModalHook([](TForm& f) { f.close(); });
+    OnModal<TForm2>([](TForm2& f) { f.close(); });
     OpenModal<TForm2>(nullptr, state, QStringLiteral("/"));
     EXPECT_EQ(state.ChosenDrive, "/somewhere");
 }
 
 TEST_F(DriveDialog, EnterPressesOk) {
     ProgramState state;
-    SetModalHook([](TForm& f) { QTest::keyClick(&f, Qt::Key_Return); });
+    OnModal<TForm2>([](TForm2& f) { QTest::keyClick(&f, Qt::Key_Return); });
     EXPECT_EQ(OpenModal<TForm2>(nullptr, state, QStringLiteral("/")), mrOk);
     EXPECT_EQ(state.ChosenDrive, "/");
 }
@@ -102,7 +102,7 @@ TEST_F(DriveDialog, EmptyVolumeListGivesAnEmptyChoice) {
     SetVolumeListProvider([] { return std::vector<TVolume>{}; });
     ProgramState state;
     state.ChosenDrive = "/";
-    SetModalHook([](TForm& f) { static_cast<TForm2&>(f).BitBtn1->click(); });
+    OnModal<TForm2>([](TForm2& f) { f.BitBtn1->click(); });
     OpenModal<TForm2>(nullptr, state, QStringLiteral("/"));
     EXPECT_EQ(state.ChosenDrive, "");
 }

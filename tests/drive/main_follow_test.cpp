@@ -8,8 +8,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <unistd.h>
-
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -17,11 +15,11 @@
 
 #include "app/main.h"
 #include "model/settings.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/mounts.h"
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/drive_combo_box.h"
-#include "toolkit/message_dlg.h"
 #include "toolkit/names.h"
 #include "toolkit/tform.h"
 #include "windows/Unit2.h"
@@ -32,20 +30,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// A main window started in a fresh temporary folder, every box answered OK and recorded.
-class MainWindowTest : public ::testing::Test {
+// A main window started in the fixture's start folder.
+class MainWindowTest : public test::GuiTest {
 protected:
     void SetUp() override {
-        oldCwd = fs::current_path();
-        start = home.Path() + "/start";
-        fs::create_directory(start);
+        GuiTest::SetUp();
+        start = Start();
         test::WriteFile(start + "/one.txt", "1");
-        fs::current_path(start);
-        state.SettingsPath = home / "TOLVANE.INI";
-        SetMessageScript([this](const MessageRecord& m) {
-            boxes.push_back(m);
-            return mrOk;
-        });
+        state.SettingsPath = SettingsPath();
         main = std::make_unique<TForm1>(state);
         EXPECT_TRUE(boxes.empty());
         main->DirectoryListBox1->OnChange = [this] {
@@ -55,10 +47,8 @@ protected:
     }
     void TearDown() override {
         main.reset();
-        fs::current_path(oldCwd);
-        SetMessageScript({});
-        SetModalHook({});
         SetVolumeListProvider({});
+        GuiTest::TearDown();
     }
 
     std::string Shown() const { return main->DirectoryListBox1->Directory(); }
@@ -75,11 +65,8 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    fs::path oldCwd;
-    test::TempDir home;
     std::string start;
     ProgramState state;
-    std::vector<MessageRecord> boxes;
     std::unique_ptr<TForm1> main;
     int changes = 0;
 };
@@ -90,7 +77,7 @@ class DriveChange : public MainWindowTest {
 protected:
     // Every change-drive dialog picks `root` and presses OK (an empty root: closes it).
     void Choose(const std::string& root) {
-        SetModalHook([this, root](TForm& f) {
+        OnAnyModal([this, root](TForm& f) {
             auto* dialog = dynamic_cast<TForm2*>(&f);
             ASSERT_NE(dialog, nullptr);
             ++dialogs;
@@ -105,7 +92,7 @@ protected:
     }
     // A listed volume whose root is gone: mounted once, now nothing there.
     std::string AddDeadVolume() {
-        const std::string dead = home.Path() + "/gone-volume";
+        const std::string dead = Home() + "/gone-volume";
         SetVolumeListProvider([dead] {
             std::vector<TVolume> v = MountedVolumes();
             v.push_back({ToQ(dead), QStringLiteral("gone")});
@@ -260,7 +247,7 @@ protected:
             tick();
             shownAfterTick.push_back(Shown());
         };
-        other = home.Path() + "/other";
+        other = Home() + "/other";
         fs::create_directory(other);
         test::WriteFile(other + "/x", std::string(5000, 'x'));
         test::WriteFile(other + "/y", "y");
@@ -272,7 +259,7 @@ protected:
     }
     // Opens the list window; `inside` runs in its modal loop, then Exit closes it.
     void ViewList(std::function<void(TForm4&)> inside) {
-        SetModalHook([this, inside](TForm& f) {
+        OnAnyModal([this, inside](TForm& f) {
             auto* w = dynamic_cast<TForm4*>(&f);
             if (!w) { // a dialog opened by a refresh behind the list window
                 otherDialogs.push_back(main->Timer1->Enabled());
@@ -283,7 +270,7 @@ protected:
             w->SpeedButton1->Click();
         });
         main->SpeedButton2->Click();
-        SetModalHook({});
+        OnAnyModal({});
         EXPECT_FALSE(main->Timer1->Enabled()) << "off once the list window has closed";
     }
     static void View(TForm4& w, int row) {
@@ -340,7 +327,7 @@ TEST_F(Follow, RemovalShowsInMainPanels0And2AtTheNextTick) {
 }
 
 TEST_F(Follow, AFolderThatIsGoneIsReportedOnceAndFollowingStopsUntilTheWindowOpensAgain) {
-    const std::string gone = home.Path() + "/gone";
+    const std::string gone = Home() + "/gone";
     fs::create_directory(gone);
     AppendDir(state.DirList, gone, 1, false);
     AppendDir(state.DirList, other, 2, false);
@@ -379,11 +366,10 @@ TEST_F(Follow, TheTimerStaysOffWhileARefreshInATickShowsItsBoxesAndDialogs) {
     LoadSettings(state.SettingsPath, state.Settings);
     AppendDir(state.DirList, other, 1, false);
     std::vector<bool> timerOnAtBox;
-    SetMessageScript([&](const MessageRecord& m) {
-        boxes.push_back(m);
+    fallback = [&](const MessageRecord&) {
         timerOnAtBox.push_back(main->Timer1->Enabled());
         return mrOk;
-    });
+    };
     ViewList([&](TForm4& w) {
         View(w, 0);
         ASSERT_TRUE(NextTick());

@@ -3,8 +3,10 @@
 # into a temporary prefix, start the program through its desktop launcher in a temporary home
 # folder, add the folder on show to the directory list, save the list as LIST, empty the list
 # (saved as EMPTY to prove it), load LIST back and save it again as COPY, then quit. The list
-# files on disk must hold exactly the expected bytes. The tool buttons are clicked with xdotool
-# at their places in the window; the dialogs are typed into. Usage: walk.sh CMAKE BUILD_DIR
+# files on disk must hold exactly the expected bytes, and nothing the program started may outlive
+# it (the walk gives it a session bus of its own, ended at the end). The tool buttons are clicked
+# with xdotool at their places in the window; the dialogs are typed into.
+# Usage: walk.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake="$1"
 build="$2"
@@ -16,12 +18,35 @@ done
 
 work="$(mktemp -d)"
 program_pid=""
+bus_pid=""
+
+# Every process the program starts inherits TOLVANE_WALK=$work from it: these are the ones the
+# walk must end, whatever they did to leave its process group.
+started_processes() {
+  local p
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qxF "TOLVANE_WALK=$work" && echo "${p#/proc/}"
+  done
+  return 0
+}
+
+end_pid() { # end_pid PID: TERM, then KILL if it is still there after 5 s
+  kill "$1" 2>/dev/null || return 0
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$1" 2>/dev/null || return 0
+    sleep 0.1
+  done
+  kill -KILL "$1" 2>/dev/null
+}
+
 cleanup() {
   set +e
   if [ -n "$program_pid" ]; then
     kill "$program_pid" 2>/dev/null
     wait "$program_pid" 2>/dev/null
   fi
+  for pid in $(started_processes); do end_pid "$pid"; done
+  [ -z "$bus_pid" ] || end_pid "$bus_pid"
   stop_xvfb
   rm -rf "$work"
 }
@@ -52,8 +77,16 @@ start_xvfb
 eval "set -- $(sed -n 's/^Exec=//p' "$launcher")"
 cd /
 mkdir -m 700 "$work/runtime"
+# A session bus of the walk's own, ended with it: without one, the program's first use of the
+# bus would autolaunch one (dbus-launch, dbus-daemon) that outlives the walk.
+bus="disabled:"
+if command -v dbus-daemon >/dev/null; then
+  bus="unix:path=$work/runtime/bus"
+  bus_pid="$(dbus-daemon --session --address="$bus" --fork --nopidfile --print-pid)" ||
+    fail "the walk's session bus did not start"
+fi
 env -i HOME="$home" DISPLAY="$DISPLAY" PATH="$prefix/bin:/usr/bin:/bin" LANG=C.UTF-8 \
-  XDG_RUNTIME_DIR="$work/runtime" \
+  XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="$bus" TOLVANE_WALK="$work" \
   ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
   LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$@" >"$work/program.log" 2>&1 &
@@ -157,4 +190,7 @@ wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 [ ! -e "$home/.config/tolvane/TOLVANE.INI" ] || fail "the walk wrote a settings file"
+sleep 0.5 # a process started at the very end would show up by now
+left="$(started_processes | paste -sd, -)"
+[ -z "$left" ] || fail "the program left processes running: $(ps -o pid=,args= -p "$left" 2>&1)"
 echo "walk passed: LIST, EMPTY and COPY hold the expected bytes"

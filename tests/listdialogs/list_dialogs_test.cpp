@@ -7,7 +7,6 @@
 
 #include <sys/stat.h>
 
-#include <deque>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -15,12 +14,11 @@
 
 #include "model/list_file.h"
 #include "model/list_file_name.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/mounts.h"
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/file_list_box.h"
-#include "toolkit/help.h"
-#include "toolkit/message_dlg.h"
 #include "windows/Unit6.h"
 #include "windows/Unit7.h"
 
@@ -29,7 +27,6 @@ namespace {
 
 using test::FileExists;
 using test::ReadFile;
-using test::TempDir;
 using test::WriteFile;
 
 QString Q(std::string_view s) {
@@ -45,13 +42,11 @@ std::vector<std::string> FolderNames(const std::string& folder) {
     return names;
 }
 
-class ListDialogs : public ::testing::Test {
+class ListDialogs : public test::GuiTest {
 protected:
-    void SetUp() override { Use(base.Path()); }
-    void TearDown() override {
-        SetMessageScript({});
-        SetModalHook({});
-        SetHelpHook({});
+    void SetUp() override {
+        GuiTest::SetUp();
+        Use(Start());
     }
 
     // Makes `baseDir` the start directory, with its DATA folder.
@@ -63,32 +58,19 @@ protected:
         state.DirList[1] = TDirEntry{"/home/work", 120};
         state.DirList[2] = TDirEntry{"/home/photos", 30};
         state.DirList.ListSectors = 150;
-        SetMessageScript([this](const MessageRecord& m) -> int {
-            boxes.push_back(m);
-            if (answers.empty())
-                return mrOk;
-            const int a = answers.front();
-            answers.pop_front();
-            return a;
-        });
     }
 
-    // Opens dialog F, runs `drive` in its modal loop, closes it if it is still open (noting
-    // that), and returns the modal result.
+    // Opens dialog F, runs `drive` in its modal loop (the fixture closes it if it is still open,
+    // noted in stayedOpen), and returns the modal result.
     template <class F> int Run(const std::function<void(F&)>& drive) {
-        stayedOpen = false;
+        const int leftOpen = ModalsLeftOpen();
         bool ran = false;
-        SetModalHook([&](TForm& form) {
+        OnModal<F>([&](F& dialog) {
             ran = true;
-            auto& dialog = static_cast<F&>(form);
             drive(dialog);
-            if (dialog.isVisible()) {
-                stayedOpen = true;
-                dialog.reject();
-            }
         });
         const int result = OpenModal<F>(nullptr, state);
-        SetModalHook({});
+        stayedOpen = ModalsLeftOpen() > leftOpen;
         EXPECT_TRUE(ran);
         return result;
     }
@@ -102,11 +84,8 @@ protected:
         return items;
     }
 
-    TempDir base;
     std::string data;
     ProgramState state;
-    std::vector<MessageRecord> boxes;
-    std::deque<int> answers;
     bool stayedOpen = false;
 };
 
@@ -242,6 +221,30 @@ TEST_F(ListDialogs, EmptyNameDoesNothing) {
     EXPECT_EQ(state.DirList, before);
 }
 
+// A name that is not valid UTF-8 shows with a stand-in character, yet the pick keeps its bytes.
+TEST_F(ListDialogs, AFileWhoseNameIsNotUtf8CanBePickedLoadedAndSavedOver) {
+    const std::string name = "L\xff\xfeist.tvl";
+    WriteFile(Data(name), "/picked?7\r\n");
+    ASSERT_EQ(Run<TForm7>([&](TForm7& d) {
+                  ASSERT_EQ(d.FileListBox1->count(), 1);
+                  d.FileListBox1->item(0)->setSelected(true);
+                  d.BitBtn1->click();
+              }),
+              mrYes);
+    EXPECT_EQ(state.DirList[1], (TDirEntry{"/picked", 7}));
+    EXPECT_TRUE(boxes.empty());
+
+    state.DirList[2] = TDirEntry{"/more", 1};
+    answers = {mrYes}; // replace it
+    ASSERT_EQ(Run<TForm6>([&](TForm6& d) {
+                  d.FileListBox1->item(0)->setSelected(true);
+                  d.BitBtn1->click();
+              }),
+              mrYes);
+    EXPECT_EQ(FolderNames(data), std::vector<std::string>{name});
+    EXPECT_EQ(ReadListFile(Data(name))[2], (TDirEntry{"/more", 1}));
+}
+
 TEST_F(ListDialogs, LoadOfAMissingFileSaysSo) {
     const TDirList before = state.DirList;
     WriteFile(Data("LIST.TXT"), "/other?1\r\n");
@@ -261,7 +264,7 @@ TEST_F(ListDialogs, LoadOfAMissingFileSaysSo) {
 }
 
 TEST_F(ListDialogs, RefusedNamesWriteAndReadNothing) {
-    WriteFile(base / "OUTSIDE", "/outside?5\r\n");
+    WriteFile(Start() + "/OUTSIDE", "/outside?5\r\n");
     const QString names[] = {QStringLiteral("../OUTSIDE"), QStringLiteral("A/B"),
                              QStringLiteral(".."), QStringLiteral("."),
                              QStringLiteral("A") + QChar(0) + QStringLiteral("B")};
@@ -289,8 +292,8 @@ TEST_F(ListDialogs, RefusedNamesWriteAndReadNothing) {
         }
     }
     EXPECT_TRUE(FolderNames(data).empty());
-    EXPECT_EQ(FolderNames(base.Path()), (std::vector<std::string>{"DATA", "OUTSIDE"}));
-    EXPECT_EQ(ReadFile(base / "OUTSIDE"), "/outside?5\r\n");
+    EXPECT_EQ(FolderNames(Start()), (std::vector<std::string>{"DATA", "OUTSIDE"}));
+    EXPECT_EQ(ReadFile(Start() + "/OUTSIDE"), "/outside?5\r\n");
     EXPECT_EQ(state.DirList, before);
 }
 
@@ -387,8 +390,6 @@ TEST_F(ListDialogs, CancelEscapeAndCloseBoxChangeNothing) {
 }
 
 TEST_F(ListDialogs, EnterPressesYesAndHelpShowsTopicFive) {
-    std::vector<std::pair<QString, int>> help;
-    SetHelpHook([&](const QString& file, int topic) { help.emplace_back(file, topic); });
     EXPECT_EQ(Run<TForm6>([&](TForm6& d) {
                   d.BitBtn3->click();
                   QTest::keyClicks(d.Edit1, QStringLiteral("new"));
@@ -397,8 +398,8 @@ TEST_F(ListDialogs, EnterPressesYesAndHelpShowsTopicFive) {
               mrYes);
     EXPECT_TRUE(FileExists(Data("NEW.TVL")));
     Run<TForm7>([&](TForm7& d) { d.BitBtn3->click(); });
-    const QString file = QString::fromStdString(base / "TOLV.HLP");
-    EXPECT_EQ(help, (std::vector<std::pair<QString, int>>{{file, 5}, {file, 5}}));
+    const QString file = QString::fromStdString(Start() + "/TOLV.HLP");
+    EXPECT_EQ(help, (std::vector<test::HelpRequest>{{file, 5}, {file, 5}}));
 }
 
 } // namespace

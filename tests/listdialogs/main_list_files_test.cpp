@@ -13,8 +13,8 @@
 
 #include "app/main.h"
 #include "model/list_file.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
-#include "toolkit/message_dlg.h"
 #include "windows/OmDialog.h"
 #include "windows/Unit6.h"
 #include "windows/Unit7.h"
@@ -28,32 +28,24 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class MainListFiles : public ::testing::Test {
+class MainListFiles : public test::GuiTest {
 protected:
     void SetUp() override {
-        oldCwd = fs::current_path();
-        start = home.Path() + "/start";
-        target = home.Path() + "/target";
-        fs::create_directory(start);
+        GuiTest::SetUp();
+        start = Start();
+        target = Home() + "/target";
         fs::create_directory(target);
         test::WriteFile(start + "/start.txt", "1");
         test::WriteFile(target + "/a.txt", std::string(3000, 'a'));
         test::WriteFile(target + "/b.txt", "b");
-        fs::current_path(start);
-        state.SettingsPath = home / "TOLVANE.INI";
-        SetMessageScript([this](const MessageRecord& m) {
-            boxes.push_back(m);
-            return mrOk;
-        });
+        state.SettingsPath = SettingsPath();
         main = std::make_unique<TForm1>(state);
         EXPECT_TRUE(boxes.empty());
         EXPECT_EQ(main->ListView1->Count(), 1);
     }
     void TearDown() override {
         main.reset();
-        fs::current_path(oldCwd);
-        SetMessageScript({});
-        SetModalHook({});
+        GuiTest::TearDown();
     }
 
     // Writes DATA/LIST.TVL with `first` in slot 1, and loads it through the load dialog.
@@ -62,15 +54,12 @@ protected:
         if (!first.empty())
             list[1] = TDirEntry{first, 5};
         WriteListFile(start + "/DATA/LIST.TVL", list);
-        SetModalHook([](TForm& f) {
-            auto* dialog = dynamic_cast<TForm7*>(&f);
-            ASSERT_NE(dialog, nullptr);
-            dialog->Edit1->setText(QStringLiteral("LIST"));
-            dialog->BitBtn1->click();
-            ASSERT_FALSE(dialog->isVisible());
+        OnModal<TForm7>([](TForm7& dialog) {
+            dialog.Edit1->setText(QStringLiteral("LIST"));
+            dialog.BitBtn1->click();
+            ASSERT_FALSE(dialog.isVisible());
         });
-        main->SpeedButton3Click();
-        SetModalHook({});
+        main->SpeedButton3->Click();
     }
     QStringList Rows() const {
         QStringList rows;
@@ -79,11 +68,8 @@ protected:
         return rows;
     }
 
-    fs::path oldCwd;
-    test::TempDir home;
     std::string start, target;
     ProgramState state;
-    std::vector<MessageRecord> boxes;
     std::unique_ptr<TForm1> main;
 };
 
@@ -100,7 +86,7 @@ TEST_F(MainListFiles, LoadShowsTheFirstFolderOfTheList) {
 }
 
 TEST_F(MainListFiles, LoadWhoseFirstSlotIsNoFolderReportsItAndKeepsTheList) {
-    for (const std::string& first : {std::string(), home.Path() + "/gone"}) {
+    for (const std::string& first : {std::string(), Home() + "/gone"}) {
         SCOPED_TRACE(first.empty() ? "free slot" : first);
         boxes.clear();
         state.DirList[1] = TDirEntry{"/before", 1};
@@ -128,8 +114,8 @@ TEST_F(MainListFiles, FreeSlotIsNotTakenAsAFolderBesideTheOneOnShow) {
 
 TEST_F(MainListFiles, CancelledLoadLeavesTheWindowAsItWas) {
     state.DirList[1] = TDirEntry{target, 9};
-    SetModalHook([](TForm& f) { f.close(); });
-    main->SpeedButton3Click();
+    OnModal<TForm7>([](TForm7& f) { f.close(); });
+    main->SpeedButton3->Click();
     EXPECT_EQ(Rows(), (QStringList{"start.txt"}));
     EXPECT_EQ(main->DirectoryListBox1->Directory(), start);
     EXPECT_EQ(state.DirList[1], (TDirEntry{target, 9}));
@@ -138,18 +124,16 @@ TEST_F(MainListFiles, CancelledLoadLeavesTheWindowAsItWas) {
 TEST_F(MainListFiles, SaveAndAboutOpenTheirDialogs) {
     state.DirList[1] = TDirEntry{target, 9};
     std::vector<std::string> opened;
-    SetModalHook([&](TForm& f) {
-        if (auto* save = dynamic_cast<TForm6*>(&f)) {
-            opened.push_back("save");
-            save->Edit1->setText(QStringLiteral("MINE"));
-            save->BitBtn1->click();
-        } else if (auto* about = dynamic_cast<TOmDlg*>(&f)) {
-            opened.push_back("about");
-            about->BitBtn1->click();
-        } else {
-            f.close();
-        }
+    OnModal<TForm6>([&](TForm6& save) {
+        opened.push_back("save");
+        save.Edit1->setText(QStringLiteral("MINE"));
+        save.BitBtn1->click();
     });
+    for (int i = 0; i < 2; ++i)
+        OnModal<TOmDlg>([&](TOmDlg& about) {
+            opened.push_back("about");
+            about.BitBtn1->click();
+        });
     main->SpeedButton4Click();
     main->About1Click();
     main->SpeedButton9Click();

@@ -69,15 +69,14 @@ TEST(FormatListFile, WritesEntriesInSlotOrder) {
               "/work/site?1234\r\n/photos?56789\r\n/neg?-5\r\n" + Repeat("#?0\r\n", MaxDirs - 3));
 }
 
-// Names with every byte but CR and 26 come back as they went out, the separator being the last
+// Names with every byte but CR, LF and 26 come back as they went out, the separator being the last
 // "?" that has a character after it.
 TEST(FormatListFile, ParsesBackIntoTheSameSlots) {
     TDirList list;
     const std::vector<TDirEntry> entries = {
-        {"/a?b", 12},      {"/ends in?", 3},   {"", 5},        {"?", 0},
-        {"??", 7},         {"\n/lf first", 1}, {"/lf\nin", 2}, {"/lf at end\n", 4},
-        {"#", 9},          {"/least", Min},    {"/big", Max},  {"/zero", 0},
-        {"/ü\xff\x01", 6}, {"/a b ", -1},      {"/x?-3", 8}};
+        {"/a?b", 12},  {"/ends in?", 3}, {"", 5},           {"?", 0},      {"??", 7},
+        {"/one", 1},   {"/two", 2},      {"/four", 4},      {"#", 9},      {"/least", Min},
+        {"/big", Max}, {"/zero", 0},     {"/ü\xff\x01", 6}, {"/a b ", -1}, {"/x?-3", 8}};
     int k = 1;
     for (const TDirEntry& e : entries)
         list[k++] = e;
@@ -176,9 +175,13 @@ INSTANTIATE_TEST_SUITE_P(
         FileCase{"CR LF", "/a?1\r\n/b?2\r\n", {{"/a", 1}, {"/b", 2}}},
         FileCase{"CR alone", "/a?1\r/b?2\r", {{"/a", 1}, {"/b", 2}}},
         FileCase{"no end on the last line", "/a?1\r\n/b?2", {{"/a", 1}, {"/b", 2}}},
-        FileCase{"LF alone is part of the line", "/a?1\n/b?2\n", {{"/a?1\n/b", 2}}},
-        FileCase{
-            "LF after CR LF starts the next line", "/a?1\r\n\n/b?2\r\n", {{"/a", 1}, {"\n/b", 2}}},
+        FileCase{"LF alone", "/a?1\n/b?2\n", {{"/a", 1}, {"/b", 2}}},
+        FileCase{"LF after CR LF ends an empty line",
+                 "/a?1\r\n\n/b?2\r\n",
+                 {{"/a", 1}, {"#", 0}, {"/b", 2}}},
+        FileCase{"LF CR is two line ends", "/a?1\n\r/b?2", {{"/a", 1}, {"#", 0}, {"/b", 2}}},
+        FileCase{"a list typed on Linux", "/home/a\n/home/b\n", {{"/home/a", 0}, {"/home/b", 0}}},
+        FileCase{"250 lines, LF alone", NumberedLines(250, "\n"), Numbered(250)},
         FileCase{"empty line between", "/a?1\r\n\r\n/b?2\r\n", {{"/a", 1}, {"#", 0}, {"/b", 2}}},
         FileCase{"CR CR", "/a?1\r\r/b?2", {{"/a", 1}, {"#", 0}, {"/b", 2}}},
         FileCase{"free slot first", "#?0\r\n/b?2\r\n", {{"#", 0}, {"/b", 2}}},
@@ -331,7 +334,7 @@ TEST(ReadListFile, AFileThatCannotBeReadGivesAnIoError) {
 TDirList LongList() {
     TDirList list;
     for (int k = 1; k <= MaxDirs; ++k)
-        list[k] = TDirEntry{"/" + std::string(400, 'a' + k % 26), k};
+        list[k] = TDirEntry{"/" + std::string(400, static_cast<char>('a' + k % 26)), k};
     return list;
 }
 

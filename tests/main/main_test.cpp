@@ -17,8 +17,9 @@
 #include <vector>
 
 #include "app/main.h"
-#include "app/startup.h"
 #include "model/settings.h"
+#include "platform/program_paths.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/help.h"
@@ -30,7 +31,6 @@ namespace tolvane {
 namespace {
 
 using test::ReadFile;
-using test::TempDir;
 using test::WriteFile;
 
 const QString TooMany = "You should increase the max.amount of allowed files !";
@@ -49,21 +49,20 @@ void MakeFiles(const std::string& folder, int count) {
         WriteFile(folder + "/file" + std::to_string(i), "");
 }
 
-class MainWindow : public ::testing::Test {
+class MainWindow : public test::GuiTest {
 protected:
     void SetUp() override {
-        oldCwd = std::filesystem::current_path();
-        base = std::filesystem::canonical(work.Path()).string();
-        std::filesystem::current_path(base);
-        std::filesystem::create_directory(base + "/cfg");
-        state.SettingsPath = base + "/cfg/TOLVANE.INI";
+        GuiTest::SetUp();
+        base = Start();
+        state.SettingsPath = SettingsPath();
         WriteFile(state.SettingsPath, Settings("3000"));
-        SetMessageScript([this](const MessageRecord& m) {
-            records.push_back(m);
+        // Every box and the settings dialog in the order they came, answered by `answer` or
+        // else with OK where there is one, No where not.
+        fallback = [this](const MessageRecord& m) {
             log.push_back(m.Text);
             return answer ? answer(m) : (m.Buttons & mbOK ? mrOk : mrNo);
-        });
-        SetModalHook([this](TForm& form) {
+        };
+        OnAnyModal([this](TForm& form) {
             auto* settings = dynamic_cast<TForm5*>(&form);
             ASSERT_NE(settings, nullptr);
             log.push_back(Dialog);
@@ -72,19 +71,12 @@ protected:
             if (settings->isVisible())
                 settings->BitBtn2->click(); // Cancel
         });
-        SetHelpHook([this](const QString& file, int topic) { help.push_back({file, topic}); });
-    }
-    void TearDown() override {
-        SetMessageScript({});
-        SetModalHook({});
-        SetHelpHook({});
-        std::filesystem::current_path(oldCwd);
     }
 
-    std::unique_ptr<TForm1> Start() {
+    std::unique_ptr<TForm1> OpenMain() {
         auto form = std::make_unique<TForm1>(state);
         log.clear();
-        records.clear();
+        boxes.clear();
         return form;
     }
     QString Panel(TForm1& f, int i) { return f.StatusBar1->PanelText(i); }
@@ -93,14 +85,13 @@ protected:
         f.activateWindow();
         ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
     }
+    test::HelpRequest HelpTopic(int topic) const {
+        return {QString::fromStdString(base + "/TOLV.HLP"), topic};
+    }
 
-    TempDir work;
-    std::filesystem::path oldCwd;
     std::string base;
     ProgramState state;
-    std::vector<MessageRecord> records;
     std::vector<QString> log;
-    std::vector<std::pair<QString, int>> help;
     std::function<int(const MessageRecord&)> answer;
     std::function<void(TForm5&)> onSettings;
 };
@@ -111,6 +102,7 @@ TEST_F(MainWindow, StartsInTheCurrentFolder) {
     auto form = std::make_unique<TForm1>(state);
     EXPECT_TRUE(log.empty()) << "a DATA folder that exists already is no matter";
     EXPECT_EQ(state.BaseDir, base);
+    EXPECT_EQ(HelpFile(), QString::fromStdString(base + "/TOLV.HLP"));
     EXPECT_TRUE(std::filesystem::is_directory(base + "/DATA"));
     EXPECT_EQ(form->windowTitle(), "Tolvane");
     EXPECT_TRUE(form->windowState() & Qt::WindowMaximized);
@@ -132,7 +124,8 @@ TEST_F(MainWindow, StartsInTheCurrentFolder) {
     for (QAction* a : form->MainMenu1->actions())
         captions << a->text().remove('&');
     EXPECT_EQ(form->Quit1->Caption(), "Quit");
-    EXPECT_EQ(captions, QStringList({"Quit", "Drive", "Settings", "About", "Help", "List"}));
+    EXPECT_EQ(captions,
+              QStringList({"Quit", "Drive", "Settings", "About", "Help", "List", "Image"}));
     EXPECT_FALSE(form->List->Visible());
     EXPECT_EQ(form->List->Shortcut(), QKeySequence(Qt::Key_F5));
 
@@ -159,12 +152,12 @@ TEST_F(MainWindow, StartsInTheCurrentFolder) {
     form->SpeedButton8->Click();
     form->Help1->Click();
     ASSERT_EQ(help.size(), 2u);
-    EXPECT_EQ(help[0], std::make_pair(QString::fromStdString(base + "/TOLV.HLP"), 1));
+    EXPECT_EQ(help[0], HelpTopic(1));
     EXPECT_EQ(help[1], help[0]);
 }
 
 TEST_F(MainWindow, ANewDataFolderShowsInTheFolderBox) {
-    auto form = Start();
+    auto form = OpenMain();
     const std::vector<std::string> rows = form->DirectoryListBox1->RowPaths();
     EXPECT_NE(std::find(rows.begin(), rows.end(), base + "/DATA"), rows.end());
 }
@@ -179,8 +172,28 @@ TEST_F(MainWindow, StartPaths) {
     EXPECT_EQ(SettingsPathFor("relative", "/home/u"), "/home/u/.config/tolvane/TOLVANE.INI");
 }
 
+// At the designed width the four panels keep their widths, side by side; the window's edge cuts
+// what does not fit.
+TEST_F(MainWindow, StatusPanelsKeepTheirWidthsAtTheDesignedSize) {
+    auto form = OpenMain();
+    Show(*form);
+    form->setWindowState(Qt::WindowNoState);
+    form->resize(TForm1::DesignedWidth, TForm1::DesignedHeight);
+    QTest::qWait(20);
+    const int designed[] = {180, 230, 230, 150};
+    int x = 0;
+    for (int i = 0; i < 4; ++i) {
+        const QRect panel = form->StatusBar1->PanelGeometry(i);
+        EXPECT_GE(panel.width(), designed[i]) << i;
+        EXPECT_EQ(panel.width(), form->StatusBar1->PanelWidth(i)) << i;
+        EXPECT_EQ(panel.left(), x) << i;
+        x += panel.width();
+    }
+    EXPECT_LE(form->width(), TForm1::DesignedWidth) << "the panels do not widen the window";
+}
+
 TEST_F(MainWindow, ResizeKeepsTheMargins) {
-    auto form = Start();
+    auto form = OpenMain();
     Show(*form);
     form->setWindowState(Qt::WindowNoState);
     const QMargins frame(form->geometry().left() - form->frameGeometry().left(),
@@ -202,7 +215,8 @@ TEST_F(MainWindow, ResizeKeepsTheMargins) {
     }
 }
 
-// Folders of 2950, 2951 and 2991 files with MaxFiles 3000.
+// One folder for each path of the two checks (the thresholds are in the model's table), with
+// MaxFiles 500: 450, 451 and 491 files.
 TEST_F(MainWindow, TooManyFilesWarnsAndOffersTheSettings) {
     struct Case {
         int files;
@@ -211,16 +225,16 @@ TEST_F(MainWindow, TooManyFilesWarnsAndOffersTheSettings) {
         int listed;
     };
     const std::vector<Case> cases = {
-        {2950, "", {}, 2950},
-        {2951, "", {TooMany, Dialog}, 2951},
-        {2991, "", {TooMany, Dialog, WillUpdate, TooMany, Dialog}, 2991},
-        {2991, "15000", {TooMany, Dialog, WillUpdate}, 2991},
+        {450, "", {}, 450},
+        {451, "", {TooMany, Dialog}, 451},
+        {491, "", {TooMany, Dialog, WillUpdate, TooMany, Dialog}, 491},
+        {491, "15000", {TooMany, Dialog, WillUpdate}, 491},
     };
-    auto form = Start();
+    auto form = OpenMain();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files);
-        WriteFile(state.SettingsPath, Settings("3000"));
-        state.Settings.MaxFiles = 3000;
+        WriteFile(state.SettingsPath, Settings("500"));
+        state.Settings.MaxFiles = 500;
         const std::string folder = base + "/f" + std::to_string(c.files);
         if (!std::filesystem::exists(folder))
             MakeFiles(folder, c.files);
@@ -246,7 +260,7 @@ TEST_F(MainWindow, TooManyFilesWarnsAndOffersTheSettings) {
 TEST_F(MainWindow, MaxFilesZeroListsTwoAndWarnsTwice) {
     WriteFile(state.SettingsPath, Settings("none"));
     MakeFiles(base + "/five", 5);
-    auto form = Start();
+    auto form = OpenMain();
     log.clear();
     form->DirectoryListBox1->SetDirectory(base + "/five");
     EXPECT_EQ(log, (std::vector<QString>{TooMany, Dialog, WillUpdate, TooMany, Dialog}));
@@ -257,7 +271,7 @@ TEST_F(MainWindow, ListIsInNameOrderAndSumsMatch) {
     for (const char* n : {"b", "c", "a", "B"})
         WriteFile(base + "/" + n, std::string(5000, 'x'));
     MakeFiles(base + "/sub", 3);
-    auto form = Start();
+    auto form = OpenMain();
     ASSERT_EQ(form->FileCount, 4);
     Figure sum = 0;
     QCollator collator;
@@ -297,7 +311,7 @@ TEST_F(MainWindow, AddShowsItsBoxesInOrder) {
         {244, true, false, {nearFull5, dup}, 244},
     };
     WriteFile(base + "/one", std::string(4096, 'x')); // 2 sectors
-    auto form = Start();
+    auto form = OpenMain();
     ASSERT_EQ(form->FolderSectors, 2);
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.listed << (c.holdsFolder ? " with" : "")
@@ -323,29 +337,31 @@ TEST_F(MainWindow, AddShowsItsBoxesInOrder) {
         EXPECT_EQ(Panel(*form, 2), added ? "No of sectors left : " +
                                                QString::number(333000 - state.DirList.ListSectors)
                                          : "before");
-        for (const MessageRecord& m : records) {
+        for (const MessageRecord& m : boxes) {
             EXPECT_EQ(m.Type, TMsgDlgType::mtWarning);
             EXPECT_EQ(m.Buttons, mbOK);
             EXPECT_EQ(m.HelpContext, 0);
         }
-        records.clear();
+        boxes.clear();
     }
 }
 
 TEST_F(MainWindow, AddRefusesAFolderThatCannotBeStoredInAListFile) {
-    const std::string odd = base + "/odd\rname";
-    std::filesystem::create_directory(odd);
-    auto form = Start();
-    form->DirectoryListBox1->SetDirectory(odd);
-    log.clear();
-    form->SpeedButton1->Click();
-    EXPECT_EQ(log, (std::vector<QString>{"Directory name cannot be stored in a list file"}));
-    EXPECT_EQ(WalkLeadingRun(state.DirList).Count, 0);
+    auto form = OpenMain();
+    for (const char* name : {"/odd\rname", "/odd\nname"}) {
+        const std::string odd = base + name;
+        std::filesystem::create_directory(odd);
+        form->DirectoryListBox1->SetDirectory(odd);
+        log.clear();
+        form->SpeedButton1->Click();
+        EXPECT_EQ(log, (std::vector<QString>{"Directory name cannot be stored in a list file"}));
+        EXPECT_EQ(WalkLeadingRun(state.DirList).Count, 0);
+    }
 }
 
 TEST_F(MainWindow, F5UpdatesTheDisplayAndTheListEntriesWhileHidden) {
     WriteFile(base + "/a", std::string(2048, 'x'));
-    auto form = Start();
+    auto form = OpenMain();
     Show(*form);
     state.DirList[1] = {base, 99};
     state.DirList[2] = {"/elsewhere", 5};
@@ -373,18 +389,18 @@ TEST_F(MainWindow, F5UpdatesTheDisplayAndTheListEntriesWhileHidden) {
 }
 
 TEST_F(MainWindow, EmptyAsksFirst) {
-    auto form = Start();
+    auto form = OpenMain();
     state.DirList[1] = {"/x", 1000};
     state.DirList.ListSectors = 1000;
     form->StatusBar1->SetPanelText(0, "Total selection : 1000 sect");
     answer = [](const MessageRecord&) { return mrNo; };
     form->SpeedButton10->Click();
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].Type, TMsgDlgType::mtConfirmation);
-    EXPECT_EQ(records[0].Title, "Confirm");
-    EXPECT_EQ(records[0].Text, "Do you want to delete the directory list ?");
-    EXPECT_EQ(records[0].Buttons, mbYesNo);
-    EXPECT_EQ(records[0].HelpContext, 6);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(boxes[0].Title, "Confirm");
+    EXPECT_EQ(boxes[0].Text, "Do you want to delete the directory list ?");
+    EXPECT_EQ(boxes[0].Buttons, mbYesNo);
+    EXPECT_EQ(boxes[0].HelpContext, 6);
     EXPECT_EQ(state.DirList.ListSectors, 1000);
     EXPECT_EQ(Panel(*form, 0), "Total selection : 1000 sect");
 
@@ -417,7 +433,7 @@ TEST_F(MainWindow, SettingsDialogRanges) {
         {"files", "60", {badFiles}, 0, 0},
         {"600 words", "$3C", {}, 600, 60},
     };
-    auto form = Start();
+    auto form = OpenMain();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.files.toStdString() + " / " + c.minutes.toStdString());
         const std::string before = Settings("3000", "74", "Nej");
@@ -437,8 +453,8 @@ TEST_F(MainWindow, SettingsDialogRanges) {
         form->SpeedButton6->Click();
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log[0], Dialog);
-        std::vector<QString> boxes(log.begin() + 1, log.end());
-        EXPECT_EQ(boxes, c.boxes);
+        std::vector<QString> shown(log.begin() + 1, log.end());
+        EXPECT_EQ(shown, c.boxes);
         EXPECT_EQ(stayedOpen, !c.boxes.empty());
         if (c.boxes.empty()) {
             EXPECT_EQ(state.Settings.MaxFiles, c.maxFiles);
@@ -460,7 +476,7 @@ TEST_F(MainWindow, SettingsDialogRanges) {
 
 TEST_F(MainWindow, BothSettingsOpenersRewriteTheSectorsLeft) {
     WriteFile(state.SettingsPath, Settings("3000", "6500"));
-    auto form = Start();
+    auto form = OpenMain();
     state.DirList[1] = {"/x", 1000};
     state.DirList.ListSectors = 1000;
     for (auto open : {std::function<void()>([&] { form->SpeedButton6->Click(); }),
@@ -481,7 +497,7 @@ TEST_F(MainWindow, BothSettingsOpenersRewriteTheSectorsLeft) {
         EXPECT_EQ(ReadFile(state.SettingsPath), before);
         EXPECT_EQ(Panel(*form, 2), "No of sectors left : " + QString::number(6500 * 4500 - 1000));
         ASSERT_EQ(help.size(), 1u);
-        EXPECT_EQ(help[0], std::make_pair(QString::fromStdString(base + "/TOLV.HLP"), 4));
+        EXPECT_EQ(help[0], HelpTopic(4));
     }
 }
 
@@ -491,36 +507,36 @@ TEST_F(MainWindow, SettingsThatCannotBeWrittenAreReported) {
     state.SettingsPath = mount.Path() + "/TOLVANE.INI";
     WriteFile(state.SettingsPath, Settings("3000"));
     ASSERT_TRUE(mount.MakeReadOnly());
-    auto form = Start();
+    auto form = OpenMain();
     onSettings = [&](TForm5& d) {
         d.Edit1->setText("5000");
         d.BitBtn1->click();
     };
     form->SpeedButton6->Click();
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].Type, TMsgDlgType::mtReport);
-    EXPECT_EQ(records[0].Title, "Tolvane");
-    EXPECT_TRUE(records[0].Text.endsWith('.'));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtReport);
+    EXPECT_EQ(boxes[0].Title, "Tolvane");
+    EXPECT_TRUE(boxes[0].Text.endsWith('.'));
     EXPECT_EQ(state.Settings.MaxFiles, 5000) << "the new value holds for this run";
     EXPECT_EQ(ReadSettingTexts(state.SettingsPath).FileCount, "3000");
 }
 
 TEST_F(MainWindow, OverflowGoesToTheGeneralErrorReport) {
-    auto form = Start();
+    auto form = OpenMain();
     Show(*form);
     state.Settings.MaxFiles = std::numeric_limits<Figure>::min();
     QTest::mouseClick(form->SpeedButton11, Qt::LeftButton);
-    ASSERT_EQ(records.size(), 1u);
-    EXPECT_EQ(records[0].Type, TMsgDlgType::mtReport);
-    EXPECT_EQ(records[0].Title, "Tolvane");
-    EXPECT_EQ(records[0].Text, "Integer overflow.");
-    EXPECT_EQ(records[0].Buttons, mbOK);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtReport);
+    EXPECT_EQ(boxes[0].Title, "Tolvane");
+    EXPECT_EQ(boxes[0].Text, "Integer overflow.");
+    EXPECT_EQ(boxes[0].Buttons, mbOK);
     EXPECT_TRUE(form->isVisible()) << "the program goes on";
 }
 
 TEST_F(MainWindow, FoldersThatVanishOrCannotBeRead) {
     MakeFiles(base + "/gone", 3);
-    auto form = Start();
+    auto form = OpenMain();
     form->DirectoryListBox1->SetDirectory(base + "/gone");
     ASSERT_EQ(form->FileCount, 3);
     std::filesystem::remove_all(base + "/gone");
@@ -544,7 +560,7 @@ TEST_F(MainWindow, FoldersThatVanishOrCannotBeRead) {
 
 TEST_F(MainWindow, BigSparseFilesShowTheirFullSize) {
     test::MakeSparseFile(base + "/big", std::int64_t{3} << 30);
-    auto form = Start();
+    auto form = OpenMain();
     ASSERT_EQ(form->FileCount, 1);
     EXPECT_EQ(form->ListView1->SubItem(0, 0), "3221225472");
     EXPECT_EQ(form->ListView1->SubItem(0, 1), "1572864");
@@ -552,7 +568,7 @@ TEST_F(MainWindow, BigSparseFilesShowTheirFullSize) {
 }
 
 TEST_F(MainWindow, QuitClosesWithoutAsking) {
-    auto form = Start();
+    auto form = OpenMain();
     Show(*form);
     state.DirList[1] = {"/x", 1};
     form->SpeedButton7->Click();

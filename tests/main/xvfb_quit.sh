@@ -12,8 +12,25 @@ for tool in xvfb-run xwininfo xdotool; do
 done
 
 work="$(mktemp -d)"
-trap 'rm -rf "$work"' EXIT
-mkdir "$work/cfg" "$work/start"
+bus_pid=""
+cleanup() {
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null
+  rm -rf "$work"
+}
+trap cleanup EXIT
+mkdir "$work/cfg" "$work/start" "$work/runtime"
+chmod 700 "$work/runtime"
+
+# A session bus of the test's own, ended with it: without one, the program's first use of the
+# bus would autolaunch one (dbus-launch, dbus-daemon) that outlives the test.
+bus="disabled:"
+if command -v dbus-daemon >/dev/null; then
+  bus="unix:path=$work/runtime/bus"
+  bus_pid="$(dbus-daemon --session --address="$bus" --fork --nopidfile --print-pid)" || {
+    echo "FAILED: the test's session bus did not start"
+    exit 1
+  }
+fi
 
 cat >"$work/inner.sh" <<'INNER'
 #!/usr/bin/env bash
@@ -57,7 +74,8 @@ INNER
 chmod +x "$work/inner.sh"
 
 cd "$work/start" || exit 1
-export WORK="$work" XDG_CONFIG_HOME="$work/cfg"
+export WORK="$work" XDG_CONFIG_HOME="$work/cfg" XDG_RUNTIME_DIR="$work/runtime"
+export DBUS_SESSION_BUS_ADDRESS="$bus"
 unset QT_QPA_PLATFORM
 timeout 90 xvfb-run -a -s '-screen 0 1024x768x24' "$work/inner.sh" "$bin"
 rc=$?

@@ -83,8 +83,8 @@ INSTANTIATE_TEST_SUITE_P(Entries, AppendAt,
                                          AppendCase{248, AppendOutcome::Added, 249, true, 1},
                                          AppendCase{249, AppendOutcome::Added, 250, true, 0},
                                          AppendCase{250, AppendOutcome::ListFull, 0, false, 0}),
-                         [](const testing::TestParamInfo<AppendCase>& info) {
-                             return std::to_string(info.param.entries);
+                         [](const testing::TestParamInfo<AppendCase>& param) {
+                             return std::to_string(param.param.entries);
                          });
 
 struct DuplicateCase {

@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -244,6 +249,122 @@ TEST(ProfileWrite, FullDiskKeepsTheFile) {
     std::vector<std::string> names = FolderEntries(m.Path());
     std::sort(names.begin(), names.end());
     EXPECT_EQ(names, (std::vector<std::string>{"TOLVANE.INI", "filler"}));
+}
+
+// Reads come in pieces of 64 KiB: lines, line ends and values cut by a piece's end read and
+// write as any other.
+TEST(ProfileLines, AcrossThePiecesOfARead) {
+    constexpr std::size_t piece = 65536;
+    // `head` is a comment line sized so that the text after it starts `back` bytes before the
+    // end of the first piece.
+    const auto file = [](std::size_t back, const std::string& text) {
+        std::string head = ";" + std::string(piece - back - 2, 'c') + "\n";
+        return head + text;
+    };
+    TempDir dir;
+    const std::string path = dir / "TOLVANE.INI";
+    for (std::size_t back = 1; back <= 12; ++back) {
+        SCOPED_TRACE("the first piece ends " + std::to_string(back) + " bytes into the text");
+        // k's line ends in CR LF: the key added after it goes after the LF, not between.
+        const std::string crlf = "[S]\r\nk=1\r\n[T]\r\n";
+        WriteFile(path, file(back, crlf));
+        EXPECT_EQ(GetPrivateProfileString("S", "k", "dflt", 20, path), "1");
+        EXPECT_EQ(GetPrivateProfileString("T", "k", "dflt", 20, path), "dflt");
+        WritePrivateProfileString("S", "j", "2", path);
+        EXPECT_EQ(ReadFile(path), file(back, "[S]\r\nk=1\r\nj=2\n[T]\r\n"));
+        WriteFile(path, file(back, crlf));
+        WritePrivateProfileString("S", "k", "33", path);
+        EXPECT_EQ(ReadFile(path), file(back, "[S]\r\nk=33\r\n[T]\r\n"));
+
+        // CR alone, and a last line with no line end.
+        const std::string cr = "[S]\rkey=value\r;x\r[S2]\rk=v";
+        WriteFile(path, file(back, cr));
+        EXPECT_EQ(GetPrivateProfileString("S", "key", "dflt", 20, path), "value");
+        EXPECT_EQ(GetPrivateProfileString("S2", "k", "dflt", 20, path), "v");
+        WritePrivateProfileString("S", "n", "1", path);
+        EXPECT_EQ(ReadFile(path), file(back, "[S]\rkey=value\rn=1\n;x\r[S2]\rk=v"));
+        WritePrivateProfileString("S2", "n", "2", path);
+        EXPECT_EQ(ReadFile(path), file(back, "[S]\rkey=value\rn=1\n;x\r[S2]\rk=v\nn=2\n"));
+    }
+    // A line longer than a piece.
+    const std::string value(3 * piece, 'v');
+    WriteFile(path, "[S]\nk=" + value + "\nj=" + value + "\n");
+    EXPECT_EQ(GetPrivateProfileString("S", "j", "", 4 * piece, path), value);
+    WritePrivateProfileString("S", "j", "short", path);
+    EXPECT_EQ(ReadFile(path), "[S]\nk=" + value + "\nj=short\n");
+}
+
+bool IsLink(const std::string& path) {
+    return std::filesystem::is_symlink(std::filesystem::symlink_status(path));
+}
+
+// Dotfiles kept in a folder of their own and linked into the configuration folder.
+TEST(ProfileWrite, ALinkedFileIsWrittenThroughAndStaysALink) {
+    TempDir dir;
+    const std::string config = dir / "config/tolvane";
+    std::filesystem::create_directories(config);
+    std::filesystem::create_directories(dir / "dotfiles");
+    WriteFile(dir / "dotfiles/tolvane.ini", "; mine\n[CD]\nTid=74\n");
+    std::filesystem::create_symlink("../../dotfiles/tolvane.ini", config + "/TOLVANE.INI");
+    const std::string path = config + "/TOLVANE.INI";
+
+    WritePrivateProfileString("CD", "Tid", "63", path);
+    WritePrivateProfileString("Lista", "Lika", "Ja", path);
+    EXPECT_TRUE(IsLink(path));
+    EXPECT_EQ(ReadFile(dir / "dotfiles/tolvane.ini"), "; mine\n[CD]\nTid=63\n[Lista]\nLika=Ja\n");
+    EXPECT_EQ(GetPrivateProfileString("CD", "Tid", "74", 5, path), "63");
+    EXPECT_EQ(FolderEntries(config), std::vector<std::string>{"TOLVANE.INI"});
+    EXPECT_EQ(FolderEntries(dir / "dotfiles"), std::vector<std::string>{"tolvane.ini"});
+
+    // A link to a file not made yet: written where it points, when that folder exists.
+    std::filesystem::remove(dir / "dotfiles/tolvane.ini");
+    WritePrivateProfileString("Filer", "Antal", "500", path);
+    EXPECT_TRUE(IsLink(path));
+    EXPECT_EQ(ReadFile(dir / "dotfiles/tolvane.ini"), "[Filer]\nAntal=500\n");
+    std::filesystem::remove_all(dir / "dotfiles");
+    try {
+        WritePrivateProfileString("Filer", "Antal", "600", path);
+        FAIL() << "written into a folder that does not exist";
+    } catch (const EInOutError& e) {
+        EXPECT_STREQ(e.what(), "File not found");
+    }
+    EXPECT_TRUE(IsLink(path));
+    EXPECT_FALSE(FileExists(dir / "dotfiles"));
+}
+
+// A write killed before its rename (here by the kernel, at 4 KB) leaves its temporary file;
+// the next write of the same file removes it.
+TEST(ProfileWrite, TheNextWriteRemovesTheTemporaryFileOfAKilledOne) {
+    TempDir dir;
+    const std::string path = dir / "TOLVANE.INI";
+    const std::string before = "[CD]\nTid=74\n;" + std::string(10000, 'x') + "\n";
+    WriteFile(path, before);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const rlimit noCore{0, 0};
+        const rlimit small{4096, 4096};
+        ::setrlimit(RLIMIT_CORE, &noCore);
+        ::signal(SIGXFSZ, SIG_DFL);
+        ::setrlimit(RLIMIT_FSIZE, &small);
+        try {
+            WritePrivateProfileString("CD", "Tid", "80", path);
+        } catch (...) {
+        }
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not killed";
+    std::vector<std::string> names = FolderEntries(dir.Path());
+    ASSERT_EQ(names.size(), 2u);
+    EXPECT_EQ(ReadFile(path), before);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names[0].front(), '.') << "the temporary file is hidden: " << names[0];
+
+    WritePrivateProfileString("CD", "Tid", "80", path);
+    EXPECT_EQ(FolderEntries(dir.Path()), std::vector<std::string>{"TOLVANE.INI"});
+    EXPECT_EQ(GetPrivateProfileString("CD", "Tid", "74", 5, path), "80");
 }
 
 } // namespace

@@ -89,6 +89,33 @@ TEST(ScanCore, LargestMaxFilesDoesNotOverflowTheLimit) {
     EXPECT_EQ(r.FileCount, 2);
 }
 
+TEST(ScanCore, RoomGrowsWithTheFilesNotWithMaxFiles) {
+    struct Case {
+        std::size_t available;
+        Figure maxFiles;
+        std::size_t expected; // the folder's hint
+        std::size_t leastRoom, mostRoom;
+        const char* what;
+    };
+    const Case cases[] = {
+        {0, 999999999, 0, 0, 0, "an empty folder reserves nothing"},
+        {0, 999999999, 5000, 0, 0, "whatever its hint says"},
+        {3, 999999999, 0, 3, 1024, "a large MaxFiles reserves nothing up front"},
+        {5000, 3000, 0, 3002, 3002, "never room for more than the limit"},
+        {5000, 3000, 100000, 3002, 3002, "however many the hint expects"},
+        {4000, 999999999, 5000, 5000, 5000, "a hint that holds is taken once"},
+        {9000, 999999999, 1, 9000, 16384, "one that is short is outgrown by doubling"},
+        {3, 999999999, std::size_t{1} << 60, 3, 1 << 22, "nonsense reserves a few million"},
+    };
+    for (const Case& c : cases) {
+        FakeSearch s{std::vector<Figure>(c.available, 1)};
+        const ScanResult r = ScanEntries(s, c.maxFiles, c.expected);
+        EXPECT_EQ(r.Rows.size(), std::min<std::size_t>(c.available, ScanLimit(c.maxFiles)));
+        EXPECT_GE(r.Rows.capacity(), c.leastRoom) << c.what;
+        EXPECT_LE(r.Rows.capacity(), c.mostRoom) << c.what;
+    }
+}
+
 TEST(ScanCore, StopsSilentlyBeforeASumLeavesTheRange) {
     const Figure big = std::numeric_limits<Figure>::max() / 2 + 1;
     FakeSearch s{{10, big, big, 7}};

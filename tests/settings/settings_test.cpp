@@ -4,9 +4,12 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
+#include "model/text_to_number.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_dir.h"
 
@@ -143,6 +146,108 @@ TEST(Settings, TheFirstFailureIsReturnedAndLaterWritesStillHappen) {
     ASSERT_TRUE(failure.has_value());
     EXPECT_EQ(s.MaxFiles, 5);
     EXPECT_EQ(ReadFile(path), "[CD]\nTid=80\n[Lista]\nLika=Ja\n");
+}
+
+// The dialog's read-back rule, and the store it speaks for: a text passes exactly when saving it
+// and loading again gives the value it stands for.
+TEST(Settings, TextsThatReadBackAsTheirValue) {
+    struct Case {
+        std::string text;
+        bool files;   // FileCountTextReadsBack
+        bool minutes; // MinutesTextReadsBack
+    };
+    const std::vector<Case> cases = {
+        {"750", true, true},
+        {"0750", true, true},
+        {"000000750", true, false},   // nine characters: the most a file count keeps
+        {"0000000750", false, false}, // ten: read back as 75
+        {"00000000750", false, false},
+        {"74", true, true},
+        {"0074", true, true},
+        {"00074", true, false},     // read back as 7 minutes
+        {"74 minutes", true, true}, // "74 m" reads back as 74 too
+        {"15000", true, false},
+        {"1234567890", false, false},
+        {"  500", true, false},
+        {"500\n", false, false}, // cannot be stored
+        {"5\r00", false, false},
+        {"500\0"s, false, false},
+        {"", true, true},
+        {"abc", true, true},
+        {"$1F4", true, true},
+        {"-0000000500", false, false},
+    };
+    TempDir dir;
+    const std::string path = dir / "TOLVANE.INI";
+    for (const Case& c : cases) {
+        SCOPED_TRACE("\"" + c.text + "\"");
+        EXPECT_EQ(FileCountTextReadsBack(c.text), c.files);
+        EXPECT_EQ(MinutesTextReadsBack(c.text), c.minutes);
+        TSettings saved, loaded;
+        SaveSettings(path, {c.text, c.text, false}, saved);
+        LoadSettings(path, loaded);
+        EXPECT_EQ(loaded.MaxFiles == TextToNumber(c.text), c.files) << "the store disagrees";
+        EXPECT_EQ(loaded.CdMinutes == TextToNumber(c.text), c.minutes) << "the store disagrees";
+        std::filesystem::remove(path);
+    }
+}
+
+// The resident memory a call adds at its peak (VmHWM, reset first, over VmRSS before).
+long PeakGrowthKb(const std::function<void()>& call) {
+    const auto field = [](const char* name) {
+        std::ifstream status("/proc/self/status");
+        std::string word;
+        long kb = -1;
+        while (status >> word)
+            if (word == name && status >> kb)
+                break;
+        return kb;
+    };
+    if (!(std::ofstream("/proc/self/clear_refs") << "5"))
+        return -1;
+    const long before = field("VmRSS:");
+    call();
+    const long peak = field("VmHWM:");
+    return before < 0 || peak < 0 ? -1 : peak - before;
+}
+
+// A settings file of millions of short lines: reading and writing stay within twice its size.
+TEST(Settings, AHugeFileIsReadAndWrittenWithinTwiceItsSize) {
+    TempDir dir;
+    const std::string path = dir / "TOLVANE.INI";
+    constexpr long lines = 5'000'000;
+    {
+        std::ofstream out(path, std::ios::binary);
+        out << "[Filer]\n";
+        const std::string block = [] {
+            std::string b;
+            for (int i = 0; i < 1000; ++i)
+                b += "k=1\n";
+            return b;
+        }();
+        for (long i = 0; i < lines / 1000; ++i)
+            out << block;
+        out << "Antal=750\n[CD]\nTid=63\n";
+    }
+    const std::uintmax_t size = std::filesystem::file_size(path);
+    const long fileKb = static_cast<long>(size / 1024);
+    TSettings s;
+    const long loadKb = PeakGrowthKb([&] { LoadSettings(path, s); });
+    if (loadKb < 0)
+        GTEST_SKIP() << "no /proc/self/clear_refs here";
+    EXPECT_EQ(s.MaxFiles, 750);
+    EXPECT_EQ(s.CdMinutes, 63);
+    EXPECT_LE(loadKb, 2 * fileKb) << "loading the settings";
+    const long saveKb = PeakGrowthKb([&] {
+        EXPECT_FALSE(SaveSettings(path, {"500", "74", true}, s));
+    });
+    EXPECT_LE(saveKb, 2 * fileKb) << "saving the settings";
+    const SettingTexts texts = ReadSettingTexts(path);
+    EXPECT_EQ(texts.FileCount, "500");
+    EXPECT_EQ(texts.Minutes, "74");
+    EXPECT_TRUE(texts.Accept);
+    EXPECT_EQ(std::filesystem::file_size(path), size + std::string("[Lista]\nLika=Ja\n").size())
+        << "the values replaced in place, the missing key added";
 }
 
 } // namespace

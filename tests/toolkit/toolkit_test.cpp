@@ -8,7 +8,14 @@
 #include <QFile>
 #include <QLocale>
 #include <QMainWindow>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
+#include <QTimer>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -17,6 +24,7 @@
 
 #include "model/figures.h"
 #include "platform/io_error.h"
+#include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/directory_list_box.h"
@@ -71,6 +79,63 @@ TEST(ListView, KeepsCaptionOrderOneByOneAndInBulk) {
     for (const QString& n : names)
         unsorted.Add(n);
     EXPECT_EQ(Captions(unsorted), std::vector<QString>(names.begin(), names.end()));
+}
+
+// Rows added in bulk keep their sub-items and equal captions their order, whichever way they
+// come in: rows that carry their sub-items, rows whose sub-items are made afterwards (into an
+// empty or a filled list), and an unsorted list.
+TEST(ListView, BulkRowsKeepTheirSubItemsAndEqualCaptionsTheirOrder) {
+    std::vector<QString> captions;
+    for (int i = 0; i < 500; ++i) // one long cycle and many short ones for the reordering
+        captions.push_back("n" + QString::number(i * 37 % 500));
+    for (const char* n : {"same", "b", "same", "a", "same"})
+        captions.push_back(n);
+    const auto tag = [](std::size_t i) { return "#" + QString::number(i); };
+    const auto subItems = [&](std::size_t i) { return QStringList{tag(i)}; };
+    QCollator collator;
+    collator.setCaseSensitivity(Qt::CaseSensitive);
+    const auto sorted = [&](std::vector<std::pair<QString, QString>> rows) {
+        std::stable_sort(rows.begin(), rows.end(), [&](const auto& a, const auto& b) {
+            return collator.compare(a.first, b.first) < 0;
+        });
+        return rows;
+    };
+    const auto shown = [](const TListView& v) {
+        std::vector<std::pair<QString, QString>> rows;
+        for (int i = 0; i < v.Count(); ++i)
+            rows.emplace_back(v.Caption(i), v.SubItem(i, 0));
+        return rows;
+    };
+    std::vector<std::pair<QString, QString>> given;
+    std::vector<TListRow> bare, carrying;
+    for (std::size_t i = 0; i < captions.size(); ++i) {
+        given.emplace_back(captions[i], tag(i));
+        bare.push_back({captions[i], {}});
+        carrying.push_back({captions[i], {tag(i)}});
+    }
+
+    TListView bulk(nullptr);
+    bulk.SetSortByCaption(true);
+    bulk.AddRows(carrying);
+    EXPECT_EQ(shown(bulk), sorted(given));
+
+    TListView filled(nullptr);
+    filled.SetSortByCaption(true);
+    filled.AddRows(bare, subItems);
+    EXPECT_EQ(shown(filled), sorted(given));
+
+    TListView more(nullptr);
+    more.SetSortByCaption(true);
+    more.Add("same", {"before"});
+    more.Add("m", {"before"});
+    std::vector<std::pair<QString, QString>> all = shown(more);
+    all.insert(all.end(), given.begin(), given.end());
+    more.AddRows(bare, subItems);
+    EXPECT_EQ(shown(more), sorted(all)) << "rows already there come first among equals";
+
+    TListView unsorted(nullptr);
+    unsorted.AddRows(bare, subItems);
+    EXPECT_EQ(shown(unsorted), given);
 }
 
 TEST(ListView, OrderFollowsTheLocale) {
@@ -143,12 +208,9 @@ TEST(SpeedButton, PictureHintAndClick) {
     EXPECT_EQ(clicks, 1);
 }
 
-TEST(Handlers, FailuresEndInTheGeneralErrorReport) {
-    std::vector<QString> reports;
-    SetMessageScript([&](const MessageRecord& m) {
-        reports.push_back(m.Title + ": " + m.Text);
-        return mrOk;
-    });
+using Handlers = test::GuiTest;
+
+TEST_F(Handlers, FailuresEndInTheGeneralErrorReport) {
     TSpeedButton button(nullptr);
     button.OnClick = [] { throw IntegerOverflow(); };
     QTest::mouseClick(&button, Qt::LeftButton);
@@ -159,7 +221,9 @@ TEST(Handlers, FailuresEndInTheGeneralErrorReport) {
     TBitBtn ok(nullptr, TBitBtnKind::bkOK);
     ok.OnClick = [] { throw EInOutError(EACCES); };
     ok.Click();
-    SetMessageScript({});
+    std::vector<QString> reports;
+    for (const MessageRecord& m : boxes)
+        reports.push_back(m.Title + ": " + m.Text);
     EXPECT_EQ(reports,
               (std::vector<QString>{"Tolvane: Integer overflow.", "Tolvane: File not found.",
                                     "Tolvane: File access denied."}));
@@ -256,6 +320,50 @@ TEST_F(FolderBox, WritingTheDirectory) {
     EXPECT_EQ(box.CurrentRow(), 0);
 }
 
+// Only a folder that cannot be entered is refused; one that can be entered but not listed shows
+// without sub-folders. Root passes every permission check, so the moves run in a child that has
+// given up root.
+TEST_F(FolderBox, AFolderThatCanBeEnteredButNotListedIsEntered) {
+    if (geteuid() != 0)
+        GTEST_SKIP() << "needs root to switch to an unprivileged user";
+    ASSERT_EQ(::chmod(root.c_str(), 0755), 0); // the unprivileged user must reach it
+    const std::string locked = root + "/locked", closed = root + "/closed";
+    std::filesystem::create_directories(locked + "/inside");
+    std::filesystem::create_directory(closed);
+    ASSERT_EQ(::chmod(locked.c_str(), 0111), 0);
+    ASSERT_EQ(::chmod(closed.c_str(), 0666), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        int code = 9;
+        if (::setgid(65534) == 0 && ::setuid(65534) == 0) {
+            code = 0;
+            try {
+                box.SetDirectory(locked);
+                if (box.Directory() != locked || box.RowPaths().back() != locked)
+                    code = 1;
+            } catch (const EInOutError&) {
+                code = 2;
+            }
+            try {
+                box.SetDirectory(closed);
+                code = code ? code : 3;
+            } catch (const EInOutError& e) {
+                if (e.Code() != EACCES || box.Directory() != locked)
+                    code = code ? code : 4;
+            }
+        }
+        ::_exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ::chmod(locked.c_str(), 0755);
+    ::chmod(closed.c_str(), 0755);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: wrong rows, 2: refused, 3: entered a closed folder, "
+                                         "4: wrong error, 9: no user switch";
+}
+
 TEST_F(FolderBox, DoubleClickAndEnterMoveSingleClickOnlyHighlights) {
     box.resize(300, 600);
     box.show();
@@ -276,6 +384,34 @@ TEST_F(FolderBox, DoubleClickAndEnterMoveSingleClickOnlyHighlights) {
     EXPECT_EQ(changes, 2);
 }
 
+// A real box, answered by keys: exactly the buttons asked for, and F1 for its help topic.
+using RealMessageBox = test::GuiTest;
+
+TEST_F(RealMessageBox, ShowsOnlyItsButtonsAndF1OpensItsTopic) {
+    ShowRealMessageBoxes();
+    QStringList buttons;
+    QTimer::singleShot(0, [&] {
+        [&] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            ASSERT_NE(box, nullptr);
+            for (QAbstractButton* b : box->buttons())
+                buttons << b->text().remove(QLatin1Char('&'));
+            QTest::keyClick(box, Qt::Key_F1);
+            EXPECT_TRUE(box->isVisible()) << "help leaves the box open";
+            box->button(QMessageBox::No)->click();
+        }();
+        if (QWidget* open = QApplication::activeModalWidget()) // after a failed check above
+            open->close();
+    });
+    EXPECT_EQ(MessageDlg(QStringLiteral("Sure?"), TMsgDlgType::mtConfirmation, mbYesNo, 6), mrNo);
+    buttons.sort();
+    EXPECT_EQ(buttons, (QStringList{QStringLiteral("No"), QStringLiteral("Yes")}));
+    std::vector<int> topics;
+    for (const test::HelpRequest& h : help)
+        topics.push_back(h.Topic);
+    EXPECT_EQ(topics, std::vector<int>{6});
+}
+
 TEST(Help, BuiltInTextHasEveryTopic) {
     QFile file(":/help/tolvane.html");
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
@@ -290,14 +426,6 @@ TEST(Help, BuiltInTextHasEveryTopic) {
             }
         }
     }
-}
-
-TEST(FolderPath, NormalForm) {
-    EXPECT_EQ(NormalFolderPath("/", "/x"), "/");
-    EXPECT_EQ(NormalFolderPath("//usr//lib/", "/"), "/usr/lib");
-    EXPECT_EQ(NormalFolderPath("lib/./x/..", "/usr"), "/usr/lib");
-    EXPECT_EQ(NormalFolderPath("/..", "/"), "/");
-    EXPECT_EQ(NormalFolderPath("..", "/usr"), "/");
 }
 
 } // namespace

@@ -1,5 +1,5 @@
 #pragma once
-// Where the program keeps its files.
+// Where the program keeps its files: the settings file, the DATA folder and the help file.
 
 #include <string>
 

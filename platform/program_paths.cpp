@@ -1,4 +1,4 @@
-#include "app/startup.h"
+#include "platform/program_paths.h"
 
 #include <cstdlib>
 

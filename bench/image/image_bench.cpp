@@ -1,0 +1,90 @@
+// The image size of a plan of 100,000 files: 250 folders of 400 files with names as cameras,
+// music and office programs give them (some longer than either tool's identifiers, some with
+// accents), in an image tree built once in memory.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <random>
+#include <string>
+
+#include "model/image_size.h"
+
+namespace {
+
+using namespace tolvane;
+
+std::string FileName(std::mt19937& random, int folder, int i) {
+    char buffer[160];
+    switch (random() % 6) {
+    case 0:
+        std::snprintf(buffer, sizeof buffer, "IMG_2023%02d%02d_%06d.jpg", folder % 12 + 1,
+                      i % 28 + 1, static_cast<int>(random() % 1000000));
+        break;
+    case 1:
+        std::snprintf(buffer, sizeof buffer, "%02d - Track %d of the Album Number %d.mp3",
+                      i % 20 + 1, i, folder);
+        break;
+    case 2:
+        std::snprintf(buffer, sizeof buffer,
+                      "Report (%d) final version - r\xc3\xa9vis\xc3\xa9.docx", i);
+        break;
+    case 3:
+        std::snprintf(buffer, sizeof buffer, "notes-%d.txt", i);
+        break;
+    case 4:
+        std::snprintf(buffer, sizeof buffer,
+                      "%d %d - a rather long file name that goes on and on for a while, kept as it "
+                      "came.pdf",
+                      i, folder);
+        break;
+    default:
+        std::snprintf(buffer, sizeof buffer, "DSC%05d.JPG", i);
+        break;
+    }
+    return buffer;
+}
+
+ImageTree Plan() {
+    std::mt19937 random(20240514);
+    ImageTree tree;
+    tree.Base = "/home/user/Pictures";
+    tree.Root.Source = tree.Base;
+    std::uint64_t inode = 1;
+    for (int d = 0; d < 250; ++d) {
+        ImageDir& dir = tree.Root.Dirs.emplace_back();
+        dir.Name = "Folder " + std::to_string(d) + " - Holidays and more";
+        dir.Source = tree.Base + "/" + dir.Name;
+        for (int f = 0; f < 400; ++f) {
+            ImageFile file;
+            file.Name = FileName(random, d, f);
+            file.Size = static_cast<Figure>(random() % 8000000);
+            file.Device = 1;
+            file.Inode = inode++;
+            dir.Files.push_back(file);
+        }
+    }
+    return tree;
+}
+
+void BM_ComputeImageSize100k(benchmark::State& state) {
+    const ImageTree tree = Plan();
+    // Both tools write this plan: no refusal cuts the work short.
+    const ImageSize first = ComputeImageSize(tree);
+    for (const ImageTool tool : ImageTools) {
+        if (!first.For(tool).Writable || !first.For(tool).Exact) {
+            state.SkipWithError("a tool refuses the plan or its figure is not exact");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        ImageSize size = ComputeImageSize(tree);
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["files"] = 100000;
+}
+BENCHMARK(BM_ComputeImageSize100k)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,61 @@
+#pragma once
+// From the directory list to the tree of its disc image: the planned folders, each folder's
+// files read once and kept until the folder changes, and the tree they make.
+
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "model/dir_list.h"
+#include "model/image_tree.h"
+#include "platform/folder_search.h"
+
+namespace tolvane {
+
+// The distinct names of the list's leading run, in slot order (a folder listed twice once).
+std::vector<std::string> PlanFolders(const TDirList& list);
+
+// The deepest folder that holds every one of `folders` (absolute paths): the folder itself for
+// one folder, "/" at the least, "" for none. Names that are no absolute folder path (relative,
+// or holding "..") are left out.
+std::string CommonBase(const std::vector<std::string>& folders);
+
+// Every file of one folder as the file display finds them (hidden files too, links followed,
+// broken links as empty files), with their identities.
+struct FolderFiles {
+    std::vector<ImageFile> Files;
+    bool Readable = true; // false: the folder could not be read, and counts as empty
+    FolderState State;    // the folder's own state when it was read
+};
+FolderFiles ReadFolderFiles(const std::string& folder);
+
+// Keeps each folder's files between two computations of the image. Not thread-safe: one thread
+// uses it at a time.
+class PlanScanCache {
+public:
+    // The files of `folder`: read again when it was never read, was marked stale, or its own
+    // state changed since it was read.
+    const FolderFiles& Files(const std::string& folder);
+    // The next Files(folder) reads it again (its files may have changed in place).
+    void MarkStale(const std::string& folder);
+    void MarkAllStale();
+    // Forgets every folder not in `keep`.
+    void Keep(const std::vector<std::string>& keep);
+
+private:
+    struct Entry {
+        FolderFiles Files;
+        bool Stale = false;
+    };
+    std::unordered_map<std::string, Entry> entries_;
+};
+
+// The image of the planned `folders` (absolute paths): each a directory placed at its path
+// relative to CommonBase(folders), holding its files; folders on the way to a planned folder
+// that are not planned themselves are directories without files. No folders: an empty root.
+// A folder that cannot be read, or whose name is no absolute folder path, holds no files and is
+// named in Unreadable.
+ImageTree BuildImageTree(const std::vector<std::string>& folders, PlanScanCache& cache);
+
+} // namespace tolvane

@@ -1,0 +1,165 @@
+#include "model/image_size.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <tuple>
+#include <vector>
+
+#include "model/iso_profile.h"
+
+namespace tolvane {
+
+namespace {
+
+struct Identity {
+    std::uint64_t Device, Inode;
+    Figure Size;
+    bool operator<(const Identity& o) const {
+        return std::tie(Device, Inode) < std::tie(o.Device, o.Inode);
+    }
+    bool operator==(const Identity& o) const { return Device == o.Device && Inode == o.Inode; }
+};
+
+bool HasLineBreak(const std::string& name) {
+    return name.find('\n') != std::string::npos || name.find('\r') != std::string::npos;
+}
+
+// Files met, as bits of two bitmaps at a place their identity (device and inode) picks: every
+// identity seen, and those seen twice. A file whose place was taken once is stored alone;
+// only the few others are sorted to find which of them are one file.
+class Identities {
+public:
+    explicit Identities(std::size_t files) {
+        std::size_t bits = 64;
+        while (bits < 16 * files && bits < (std::size_t{1} << 40))
+            bits *= 2;
+        mask_ = bits - 1;
+        seen_.assign(bits / 64, 0);
+        twice_.assign(bits / 64, 0);
+    }
+    void Meet(const ImageFile& f) {
+        const std::size_t place = Place(f);
+        const std::uint64_t bit = std::uint64_t{1} << (place % 64);
+        if (seen_[place / 64] & bit)
+            twice_[place / 64] |= bit;
+        seen_[place / 64] |= bit;
+        any_ = any_ || (twice_[place / 64] & bit) != 0;
+    }
+    bool Shared() const { return any_; } // some place taken twice
+    bool MaybeTwice(const ImageFile& f) const {
+        const std::size_t place = Place(f);
+        return (twice_[place / 64] >> (place % 64) & 1) != 0;
+    }
+
+private:
+    std::size_t Place(const ImageFile& f) const {
+        std::uint64_t h = f.Inode * 0x9E3779B97F4A7C15ULL ^ f.Device * 0xC2B2AE3D27D4EB4FULL;
+        h ^= h >> 31;
+        h *= 0xBF58476D1CE4E5B9ULL;
+        h ^= h >> 29;
+        return static_cast<std::size_t>(h) & mask_;
+    }
+    std::size_t mask_ = 0;
+    std::vector<std::uint64_t> seen_, twice_;
+    bool any_ = false;
+};
+
+struct Survey {
+    explicit Survey(std::size_t files) : Met(files) {}
+    ImageSize Size;
+    iso::PlanFacts Facts;
+    Identities Met;
+};
+
+void SurveyDir(const ImageDir& dir, Survey& survey) {
+    survey.Size.Directories = CheckedAdd(survey.Size.Directories, 1);
+    survey.Size.Files = CheckedAdd(survey.Size.Files, static_cast<Figure>(dir.Files.size()));
+    for (const ImageFile& f : dir.Files) {
+        if (f.Device == 0 && f.Inode == 0 && survey.Facts.Refusal.empty())
+            survey.Facts.Refusal = "A planned file is a broken link, which neither tool can read.";
+        if (HasLineBreak(f.Name))
+            survey.Facts.Refusal = "A file name holds a line break, which no path list line can "
+                                   "carry.";
+        survey.Facts.LargestFile = std::max(survey.Facts.LargestFile, f.Size);
+        if (f.Size > 0)
+            survey.Met.Meet(f);
+    }
+    for (const ImageDir& sub : dir.Dirs) {
+        if (HasLineBreak(sub.Name))
+            survey.Facts.Refusal = "A folder name holds a line break, which no path list line "
+                                   "can carry.";
+        SurveyDir(sub, survey);
+    }
+}
+
+// Adds the sectors of the files stored alone to `sectors`, and puts aside those that may be one
+// file reached twice.
+void SumData(const ImageDir& dir, const Identities& met, Figure& sectors,
+             std::vector<Identity>& shared) {
+    for (const ImageFile& f : dir.Files) {
+        if (f.Size <= 0)
+            continue;
+        if (met.Shared() && met.MaybeTwice(f))
+            shared.push_back({f.Device, f.Inode, f.Size});
+        else
+            sectors = CheckedAdd(sectors, SectorsForSize(f.Size));
+    }
+    for (const ImageDir& sub : dir.Dirs)
+        SumData(sub, met, sectors, shared);
+}
+
+std::size_t FileCount(const ImageDir& dir) {
+    std::size_t count = dir.Files.size();
+    for (const ImageDir& sub : dir.Dirs)
+        count += FileCount(sub);
+    return count;
+}
+
+} // namespace
+
+std::string_view ImageToolName(ImageTool tool) {
+    return tool == ImageTool::Xorriso ? "xorriso" : "genisoimage";
+}
+
+namespace iso {
+
+ToolImageSize Writable(Figure fileSystemSectors, const PlanFacts& facts, bool exact) {
+    ToolImageSize size;
+    size.FileSystemSectors = CheckedAdd(fileSystemSectors, PaddingSectors);
+    size.Sectors = CheckedAdd(size.FileSystemSectors, facts.DataSectors);
+    size.Exact = exact;
+    return size;
+}
+
+ToolImageSize Refused(std::string reason) {
+    ToolImageSize size;
+    size.Writable = false;
+    size.Reason = std::move(reason);
+    return size;
+}
+
+} // namespace iso
+
+ImageSize ComputeImageSize(const ImageTree& tree) {
+    Survey survey(FileCount(tree.Root));
+    SurveyDir(tree.Root, survey);
+    if (tree.Root.Files.empty() && tree.Root.Dirs.empty())
+        survey.Facts.Refusal = "The plan holds nothing to write: neither tool makes an image of "
+                               "an empty path list.";
+    // A file reached twice (same device and inode) is stored once.
+    std::vector<Identity> shared;
+    SumData(tree.Root, survey.Met, survey.Facts.DataSectors, shared);
+    std::sort(shared.begin(), shared.end());
+    const auto end = std::unique(shared.begin(), shared.end());
+    for (auto it = shared.begin(); it != end; ++it)
+        survey.Facts.DataSectors = CheckedAdd(survey.Facts.DataSectors, SectorsForSize(it->Size));
+    ImageSize& size = survey.Size;
+    iso::RecordOrders orders;
+    size.Tools[static_cast<int>(ImageTool::Genisoimage)] =
+        iso::GenisoimageImageSize(tree, survey.Facts, &orders);
+    size.Tools[static_cast<int>(ImageTool::Xorriso)] =
+        iso::XorrisoImageSize(tree, survey.Facts, &orders);
+    return size;
+}
+
+} // namespace tolvane

@@ -1,0 +1,37 @@
+#pragma once
+// The disc image of a plan as a tree: the directories the image holds and the files in each, by
+// their names on disk, with each file's identity so that a file reached twice is stored once.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "model/figures.h"
+
+namespace tolvane {
+
+struct ImageFile {
+    std::string Name;         // as the file system gives it
+    Figure Size = 0;          // the size of what it points to; a broken link is empty
+    std::uint64_t Device = 0; // the identity of what it points to (st_dev, st_ino);
+    std::uint64_t Inode = 0;  // both 0 for a broken link, which is never shared
+    bool operator==(const ImageFile&) const = default;
+};
+
+struct ImageDir {
+    std::string Name;             // its own name; "" for the image root
+    std::string Source;           // the planned folder it stands for; "" for one that only leads
+                                  // to planned folders deeper down
+    std::vector<ImageFile> Files; // in the order the folder gave them
+    std::vector<ImageDir> Dirs;   // sub-directories, in the order they were first met
+    bool operator==(const ImageDir&) const = default;
+};
+
+struct ImageTree {
+    std::string Base; // the deepest folder that holds every planned folder; the root stands for it
+    ImageDir Root;
+    std::vector<std::string> Unreadable; // planned folders that could not be read (count as empty)
+    bool operator==(const ImageTree&) const = default;
+};
+
+} // namespace tolvane

@@ -1,0 +1,158 @@
+#include "model/path_list.h"
+
+#include "platform/atomic_file.h"
+#include "platform/directories.h"
+#include "platform/empty_folder.h"
+#include "platform/io_error.h"
+
+namespace tolvane {
+
+namespace {
+
+// A name that no line of a path list can place: one that would break the line, or that would
+// not stay one component of the image path.
+bool IsPlaceableName(std::string_view name) {
+    return !name.empty() && name.find_first_of("\n\r/") == std::string_view::npos;
+}
+
+// Walks the tree depth first, files before sub-directories. Directories that hold files, or
+// lead to directories that do, come into the image through the files' lines. A directory with
+// neither files nor sub-directories is grafted from a folder that holds nothing, never from its
+// planned folder when an empty folder is given: a grafted folder brings all of its contents,
+// sub-folders the plan does not hold included.
+class PathListWriter {
+public:
+    explicit PathListWriter(const std::string& emptyFolder) : emptyFolder_(emptyFolder) {}
+
+    void Dir(const ImageDir& dir, const std::string& imagePath, const std::string& source) {
+        for (const ImageFile& file : dir.Files) {
+            if (!IsPlaceableName(file.Name))
+                throw InvalidFilename();
+            Line(imagePath + EscapePathListName(file.Name), JoinPath(source, file.Name));
+        }
+        for (const ImageDir& sub : dir.Dirs) {
+            if (!IsPlaceableName(sub.Name))
+                throw InvalidFilename();
+            const std::string subPath = imagePath + EscapePathListName(sub.Name);
+            const std::string subSource =
+                sub.Source.empty() ? JoinPath(source, sub.Name) : sub.Source;
+            if (sub.Files.empty() && sub.Dirs.empty()) {
+                usesEmptyFolder_ = !emptyFolder_.empty();
+                Line(subPath, emptyFolder_.empty() ? subSource : emptyFolder_);
+            } else {
+                Dir(sub, subPath + "/", subSource);
+            }
+        }
+    }
+
+    std::string& Text() { return text_; }
+    bool UsesEmptyFolder() const { return usesEmptyFolder_; }
+
+private:
+    void Line(const std::string& escapedImagePath, const std::string& source) {
+        if (source.find_first_of("\n\r") != std::string::npos)
+            throw InvalidFilename();
+        text_ += escapedImagePath;
+        text_ += '=';
+        text_ += EscapePathListName(source);
+        text_ += '\n';
+    }
+
+    const std::string& emptyFolder_;
+    std::string text_;
+    bool usesEmptyFolder_ = false;
+};
+
+PathListWriter WriteTree(const ImageTree& tree, const std::string& emptyFolder) {
+    PathListWriter writer(emptyFolder);
+    writer.Dir(tree.Root, "", tree.Root.Source.empty() ? tree.Base : tree.Root.Source);
+    return writer;
+}
+
+// Characters that a POSIX shell takes literally in any place of a word.
+bool IsShellPlain(char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+           std::string_view("_@%+=:,./-").find(c) != std::string_view::npos;
+}
+
+std::string_view ProgramName(ImageTool tool) {
+    return tool == ImageTool::Xorriso ? "xorriso" : "genisoimage";
+}
+
+// The tools read a path of "-" as standard input or output.
+std::string PathArgument(const std::string& path) {
+    return path == "-" ? "./-" : path;
+}
+
+} // namespace
+
+std::string EscapePathListName(std::string_view name) {
+    std::string escaped;
+    escaped.reserve(name.size());
+    for (const char c : name) {
+        if (c == '\\' || c == '=')
+            escaped += '\\';
+        escaped += c;
+    }
+    return escaped;
+}
+
+std::string PathListText(const ImageTree& tree, const std::string& emptyFolder) {
+    return std::move(WriteTree(tree, emptyFolder).Text());
+}
+
+std::string EmptyFolderFor(const std::string& path) {
+    return path + ".empty";
+}
+
+void WritePathList(const std::string& path, const ImageTree& tree) {
+    const std::string emptyFolder = EmptyFolderFor(path);
+    PathListWriter writer = WriteTree(tree, emptyFolder);
+    const bool made = writer.UsesEmptyFolder() && MakeEmptyFolder(emptyFolder);
+    try {
+        ReplaceFileAtomically(path, writer.Text());
+    } catch (...) {
+        if (made)
+            RemoveEmptyFolder(emptyFolder);
+        throw;
+    }
+}
+
+std::vector<std::string> BurnArguments(ImageTool tool, const std::string& pathList) {
+    std::vector<std::string> args{std::string(ProgramName(tool))};
+    if (tool == ImageTool::Xorriso) {
+        args.emplace_back("-as");
+        args.emplace_back("mkisofs");
+    }
+    for (const char* option : {"-iso-level", "3", "-R", "-J", "-f", "-graft-points", "-path-list"})
+        args.emplace_back(option);
+    args.push_back(PathArgument(pathList));
+    return args;
+}
+
+std::string BurnCommandLine(ImageTool tool, const std::string& pathList, const std::string& image) {
+    std::string line;
+    for (const std::string& arg : BurnArguments(tool, pathList)) {
+        line += ShellQuote(arg);
+        line += ' ';
+    }
+    return line + "-o " + ShellQuote(PathArgument(image));
+}
+
+std::string ShellQuote(std::string_view word) {
+    bool plain = !word.empty();
+    for (const char c : word)
+        plain = plain && IsShellPlain(c);
+    if (plain)
+        return std::string(word);
+    std::string quoted = "'";
+    for (const char c : word) {
+        if (c == '\'')
+            quoted += "'\\''";
+        else
+            quoted += c;
+    }
+    return quoted + "'";
+}
+
+} // namespace tolvane

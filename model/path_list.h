@@ -1,0 +1,51 @@
+#pragma once
+// The export for burning: the image tree as the burning tools' path list ("image path=source
+// path", one a line), and the command lines that write the image from it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/image_size.h"
+#include "model/image_tree.h"
+
+namespace tolvane {
+
+// "=" and "\" escaped with "\" as both tools read them in a path list, on either side of the
+// "=" that parts the image path from the source path. genisoimage takes an "=" right after a
+// "\" as escaped even when that "\" is itself escaped, so it cannot read a line whose image
+// path ends in "\" (it refuses the whole list); xorriso reads it as meant.
+std::string EscapePathListName(std::string_view name);
+
+// The path list's text: one line per file (and per directory that the files alone would not
+// make), LF-terminated. Throws EInOutError ("Invalid filename") when a name holds a line feed
+// or carriage return, which no path list line can carry.
+// A directory without files and without sub-directories is grafted from `emptyFolder`, a folder
+// that holds nothing: grafting its planned folder would bring along that folder's sub-folders.
+// With no `emptyFolder` such a directory is grafted from its planned folder itself, which is
+// right only while that folder has no sub-folders.
+std::string PathListText(const ImageTree& tree, const std::string& emptyFolder = {});
+
+// The empty folder beside the path list `path` that WritePathList grafts from: `path` + ".empty".
+std::string EmptyFolderFor(const std::string& path);
+
+// Writes PathListText(tree, EmptyFolderFor(path)) to `path` as list files are written
+// (atomically; a failure keeps what was there and throws EInOutError), first making the empty
+// folder when the text needs it (removed again when this call made it and the write fails).
+void WritePathList(const std::string& path, const ImageTree& tree);
+
+// The tool's program name and arguments that read the path list, everything but "-o IMAGE"
+// (or "-print-size" in its place).
+std::vector<std::string> BurnArguments(ImageTool tool, const std::string& pathList);
+
+// The shell command that writes `image` from the path list `pathList` with `tool`:
+// "xorriso -as mkisofs -iso-level 3 -R -J -f -graft-points -path-list FILE -o IMAGE", the same
+// for genisoimage; paths quoted for the shell where they need it. A path of just "-" is given as
+// "./-": the tools read "-" as standard input or output.
+std::string BurnCommandLine(ImageTool tool, const std::string& pathList, const std::string& image);
+
+// `word` as one word of a POSIX shell command: unchanged when it needs no quoting, otherwise in
+// single quotes.
+std::string ShellQuote(std::string_view word);
+
+} // namespace tolvane

@@ -1,0 +1,329 @@
+// The image size calculator on fixed plans and names. Every expected figure and name below was
+// read once from genisoimage 1.1.11 and xorriso 1.5.4 (images written with the export's options
+// and listed record by record); the image_oracle test checks the plans against the tools again.
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+#include <utility>
+
+#include "model/image_size.h"
+#include "model/iso_clashes.h"
+#include "model/iso_names.h"
+#include "tests/image/size_cases.h"
+
+namespace tolvane::test {
+
+namespace {
+
+using namespace tolvane::iso;
+
+std::string R(std::size_t n, const std::string& s) {
+    std::string out;
+    for (std::size_t i = 0; i < n; ++i)
+        out += s;
+    return out;
+}
+
+// --- whole plans --------------------------------------------------------------------------
+
+class PlanCase : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(PlanCase, SectorsAsEachToolWrites) {
+    const SizeCase& c = SizeCases()[GetParam()];
+    const ImageSize size = ComputeImageSize(CaseTree(c, "/plan"));
+    for (const ImageTool tool : ImageTools) {
+        SCOPED_TRACE(std::string(ImageToolName(tool)) + ", " + c.Name);
+        const ToolFigure& expected = tool == ImageTool::Genisoimage ? c.Genisoimage : c.Xorriso;
+        const ToolImageSize& got = size.For(tool);
+        ASSERT_EQ(got.Writable, expected.Writable) << got.Reason;
+        if (expected.Writable) {
+            EXPECT_EQ(got.Sectors, expected.Sectors);
+            EXPECT_TRUE(got.Exact);
+            EXPECT_TRUE(got.Reason.empty());
+        } else {
+            EXPECT_FALSE(got.Reason.empty());
+            EXPECT_EQ(got.Reason.find('\n'), std::string::npos);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PlanCase, testing::Range<std::size_t>(0, SizeCases().size()));
+
+TEST(ImageSize, CountsEveryEntryAndSeparatesTheFileData) {
+    // Two files of one inode: two entries, their data once (3 sectors), in three directories.
+    ImageTree tree;
+    tree.Base = "/p";
+    tree.Root.Files = {{"a", 5000, 1, 7}, {"b", 5000, 1, 7}, {"c", 0, 1, 8}};
+    tree.Root.Dirs.resize(2);
+    tree.Root.Dirs[0].Name = "x";
+    tree.Root.Dirs[0].Files = {{"d", 1, 1, 9}};
+    tree.Root.Dirs[1].Name = "y";
+    const ImageSize size = ComputeImageSize(tree);
+    EXPECT_EQ(size.Directories, 3);
+    EXPECT_EQ(size.Files, 4);
+    for (const ImageTool tool : ImageTools) {
+        const ToolImageSize& t = size.For(tool);
+        ASSERT_TRUE(t.Writable) << t.Reason;
+        EXPECT_EQ(t.Sectors - t.FileSystemSectors, 4) << ImageToolName(tool);
+    }
+}
+
+TEST(ImageSize, StoresEachFileOnceAmongManyReachedTwice) {
+    // 6000 files in 12 folders on two devices whose inode numbers overlap; every seventh file is
+    // another name of an earlier one (also across folders), some are empty. The data expected
+    // is summed here from a set of the identities met.
+    std::mt19937 random(4711);
+    ImageTree tree;
+    tree.Base = "/p";
+    std::vector<ImageFile> made;
+    std::set<std::pair<std::uint64_t, std::uint64_t>> met;
+    Figure expected = 0;
+    for (int d = 0; d < 12; ++d) {
+        ImageDir& dir = tree.Root.Dirs.emplace_back();
+        dir.Name = "folder " + std::to_string(d);
+        for (int i = 0; i < 500; ++i) {
+            ImageFile f;
+            f.Name = "file " + std::to_string(i);
+            if (!made.empty() && random() % 7 == 0) {
+                const ImageFile& earlier = made[random() % made.size()];
+                f.Size = earlier.Size;
+                f.Device = earlier.Device;
+                f.Inode = earlier.Inode;
+            } else {
+                f.Size = random() % 10 == 0 ? 0 : static_cast<Figure>(random() % 100000);
+                f.Device = 1 + made.size() % 2; // the same inode on both devices in turn
+                f.Inode = 1 + made.size() / 2;
+            }
+            if (f.Size > 0 && met.insert({f.Device, f.Inode}).second)
+                expected += SectorsForSize(f.Size);
+            made.push_back(f);
+            dir.Files.push_back(f);
+        }
+    }
+    const ImageSize size = ComputeImageSize(tree);
+    for (const ImageTool tool : ImageTools) {
+        const ToolImageSize& t = size.For(tool);
+        ASSERT_TRUE(t.Writable) << t.Reason;
+        EXPECT_EQ(t.Sectors - t.FileSystemSectors, expected) << ImageToolName(tool);
+    }
+}
+
+TEST(ImageSize, ToolNames) {
+    EXPECT_EQ(ImageToolName(ImageTool::Genisoimage), "genisoimage");
+    EXPECT_EQ(ImageToolName(ImageTool::Xorriso), "xorriso");
+}
+
+// --- one name -----------------------------------------------------------------------------
+
+struct NameCase {
+    bool Dir;
+    std::string Name, GenisoimageIso, XorrisoIso, GenisoimageJoliet, XorrisoJoliet;
+};
+
+// Identifiers without their version ";1".
+const std::vector<NameCase>& NameCases() {
+    static const std::vector<NameCase> cases = {
+        {false, "README", "README.", "README.", "README", "README"},
+        {false, "lower.Ext", "LOWER.EXT", "LOWER.EXT", "lower.Ext", "lower.Ext"},
+        {false, "a.b.c", "A_B.C", "A_B.C", "a.b.c", "a.b.c"},
+        {false, ".hidden", "_HIDDEN.", ".HIDDEN", ".hidden", ".hidden"},
+        {false, ".a.b", "_A.B", "_A.B", ".a.b", ".a.b"},
+        {false, "trailingdot.", "TRAILINGDOT.", "TRAILINGDOT_.", "trailingdot.", "trailingdot."},
+        {false, "x..y", "X_.Y", "X_.Y", "x..y", "x..y"},
+        {false, "...", "_._", "___.", "...", "..."},
+        {false, "..a", "_.A", "_.A", "..a", "..a"},
+        {false, "a.", "A.", "A_.", "a.", "a."},
+        {false, "x.tar.gz", "X.TGZ", "X_TAR.GZ", "x.tar.gz", "x.tar.gz"},
+        {false, "f.ps.gz", "F.PSZ", "F_PS.GZ", "f.ps.gz", "f.ps.gz"},
+        {false, "f.tar.Z", "F_TAR.Z", "F_TAR.Z", "f.tar.Z", "f.tar.Z"},
+        {false, "abc.def.~xyz", "ABC.DEF__XYZ", "ABC_DEF._XYZ", "abc.def.~xyz", "abc.def.~xyz"},
+        {false, "a b", "A_B.", "A_B.", "a b", "a b"},
+        {false,
+         "a\x7f"
+         "b",
+         "A\x7f"
+         "B.",
+         "A_B.", "a_b",
+         "a\x7f"
+         "b"},
+        {false, "äöü.txt", "______.TXT", "___.TXT", "äöü.txt", "äöü.txt"},
+        {false, "a😀b.txt", "A____B.TXT", "A_B.TXT", "a", "a_b.txt"},
+        {false, R(30, "b"), R(29, "B") + ".", R(30, "B") + ".", R(30, "b"), R(30, "b")},
+        {false, R(31, "b"), R(30, "B") + ".", R(30, "B") + ".", R(31, "b"), R(31, "b")},
+        {false, R(20, "a") + "." + R(20, "e"), R(15, "A") + "." + R(15, "E"),
+         R(20, "A") + "." + R(10, "E"), R(20, "a") + "." + R(20, "e"),
+         R(20, "a") + "." + R(20, "e")},
+        {false, R(20, "a") + ".b.c." + R(10, "e"), R(20, "A") + "." + R(8, "E"),
+         R(20, "A") + "_B_C." + R(6, "E"), R(20, "a") + ".b.c." + R(10, "e"),
+         R(20, "a") + ".b.c." + R(10, "e")},
+        {false, R(16, "a") + R(8, ".b") + "." + R(10, "e"), R(16, "A") + "_B_B.EEEE",
+         R(16, "A") + "_B_B_B_B_B_.EEE", R(16, "a") + R(8, ".b") + "." + R(10, "e"),
+         R(16, "a") + R(8, ".b") + "." + R(10, "e")},
+        {false, R(20, "a") + "." + R(10, "e") + ".", R(19, "A") + "." + R(10, "E"),
+         R(20, "A") + "_" + R(9, "E") + ".", R(20, "a") + "." + R(10, "e") + ".",
+         R(20, "a") + "." + R(10, "e") + "."},
+        {false, R(15, "a") + "." + R(14, "e") + ".", R(15, "A") + "." + R(14, "E"),
+         R(15, "A") + "_" + R(14, "E") + ".", R(15, "a") + "." + R(14, "e") + ".",
+         R(15, "a") + "." + R(14, "e") + "."},
+        {false, "." + R(21, "e"), "_" + R(14, "E") + ".", "." + R(21, "E"), "." + R(21, "e"),
+         "." + R(21, "e")},
+        {false, "a.b*c:d;e?f\\g", "A.B_C_D_E_F_G", "A.B_C_D_E_F_G", "a.b_c_d_e_f_g",
+         "a.b_c_d_e_f_g"},
+        {false, "k065" + R(57, "x") + ".txt", "K065" + R(23, "X") + ".TXT",
+         "K065" + R(23, "X") + ".TXT", "k065" + R(57, "x") + ".tx", "k065" + R(57, "x") + ".txt"},
+        {false, R(70, "j"), R(30, "J") + ".", R(30, "J") + ".", R(64, "j"), R(64, "j")},
+        {false, "m065" + R(55, "x") + ".abcdef", "M065" + R(20, "X") + ".ABCDEF",
+         "M065" + R(23, "X") + ".ABC", "m065" + R(55, "x") + ".abcd",
+         "m065" + R(55, "x") + ".abcde"},
+        {false, R(65, "é"), R(30, "_") + ".", R(30, "_") + ".", R(64, "é"), R(64, "é")},
+        {true, ".hidden", "_HIDDEN", ".HIDDEN", ".hidden", ".hidden"},
+        {true, "trailingdot.", "TRAILINGDOT.", "TRAILINGDOT_", "trailingdot.", "trailingdot."},
+        {true, "...", "_._", "___", "...", "..."},
+        {true, "a.", "A.", "A_", "a.", "a."},
+        {true, R(30, "b"), R(30, "B"), R(30, "B"), R(30, "b"), R(30, "b")},
+        {true, R(31, "b"), R(31, "B"), R(30, "B"), R(31, "b"), R(31, "b")},
+        {true, R(16, "a") + R(8, ".b") + "." + R(10, "e"), R(16, "A") + "_B_B_B_B_B_B_B_",
+         R(16, "A") + "_B_B_B_B_B_.EEE", R(16, "a") + R(8, ".b") + "." + R(10, "e"),
+         R(16, "a") + R(8, ".b") + "." + R(10, "e")},
+        {true, R(20, "a") + "." + R(10, "e") + ".", R(20, "A") + "." + R(10, "E"),
+         R(20, "A") + "_" + R(9, "E"), R(20, "a") + "." + R(10, "e") + ".",
+         R(20, "a") + "." + R(10, "e") + "."},
+        {true, "k065" + R(57, "x") + ".txt", "K065" + R(27, "X"), "K065" + R(23, "X") + ".TXT",
+         "k065" + R(57, "x") + ".tx", "k065" + R(57, "x") + ".tx"},
+        {true, R(65, "é"), R(31, "_"), R(30, "_"), R(64, "é"), R(64, "é")},
+    };
+    return cases;
+}
+
+class OneName : public testing::TestWithParam<std::size_t> {};
+
+TEST_P(OneName, AsEachToolRecordsIt) {
+    const NameCase& c = NameCases()[GetParam()];
+    SCOPED_TRACE((c.Dir ? "folder " : "file ") + c.Name);
+    EXPECT_EQ(GenisoimageIsoId(c.Name, c.Dir).Text.str(), c.GenisoimageIso);
+    EXPECT_EQ(XorrisoIsoId(c.Name, c.Dir).Text.str(), c.XorrisoIso);
+    EXPECT_EQ(GenisoimageJolietName(c.Name).Bytes.str(), c.GenisoimageJoliet);
+    EXPECT_EQ(XorrisoJolietName(c.Name, c.Dir).Bytes.str(), c.XorrisoJoliet);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, OneName, testing::Range<std::size_t>(0, NameCases().size()));
+
+// --- names of one directory ---------------------------------------------------------------
+
+struct Item {
+    bool Dir;
+    std::string Name;
+};
+
+// The directory's identifiers in record order, ";1" where the record has it.
+std::vector<std::string> Settled(const std::vector<Item>& items, bool xorriso) {
+    std::vector<IsoEntry> entries;
+    entries.reserve(items.size());
+    for (const Item& i : items) {
+        entries.push_back({i.Name, i.Dir, entries.size(),
+                           xorriso ? XorrisoIsoId(i.Name, i.Dir) : GenisoimageIsoId(i.Name, i.Dir),
+                           !i.Dir});
+    }
+    if (xorriso)
+        XorrisoSettleIsoNames(entries);
+    else
+        GenisoimageSettleIsoNames(entries);
+    std::vector<std::string> ids;
+    ids.reserve(entries.size());
+    for (const IsoEntry& e : entries)
+        ids.push_back(e.Id.Text.str() + (e.Versioned ? ";1" : ""));
+    return ids;
+}
+
+using Ids = std::vector<std::string>;
+
+TEST(Clashes, GenisoimageRenamesFromTheLastMetAndPrefersToKeepAFolders) {
+    // Met in this order; the first folder keeps the name, a file renamed for a folder loses its
+    // version.
+    EXPECT_EQ(Settled({{false, "c.d"}, {false, "C.D"}, {true, "C.d"}}, false),
+              (Ids{"C.D", "C000.D;1", "C001.D;1"}));
+    EXPECT_EQ(Settled({{true, "A.TXT"}, {false, "a.txt"}}, false), (Ids{"A.TXT", "A000.TXT"}));
+    EXPECT_EQ(Settled({{false, "ab000"}, {false, "ab"}, {false, "AB"}}, false),
+              (Ids{"AB.;1", "AB000.;1", "AB000000.;1"}));
+    EXPECT_EQ(
+        Settled(
+            {{false, R(31, "c") + "1"}, {false, R(31, "c") + "22"}, {false, R(31, "c") + "333"}},
+            false),
+        (Ids{R(27, "C") + "000.;1", R(27, "C") + "001.;1", R(30, "C") + ".;1"}));
+}
+
+TEST(Clashes, XorrisoNumbersEveryNameInOrderOfTheNamesOnDisk) {
+    EXPECT_EQ(Settled({{false, "ab"}, {false, "AB"}, {false, "a=b"}, {false, "a\\b"}}, true),
+              (Ids{"AB0.;1", "AB1.;1", "A_B0.;1", "A_B1.;1"}));
+    // A number that gives a name taken already is skipped.
+    const std::string digits = "1234567890123456789012345678901";
+    EXPECT_EQ(Settled({{false, digits}, {false, digits + "2"}}, true),
+              (Ids{digits.substr(0, 29) + "1.;1", digits.substr(0, 29) + "2.;1"}));
+    // Eleven names: one digit runs out; the next round piles two more on the first name.
+    std::vector<Item> eleven;
+    for (const char* tail : {"=", "+", "~", " ", "#", "%", "&", "-", "!", "@", "$"})
+        eleven.push_back({false, std::string("ab") + tail});
+    const Ids got = Settled(eleven, true);
+    ASSERT_EQ(got.size(), 11U);
+    EXPECT_EQ(got.front(), "AB_000.;1");
+    EXPECT_EQ(got.back(), "AB_010.;1");
+    // An extension that leaves the base no character is cut to leave it one: a hidden name...
+    EXPECT_EQ(Settled({{false, "." + R(29, "b")}, {false, ".B" + R(28, "b")}}, true),
+              (Ids{"0." + R(28, "B") + ";1", "1." + R(28, "B") + ";1"}));
+    // ...and a base of two once two digits pile up on "A0".
+    std::vector<Item> twelve;
+    for (std::size_t k = 0; k < 12; ++k)
+        twelve.push_back({false, "a." + R(k, "b") + (k > 0 ? "B" : "b") + R(27 - k, "b")});
+    const Ids piled = Settled(twelve, true);
+    ASSERT_EQ(piled.size(), 12U);
+    EXPECT_EQ(piled.front(), "A00." + R(27, "B") + ";1");
+    EXPECT_EQ(piled.back(), "A11." + R(27, "B") + ";1");
+}
+
+TEST(Clashes, JolietNames) {
+    const auto joliet = [](const std::vector<Item>& items, bool xorriso, JolietProblem* problem) {
+        std::vector<JolietEntry> entries;
+        entries.reserve(items.size());
+        for (const Item& i : items) {
+            entries.push_back({.Original = i.Name,
+                               .Dir = i.Dir,
+                               .Order = entries.size(),
+                               .Name = xorriso ? XorrisoJolietName(i.Name, i.Dir)
+                                               : GenisoimageJolietName(i.Name)});
+        }
+        if (xorriso)
+            XorrisoSettleJolietNames(entries);
+        else
+            *problem = GenisoimageSettleJolietNames(entries);
+        Ids names;
+        for (const JolietEntry& e : entries)
+            names.push_back(e.Name.Bytes.str());
+        return names;
+    };
+    const std::vector<Item> long64 = {{false, R(64, "x") + "a"},
+                                      {false, R(64, "x") + "b"},
+                                      {false, R(70, "y") + ".txt"},
+                                      {false, R(71, "y") + ".txt"}};
+    EXPECT_EQ(joliet(long64, true, nullptr), (Ids{R(63, "x") + "0", R(63, "x") + "1",
+                                                  R(60, "y") + "0.txt", R(60, "y") + "1.txt"}));
+    JolietProblem problem = JolietProblem::None;
+    joliet(long64, false, &problem);
+    EXPECT_EQ(problem, JolietProblem::SameName);
+    // Names that become alike through replaced characters are both written.
+    EXPECT_EQ(joliet({{false, "a*b"}, {false, "a?b"}, {false, "E"}}, false, &problem),
+              (Ids{"E", "a_b", "a_b"}));
+    EXPECT_EQ(problem, JolietProblem::None);
+    joliet({{false, "a😀b"}, {false, "ax"}}, false, &problem);
+    EXPECT_EQ(problem, JolietProblem::Unencodable);
+    joliet({{false, "a😀b"}, {false, "b"}}, false, &problem);
+    EXPECT_EQ(problem, JolietProblem::None);
+    // A ";" sorts before any character.
+    EXPECT_EQ(joliet({{false, "x#y"}, {false, "x;y"}, {false, "x y"}}, false, &problem),
+              (Ids{"x_y", "x y", "x#y"}));
+}
+
+} // namespace
+
+} // namespace tolvane::test

@@ -1,0 +1,195 @@
+// The planned folders, the image tree they make and the scan cache, on real folders.
+
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "model/image_plan.h"
+#include "tests/support/temp_dir.h"
+
+namespace tolvane {
+namespace {
+
+using test::TempDir;
+using test::WriteFile;
+
+std::vector<std::string> Names(const ImageDir& dir) {
+    std::vector<std::string> names;
+    for (const ImageFile& f : dir.Files)
+        names.push_back(f.Name);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+const ImageDir* Child(const ImageDir& dir, const std::string& name) {
+    for (const ImageDir& d : dir.Dirs)
+        if (d.Name == name)
+            return &d;
+    return nullptr;
+}
+
+TEST(PlanFolders, LeadingRunOnceEachInSlotOrder) {
+    TDirList list;
+    list[1].Name = "/b";
+    list[2].Name = "/a";
+    list[3].Name = "/b";
+    list[5].Name = "/after-a-free-slot";
+    EXPECT_EQ(PlanFolders(list), (std::vector<std::string>{"/b", "/a"}));
+    EXPECT_TRUE(PlanFolders(TDirList{}).empty());
+    // Sector counts whose sum leaves the range do not matter to the plan.
+    list[1].Sectors = list[2].Sectors = std::numeric_limits<Figure>::max();
+    EXPECT_EQ(PlanFolders(list), (std::vector<std::string>{"/b", "/a"}));
+}
+
+TEST(CommonBase, DeepestFolderHoldingAll) {
+    struct Case {
+        std::vector<std::string> folders;
+        std::string base;
+    };
+    const Case cases[] = {
+        {{}, ""},
+        {{"/a/b"}, "/a/b"},
+        {{"/a/b", "/a/c"}, "/a"},
+        {{"/a/b", "/a/bc"}, "/a"}, // by components, not by characters
+        {{"/a/b/c", "/a/b"}, "/a/b"},
+        {{"/x", "/y"}, "/"},
+        {{"/"}, "/"},
+        {{"/a//b/", "/a/b/./c"}, "/a/b"},
+        {{"relative", "/a/b", "/a/../etc"}, "/a/b"}, // no absolute folder path: left out
+        {{"relative"}, ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CommonBase(c.folders), c.base) << ::testing::PrintToString(c.folders);
+}
+
+TEST(BuildImageTree, PlacesFoldersBelowTheirCommonBase) {
+    TempDir t;
+    for (const char* d :
+         {"base", "base/a", "base/a/deep", "base/a/deep/er", "base/b", "base/b/unplanned"})
+        ASSERT_EQ(::mkdir((t / d).c_str(), 0755), 0);
+    WriteFile(t / "base/a/one", "1");
+    WriteFile(t / "base/a/.hidden", "22");
+    WriteFile(t / "base/a/deep/er/two", std::string(3000, 'x'));
+    WriteFile(t / "base/b/three", "");
+    WriteFile(t / "base/b/unplanned/not-in-image", "x");
+
+    PlanScanCache cache;
+    const ImageTree tree =
+        BuildImageTree({t / "base/a", t / "base/a/deep/er", t / "base/b", t / "base/a"}, cache);
+    EXPECT_EQ(tree.Base, t / "base");
+    EXPECT_TRUE(tree.Root.Files.empty());
+    EXPECT_TRUE(tree.Root.Source.empty());
+    ASSERT_EQ(tree.Root.Dirs.size(), 2u);
+    const ImageDir& a = tree.Root.Dirs[0];
+    EXPECT_EQ(a.Name, "a");
+    EXPECT_EQ(a.Source, t / "base/a");
+    EXPECT_EQ(Names(a), (std::vector<std::string>{".hidden", "one"}));
+    // "deep" only leads to a planned folder: a directory without files or source.
+    const ImageDir* deep = Child(a, "deep");
+    ASSERT_NE(deep, nullptr);
+    EXPECT_TRUE(deep->Source.empty());
+    EXPECT_TRUE(deep->Files.empty());
+    const ImageDir* er = Child(*deep, "er");
+    ASSERT_NE(er, nullptr);
+    ASSERT_EQ(er->Files.size(), 1u);
+    EXPECT_EQ(er->Files[0].Size, 3000);
+    const ImageDir& b = tree.Root.Dirs[1];
+    EXPECT_EQ(Names(b), (std::vector<std::string>{"three"}));
+    EXPECT_TRUE(b.Dirs.empty()); // sub-folders only where planned
+    EXPECT_TRUE(tree.Unreadable.empty());
+
+    // One planned folder: its files at the root.
+    const ImageTree single = BuildImageTree({t / "base/a"}, cache);
+    EXPECT_EQ(single.Base, t / "base/a");
+    EXPECT_EQ(single.Root.Source, t / "base/a");
+    EXPECT_EQ(Names(single.Root), (std::vector<std::string>{".hidden", "one"}));
+    EXPECT_TRUE(single.Root.Dirs.empty());
+
+    EXPECT_EQ(BuildImageTree({}, cache), ImageTree{});
+}
+
+TEST(BuildImageTree, LinksCarryTheirTargetsIdentity) {
+    TempDir t;
+    ASSERT_EQ(::mkdir((t / "p").c_str(), 0755), 0);
+    WriteFile(t / "p/file", "12345");
+    ASSERT_EQ(::symlink("file", (t / "p/soft").c_str()), 0);
+    ASSERT_EQ(::link((t / "p/file").c_str(), (t / "p/hard").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", (t / "p/broken").c_str()), 0);
+    ASSERT_EQ(::mkdir((t / "p/sub").c_str(), 0755), 0);
+    ASSERT_EQ(::symlink("sub", (t / "p/subLink").c_str()), 0); // a folder, not a file
+
+    PlanScanCache cache;
+    const ImageTree tree = BuildImageTree({t / "p"}, cache);
+    ASSERT_EQ(Names(tree.Root), (std::vector<std::string>{"broken", "file", "hard", "soft"}));
+    struct stat st {};
+    ASSERT_EQ(::stat((t / "p/file").c_str(), &st), 0);
+    for (const ImageFile& f : tree.Root.Files) {
+        if (f.Name == "broken") {
+            EXPECT_EQ(f.Size, 0);
+            EXPECT_EQ(f.Device, 0u);
+            EXPECT_EQ(f.Inode, 0u);
+        } else {
+            EXPECT_EQ(f.Size, 5) << f.Name;
+            EXPECT_EQ(f.Device, static_cast<std::uint64_t>(st.st_dev)) << f.Name;
+            EXPECT_EQ(f.Inode, static_cast<std::uint64_t>(st.st_ino)) << f.Name;
+        }
+    }
+}
+
+TEST(BuildImageTree, FoldersThatCannotBeReadCountAsEmptyAndAreNamed) {
+    TempDir t;
+    ASSERT_EQ(::mkdir((t / "here").c_str(), 0755), 0);
+    WriteFile(t / "here/f", "x");
+    WriteFile(t / "plain-file", "x");
+    PlanScanCache cache;
+    const std::vector<std::string> folders = {t / "here", t / "gone", t / "plain-file",
+                                              "relative/name"};
+    const ImageTree tree = BuildImageTree(folders, cache);
+    EXPECT_EQ(tree.Base, t.Path());
+    EXPECT_EQ(tree.Unreadable,
+              (std::vector<std::string>{t / "gone", t / "plain-file", "relative/name"}));
+    ASSERT_NE(Child(tree.Root, "here"), nullptr);
+    EXPECT_EQ(Child(tree.Root, "here")->Files.size(), 1u);
+    ASSERT_NE(Child(tree.Root, "gone"), nullptr); // still a directory of the image, empty
+    EXPECT_TRUE(Child(tree.Root, "gone")->Files.empty());
+    EXPECT_EQ(Child(tree.Root, "relative"), nullptr);
+}
+
+TEST(PlanScanCache, ReadsAgainWhenTheFolderChangedOrWasMarkedStale) {
+    TempDir t;
+    ASSERT_EQ(::mkdir((t / "f").c_str(), 0755), 0);
+    WriteFile(t / "f/a", "1");
+    PlanScanCache cache;
+    EXPECT_EQ(cache.Files(t / "f").Files.size(), 1u);
+
+    // A file growing in place leaves the folder as it was: the kept scan stands until Update
+    // marks it stale.
+    WriteFile(t / "f/a", "12345");
+    EXPECT_EQ(cache.Files(t / "f").Files[0].Size, 1);
+    cache.MarkStale(t / "f");
+    EXPECT_EQ(cache.Files(t / "f").Files[0].Size, 5);
+
+    // A new file changes the folder itself.
+    WriteFile(t / "f/b", "");
+    EXPECT_EQ(cache.Files(t / "f").Files.size(), 2u);
+
+    // A vanished folder reads as unreadable, and is read again once it is back.
+    std::filesystem::remove_all(t / "f");
+    EXPECT_FALSE(cache.Files(t / "f").Readable);
+    ASSERT_EQ(::mkdir((t / "f").c_str(), 0755), 0);
+    EXPECT_TRUE(cache.Files(t / "f").Readable);
+
+    cache.Keep({});
+    WriteFile(t / "f/c", "");
+    EXPECT_EQ(cache.Files(t / "f").Files.size(), 1u);
+}
+
+} // namespace
+} // namespace tolvane

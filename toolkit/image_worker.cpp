@@ -1,0 +1,160 @@
+#include "toolkit/image_worker.h"
+
+#include <QMetaObject>
+
+#include <algorithm>
+#include <exception>
+#include <new>
+
+namespace tolvane {
+
+namespace {
+
+// The planned folders the tree stands for, as the cache knows them.
+void CollectSources(const ImageDir& dir, std::vector<std::string>& sources) {
+    if (!dir.Source.empty())
+        sources.push_back(dir.Source);
+    for (const ImageDir& sub : dir.Dirs)
+        CollectSources(sub, sources);
+}
+
+bool Holds(const std::vector<std::string>& names, const std::string& name) {
+    return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+} // namespace
+
+std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& folders,
+                                                PlanScanCache& cache,
+                                                const Interruption& interrupted) {
+    // Reading the folders is what takes the time: read them one by one, so that a
+    // newer plan or the end of the program need not wait for all of them. The
+    // tree then finds them read.
+    for (const std::string& folder : folders) {
+        if (interrupted())
+            return std::nullopt;
+        if (!folder.empty() && folder.front() == '/')
+            cache.Files(folder);
+    }
+    if (interrupted())
+        return std::nullopt;
+    ImageFigures figures;
+    figures.Folders = folders;
+    figures.Tree = BuildImageTree(folders, cache);
+    std::vector<std::string> sources;
+    CollectSources(figures.Tree.Root, sources);
+    cache.Keep(sources);
+    figures.Size = ComputeImageSize(figures.Tree);
+    return figures;
+}
+
+TImageWorker::TImageWorker(QObject* parent, ImageComputation computation)
+    : QObject(parent), computation_(std::move(computation)), thread_([this] { Run(); }) {}
+
+TImageWorker::~TImageWorker() {
+    {
+        const std::lock_guard lock(mutex_);
+        stopping_ = true;
+    }
+    wake_.notify_all();
+    thread_.join();
+    // Figures posted before the join and not yet delivered go with this object.
+}
+
+void TImageWorker::Follow(const std::vector<std::string>& folders, const std::string& reread) {
+    const bool again = !reread.empty() && Holds(folders, reread);
+    if (asked_ && folders == plan_ && !again)
+        return;
+    Request(folders, again ? reread : std::string());
+}
+
+const ImageFigures* TImageWorker::Current() const {
+    return current_ && currentGeneration_ == generation_ ? current_.get() : nullptr;
+}
+
+void TImageWorker::Request(const std::vector<std::string>& folders, const std::string& reread) {
+    std::vector<std::string> plan = folders;
+    {
+        const std::lock_guard lock(mutex_);
+        if (!pending_)
+            pending_ = Job{};
+        pending_->Generation = generation_ + 1;
+        pending_->Folders = folders;
+        if (!reread.empty())
+            pending_->Reread.push_back(reread);
+    }
+    wake_.notify_one();
+    plan_ = std::move(plan);
+    asked_ = true;
+    ++generation_;
+    Q_EMIT Changed();
+}
+
+bool TImageWorker::Interrupted() {
+    const std::lock_guard lock(mutex_);
+    return stopping_ || pending_.has_value();
+}
+
+void TImageWorker::Run() {
+    std::unique_lock lock(mutex_);
+    for (;;) {
+        wake_.wait(lock, [this] { return stopping_ || pending_.has_value(); });
+        if (stopping_)
+            return;
+        Job job = std::move(*pending_);
+        pending_.reset();
+        lock.unlock();
+        std::optional<ImageFigures> figures = Work(job);
+        lock.lock();
+        // Figures a newer plan has overtaken are not worth sending.
+        if (!figures || stopping_ || pending_)
+            continue;
+        try {
+            auto shared = std::make_shared<ImageFigures>(std::move(*figures));
+            QMetaObject::invokeMethod(
+                this, [this, generation = job.Generation, shared] { Deliver(generation, shared); },
+                Qt::QueuedConnection);
+        } catch (...) {
+            // No memory left even to send them: the window goes on counting until the
+            // next plan, which is better than ending the program.
+        }
+    }
+}
+
+std::optional<ImageFigures> TImageWorker::Work(Job& job) {
+    // Nothing may escape the worker thread: a failure becomes figures that say
+    // why.
+    std::string failure;
+    try {
+        for (const std::string& folder : job.Reread)
+            cache_.MarkStale(folder);
+        return computation_(job.Folders, cache_, [this] { return Interrupted(); });
+    } catch (const std::bad_alloc&) {
+        failure = "Out of memory";
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "Unknown error";
+    }
+    // What the cache holds may be part of what failed: read everything again next
+    // time.
+    cache_.MarkAllStale();
+    try {
+        ImageFigures figures;
+        figures.Folders = std::move(job.Folders);
+        figures.Failure = std::move(failure);
+        return figures;
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+void TImageWorker::Deliver(std::uint64_t generation, std::shared_ptr<ImageFigures> figures) {
+    if (generation != generation_)
+        return; // overtaken by a newer plan on the way here
+    current_ = std::move(figures);
+    currentGeneration_ = generation;
+    Q_EMIT Changed();
+}
+
+} // namespace tolvane

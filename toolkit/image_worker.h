@@ -1,0 +1,110 @@
+#pragma once
+// The figures of the disc image, computed away from the windows. One worker
+// thread keeps every planned folder's files between computations and works on
+// the plan asked for last: a plan asked for while it is busy replaces the one
+// waiting, and the one under way is given up at its next folder. The figures
+// come back on the thread that owns the worker.
+
+#include <QObject>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/image_plan.h"
+#include "model/image_size.h"
+#include "model/image_tree.h"
+
+namespace tolvane {
+
+struct ImageFigures {
+    std::vector<std::string> Folders; // the planned folders they are for
+    ImageTree Tree;                   // their image; Tree.Unreadable count as empty
+    ImageSize Size;
+    std::string Failure; // not empty: the figures could not be computed, and why
+};
+
+// True once the computation under way is no longer wanted.
+using Interruption = std::function<bool()>;
+// Computes the figures of `folders` on the worker thread, with the files
+// `cache` keeps; gives up (nothing) when `interrupted` says so. May throw: the
+// failure becomes the figures' Failure.
+using ImageComputation = std::function<std::optional<ImageFigures>(
+    const std::vector<std::string>& folders, PlanScanCache& cache,
+    const Interruption& interrupted)>;
+
+// The program's computation: each folder read (checking for an interruption
+// between two), BuildImageTree, then ComputeImageSize. The cache keeps the
+// folders of this plan only.
+std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& folders,
+                                                PlanScanCache& cache,
+                                                const Interruption& interrupted);
+
+class TImageWorker final : public QObject {
+    Q_OBJECT
+public:
+    explicit TImageWorker(QObject* parent = nullptr,
+                          ImageComputation computation = ComputeImageFigures);
+    // Gives up the computation under way at its next folder and waits for the
+    // thread to end.
+    ~TImageWorker() override;
+    TImageWorker(const TImageWorker&) = delete;
+    TImageWorker& operator=(const TImageWorker&) = delete;
+
+    // Asks for the figures of `folders` (PlanFolders of the list) unless they are
+    // the plan asked for last. `reread`, when it is one of them, is a folder a
+    // command has just read again: its files may have changed in place, so it is
+    // read again here too and the figures computed anew. Returns at once.
+    void Follow(const std::vector<std::string>& folders, const std::string& reread = {});
+
+    // The plan asked for last.
+    const std::vector<std::string>& Plan() const { return plan_; }
+    // Its figures once they are computed; nullptr while they are being counted.
+    // Never the figures of an older plan.
+    const ImageFigures* Current() const;
+
+Q_SIGNALS:
+    // A new plan was asked for, or the figures of the plan asked for last came
+    // in.
+    void Changed();
+
+private:
+    struct Job {
+        std::uint64_t Generation;
+        std::vector<std::string> Folders;
+        std::vector<std::string> Reread; // of this job and of every job it replaced
+    };
+
+    void Request(const std::vector<std::string>& folders, const std::string& reread);
+    void Run();
+    std::optional<ImageFigures> Work(Job& job);
+    void Deliver(std::uint64_t generation, std::shared_ptr<ImageFigures> figures);
+    bool Interrupted();
+
+    const ImageComputation computation_;
+
+    // The owning thread's side.
+    bool asked_ = false;
+    std::vector<std::string> plan_;
+    std::uint64_t generation_ = 0;
+    std::shared_ptr<ImageFigures> current_;
+    std::uint64_t currentGeneration_ = 0;
+
+    // Shared with the worker thread, under mutex_.
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::optional<Job> pending_;
+    bool stopping_ = false;
+
+    // The worker thread's own.
+    PlanScanCache cache_;
+    std::thread thread_; // last: started once everything above is ready
+};
+
+} // namespace tolvane

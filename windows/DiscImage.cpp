@@ -1,0 +1,275 @@
+#include "windows/DiscImage.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "model/figures.h"
+#include "model/image_plan.h"
+#include "model/list_file_name.h"
+#include "model/path_list.h"
+#include "model/status_texts.h"
+#include "platform/directories.h"
+#include "platform/program_paths.h"
+#include "toolkit/help.h"
+#include "toolkit/message_dlg.h"
+#include "toolkit/names.h"
+#include "toolkit/tapplication.h"
+#include "windows/DiscImageExport.h"
+
+namespace tolvane {
+
+namespace {
+
+const QString Counting = QStringLiteral("counting...");
+const QString NotKnown = QStringLiteral("not known");
+const QString CannotWrite = QStringLiteral("cannot write this plan");
+const QString NoToolCanWrite = QStringLiteral("no tool can write this plan");
+
+QString Number(Figure n) {
+    return ToQ(NumberText(n));
+}
+
+// The larger of the tools' figures `of` among the tools that can write the plan, and whether it
+// is exact (a bound that another tool's exact figure reaches is exact).
+struct Largest {
+    bool Any = false;
+    Figure Value = 0;
+    bool Exact = true;
+};
+Largest LargestOf(const ImageSize& size, Figure ToolImageSize::*of) {
+    Largest l;
+    for (ImageTool tool : ImageTools) {
+        const ToolImageSize& t = size.For(tool);
+        if (!t.Writable)
+            continue;
+        const Figure v = t.*of;
+        if (!l.Any || v > l.Value) {
+            l = {true, v, t.Exact};
+        } else if (v == l.Value && t.Exact) {
+            l.Exact = true;
+        }
+    }
+    return l;
+}
+
+} // namespace
+
+std::string ImageFileNameFor(const std::string& pathListName) {
+    const std::size_t dot = pathListName.rfind('.');
+    std::string image = pathListName.substr(0, dot) + ".ISO";
+    if (image == pathListName)
+        image += ".ISO";
+    return image;
+}
+
+TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker& worker)
+    : TForm(owner), state_(state), worker_(worker) {
+    setWindowTitle(QStringLiteral("Tolvane - Disc image"));
+    setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowCloseButtonHint);
+
+    auto* grid = new QGridLayout;
+    grid->setColumnStretch(1, 1);
+    grid->setHorizontalSpacing(16);
+    for (int i = 0; i < LineCount; ++i) {
+        Lines[i] = new QLabel(this);
+        Lines[i]->setTextFormat(Qt::PlainText);
+        Lines[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        Notes[i] = new QLabel(this);
+        Notes[i]->setTextFormat(Qt::PlainText);
+        Notes[i]->setWordWrap(true);
+        grid->addWidget(Lines[i], i, 0);
+        grid->addWidget(Notes[i], i, 1);
+    }
+
+    FailureLabel = new QLabel(this);
+    FailureLabel->setTextFormat(Qt::PlainText);
+    FailureLabel->setWordWrap(true);
+    FailureLabel->setStyleSheet(QStringLiteral("color: #d02121"));
+    UnreadableLabel =
+        new QLabel(QStringLiteral("Planned folders that could not be read (each counts as "
+                                  "empty) :"),
+                   this);
+    UnreadableList = new QListWidget(this);
+    UnreadableList->setSelectionMode(QAbstractItemView::NoSelection);
+    UnreadableList->setMaximumHeight(6 * UnreadableList->fontMetrics().height() + 8);
+
+    Gauge = new TFillGauge(this, QStringLiteral("Image"));
+    Gauge->setMinimumHeight(18);
+
+    ExportButton =
+        new TBitBtn(this, TBitBtnKind::bkCustom, QStringLiteral("&Export for burning..."));
+    HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, QStringLiteral("Help"));
+    CloseButton = new TBitBtn(this, TBitBtnKind::bkCustom, QStringLiteral("Close"));
+    ExportButton->OnClick = [this] { ExportClick(); };
+    HelpButton->OnClick = [this] { HelpClick(); };
+    CloseButton->OnClick = [this] { SetModalResult(mrOk); };
+    CloseButton->setDefault(true);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(ExportButton);
+    buttons->addStretch(1);
+    buttons->addWidget(HelpButton);
+    buttons->addWidget(CloseButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(grid);
+    layout->addWidget(FailureLabel);
+    layout->addWidget(UnreadableLabel);
+    layout->addWidget(UnreadableList);
+    layout->addWidget(Gauge);
+    layout->addLayout(buttons);
+
+    connect(&worker_, &TImageWorker::Changed, this, [this] { Guarded([this] { ShowFigures(); }); });
+    // A figure that cannot be written is reported; the window still opens.
+    Guarded([this] { ShowFigures(); });
+
+    resize(std::max(sizeHint().width(), 460), sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+QString TDiscImageForm::LineText(Line line) const {
+    return Lines[line]->text();
+}
+
+QString TDiscImageForm::NoteText(Line line) const {
+    return Notes[line]->text();
+}
+
+void TDiscImageForm::ShowFigures() {
+    // Following the list may report a new plan at once, which lands here again.
+    if (showing_)
+        return;
+    showing_ = true;
+    struct Reset {
+        bool& flag;
+        ~Reset() { flag = false; }
+    } reset{showing_};
+
+    const std::vector<std::string> plan = PlanFolders(state_.DirList);
+    worker_.Follow(plan);
+    const ImageFigures* figures = worker_.Current();
+
+    Lines[FoldersLine]->setText(QStringLiteral("Folders : ") +
+                                Number(static_cast<Figure>(plan.size())));
+    Lines[DataSectorsLine]->setText(QStringLiteral("Data sectors : ") +
+                                    Number(state_.DirList.ListSectors));
+    WriteUnreadable(figures);
+    WriteImageLines(figures);
+}
+
+void TDiscImageForm::WriteUnreadable(const ImageFigures* figures) {
+    UnreadableList->clear();
+    if (figures)
+        for (const std::string& folder : figures->Tree.Unreadable)
+            UnreadableList->addItem(ToQ(folder) + QStringLiteral(" (counts as empty)"));
+    const bool any = UnreadableList->count() > 0;
+    UnreadableLabel->setVisible(any);
+    UnreadableList->setVisible(any);
+}
+
+void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
+    const bool failed = figures && !figures->Failure.empty();
+    const bool ready = figures && !failed;
+    FailureLabel->setText(failed ? QStringLiteral("The image figures could not be computed: ") +
+                                       ToQ(figures->Failure) + QLatin1Char('.')
+                                 : QString());
+    FailureLabel->setVisible(failed);
+    ExportButton->setEnabled(false); // until every line below is written
+    for (QLabel* note : Notes)
+        note->clear();
+
+    const QString pending = failed ? NotKnown : Counting;
+    const auto write = [this](Line line, const char* caption, const QString& value) {
+        Lines[line]->setText(QLatin1String(caption) + QStringLiteral(" : ") + value);
+    };
+    write(FilesLine, "Files", ready ? Number(figures->Size.Files) : pending);
+
+    for (ImageTool tool : ImageTools) {
+        const Line line = tool == ImageTool::Genisoimage ? GenisoimageLine : XorrisoLine;
+        const std::string caption = "Image sectors (" + std::string(ImageToolName(tool)) + ")";
+        QString value = pending;
+        if (ready) {
+            const ToolImageSize& t = figures->Size.For(tool);
+            if (!t.Writable) {
+                value = CannotWrite;
+                Notes[line]->setText(ToQ(t.Reason));
+            } else {
+                value = (t.Exact ? QString() : QStringLiteral("at most ")) + Number(t.Sectors);
+            }
+        }
+        write(line, caption.c_str(), value);
+    }
+
+    const Largest fs =
+        ready ? LargestOf(figures->Size, &ToolImageSize::FileSystemSectors) : Largest{};
+    const Largest image = ready ? LargestOf(figures->Size, &ToolImageSize::Sectors) : Largest{};
+    write(FileSystemSectorsLine, "File system sectors",
+          !ready    ? pending
+          : !fs.Any ? NoToolCanWrite
+                    : (fs.Exact ? QString() : QStringLiteral("at most ")) + Number(fs.Value));
+
+    const Figure disc = CapacitySectors(state_.Settings.CdMinutes);
+    write(DiscSectorsLine, "Disc sectors", Number(disc));
+
+    QString left = pending;
+    if (ready && !image.Any)
+        left = NoToolCanWrite;
+    else if (ready) // less an upper bound leaves at least what is shown
+        left = (image.Exact ? QString() : QStringLiteral("at least ")) +
+               Number(CheckedSub(disc, image.Value));
+    write(SectorsLeftLine, "Sectors left", left);
+
+    // A plan no tool can write is not worth a path list.
+    ExportButton->setEnabled(ready && image.Any);
+    if (ready && image.Any)
+        Gauge->SetFigures(image.Value, disc);
+    else
+        Gauge->Clear(!ready ? pending : NoToolCanWrite);
+}
+
+void TDiscImageForm::HelpClick() {
+    SetHelpFile(ToQ(HelpFilePath(state_.BaseDir)));
+    ShowHelpTopic(HelpTopic);
+}
+
+void TDiscImageForm::ExportClick() {
+    const ImageFigures* figures = worker_.Current();
+    if (!figures || !figures->Failure.empty())
+        return;
+    // The plan whose figures are on show, whatever comes in while the dialogs are open.
+    const ImageTree tree = figures->Tree;
+
+    TPathListNameForm ask(this, DefaultPathListName);
+    if (ask.ShowModal() != mrOk)
+        return;
+    const std::string name = ask.Name();
+    if (name.empty())
+        return;
+    CheckTypedListFileName(name);
+    const std::string dataFolder = DataFolder(state_.BaseDir);
+    const std::string path = JoinPath(dataFolder, name);
+    if (ListFileExists(path) &&
+        MessageDlg(ToQ(name) + QStringLiteral(" exists already. Replace it ?"),
+                   TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) != mrYes)
+        return;
+    WritePathList(path, tree);
+
+    const std::string image = JoinPath(dataFolder, ImageFileNameFor(name));
+    std::vector<std::string> commands;
+    commands.reserve(ImageTools.size());
+    for (ImageTool tool : ImageTools)
+        commands.push_back(BurnCommandLine(tool, path, image));
+    TBurnCommandsForm shown(this, path, image, commands);
+    shown.ShowModal();
+}
+
+} // namespace tolvane

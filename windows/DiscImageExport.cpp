@@ -1,0 +1,100 @@
+#include "windows/DiscImageExport.h"
+
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "toolkit/names.h"
+#include "windows/ListFileDialog.h"
+
+namespace tolvane {
+
+namespace {
+
+QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    for (QWidget* b : buttons)
+        row->addWidget(b);
+    return row;
+}
+
+} // namespace
+
+TPathListNameForm::TPathListNameForm(QWidget* owner, const std::string& name) : TForm(owner) {
+    setWindowTitle(QStringLiteral("Tolvane - Export for burning"));
+    Label1 = new QLabel(QStringLiteral("Name of the path list in the DATA folder :"), this);
+    Edit1 = new TUpperCaseEdit(this);
+    Edit1->setText(ToQ(name));
+    Edit1->selectAll();
+    Label1->setBuddy(Edit1);
+    BitBtn1 = new TBitBtn(this, TBitBtnKind::bkOK);
+    BitBtn2 = new TBitBtn(this, TBitBtnKind::bkCancel);
+    BitBtn1->OnClick = [this] { SetModalResult(mrOk); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Edit1);
+    layout->addLayout(ButtonRow({BitBtn1, BitBtn2}));
+    setMinimumWidth(360);
+    Edit1->setFocus();
+}
+
+std::string TPathListNameForm::Name() const {
+    return FromQ(Edit1->text());
+}
+
+TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList,
+                                     const std::string& image,
+                                     const std::vector<std::string>& commands)
+    : TForm(owner) {
+    setWindowTitle(QStringLiteral("Tolvane - Commands for burning"));
+    Label1 = new QLabel(QStringLiteral("The path list is written to %1.\nEither command line "
+                                       "writes the disc image %2 from it:")
+                            .arg(ToQ(pathList), ToQ(image)),
+                        this);
+    Label1->setTextFormat(Qt::PlainText);
+    Label1->setWordWrap(true);
+    Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
+    QString text;
+    for (const std::string& command : commands)
+        text += ToQ(command) + QLatin1Char('\n');
+    Commands = new QPlainTextEdit(this);
+    Commands->setReadOnly(true);
+    Commands->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+    Commands->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Commands->setPlainText(text);
+    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
+    Commands->setFont(fixed);
+
+    CopyButton = new TBitBtn(this, TBitBtnKind::bkCustom, QStringLiteral("&Copy"));
+    CopyButton->OnClick = [this] {
+        QGuiApplication::clipboard()->setText(Commands->toPlainText());
+    };
+    BitBtn1 = new TBitBtn(this, TBitBtnKind::bkOK);
+    BitBtn1->OnClick = [this] { SetModalResult(mrOk); };
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label1);
+    layout->addWidget(Commands, 1);
+    layout->addLayout(ButtonRow({CopyButton, BitBtn1}));
+    // Wide enough for the longest line where the screen allows.
+    int widest = 0;
+    const QFontMetrics metrics(fixed);
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        widest = std::max(widest, metrics.horizontalAdvance(line));
+    int width = std::max(640, widest + 60);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        width = std::min(width, screen->availableGeometry().width() * 9 / 10);
+    resize(width, 240);
+}
+
+} // namespace tolvane
