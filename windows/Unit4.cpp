@@ -5,8 +5,11 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <string>
+#include <utility>
 
 #include "model/dir_list.h"
+#include "model/list_file.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
 #include "toolkit/help.h"
@@ -122,7 +125,10 @@ void TForm4::SpeedButton3Click() {
     const int k = ListView1->Selected();
     if (k < 0)
         return;
-    state_.TargetDir = FromQ(ListView1->Caption(k));
+    std::string name = FromQ(ListView1->Caption(k));
+    // The folder box would take such a name as the folder named before the NUL.
+    CheckSlotFolderName(name);
+    state_.TargetDir = std::move(name);
 }
 
 void TForm4::SpeedButton4Click() {

@@ -238,6 +238,21 @@ TEST_F(ChosenWindow, ViewSetsTargetDirAndTheWindowStaysOpenUntilExit) {
     EXPECT_EQ(state.DirList[2].Name, "/two words/x") << "View changes no slot";
 }
 
+TEST_F(ChosenWindow, ViewOfANameHoldingANulByteIsRefusedAndMovesNothing) {
+    // A hand-made list can hold such a slot; the part before the NUL is another folder.
+    Fill({{"/one", 1}, {std::string("/tmp\0/junk", 10), 2}});
+    state.TargetDir = "/one";
+    OnModal<TForm4>([&](TForm4& f) {
+        f.ListView1->SetSelected(1);
+        QTest::mouseClick(f.SpeedButton3, Qt::LeftButton);
+        QTest::mouseClick(f.SpeedButton1, Qt::LeftButton);
+    });
+    OpenModal<TForm4>(nullptr, state);
+    EXPECT_EQ(state.TargetDir, "/one");
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("Invalid filename."));
+}
+
 TEST_F(ChosenWindow, HelpShowsTopic5OfTheHelpFileUnderBaseDir) {
     const std::vector<std::pair<std::string, QString>> cases = {
         {"/home/user/cd", QStringLiteral("/home/user/cd/TOLV.HLP")},
