@@ -667,6 +667,10 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
         <source>OK</source>
         <translation>OK</translation>
     </message>
+    <message>
+        <source>(C) The Tolvane project</source>
+        <translation>(C) Tolvane-projektet</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TPathListNameForm</name>

@@ -53,7 +53,7 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
     SetTextColour(Label1, Qt::red);
     Label1->adjustSize();
 
-    Label2 = MakeLabel(Panel1, QStringLiteral("(C) The Tolvane project"), 29, 56);
+    Label2 = MakeLabel(Panel1, tr("(C) The Tolvane project"), 29, 56);
     Label2->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 12));
     SetTextColour(Label2, QColor(0x80, 0x00, 0x80));
     Label2->adjustSize();
