@@ -6,6 +6,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLocale>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 
 #include <cerrno>
@@ -63,6 +65,15 @@ TEST_F(SwedishStart, MainWindowShowsSwedish) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Title, "Bekräfta");
     EXPECT_EQ(boxes[0].Text, "Vill du radera kataloglistan ?");
+}
+
+// Qt's own buttons in the boxes: Qt's catalogue of this version lacks them, the program's has them.
+TEST_F(SwedishStart, StandardButtonsAreSwedish) {
+    QMessageBox box;
+    EXPECT_EQ(box.addButton(QMessageBox::Yes)->text(), "&Ja");
+    EXPECT_EQ(box.addButton(QMessageBox::No)->text(), "&Nej");
+    EXPECT_EQ(box.addButton(QMessageBox::Ok)->text(), "OK");
+    EXPECT_EQ(box.addButton(QMessageBox::Cancel)->text(), "Avbryt");
 }
 
 TEST_F(SwedishStart, DialogsShowSwedish) {
