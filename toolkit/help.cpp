@@ -66,15 +66,15 @@ void ShowHelpTopic(int topic) {
     if (body.isEmpty()) {
         bool builtinOk = false;
         body = HelpTopicHtml(ReadText(QStringLiteral(":/help/tolvane.html"), &builtinOk), topic);
-        note = fileOk ? QStringLiteral("<p><i>%1</i></p>")
-                            .arg(QCoreApplication::translate(
-                                "Help", "%1 has no topic %2; this is the built-in help."))
-                            .arg(File().toHtmlEscaped())
-                            .arg(topic)
-                      : QStringLiteral("<p><i>%1</i></p>")
-                            .arg(QCoreApplication::translate(
-                                "Help", "The help file %1 is missing; this is the built-in help."))
-                            .arg(File().toHtmlEscaped());
+        const QString file = File().toHtmlEscaped();
+        note =
+            QStringLiteral("<p><i>%1</i></p>")
+                .arg(fileOk ? QCoreApplication::translate(
+                                  "Help", "%1 has no topic %2; this is the built-in help.")
+                                  .arg(file, QString::number(topic))
+                            : QCoreApplication::translate(
+                                  "Help", "The help file %1 is missing; this is the built-in help.")
+                                  .arg(file));
     }
     if (body.isEmpty())
         body = QStringLiteral("<p>%1</p>")
