@@ -29,7 +29,7 @@
     </message>
     <message>
         <source>Invalid numeric input</source>
-        <translation>Ogiltig sifferinmatning</translation>
+        <translation>Ogiltig numerisk inmatning</translation>
     </message>
     <message>
         <source>I/O error %1</source>
@@ -243,7 +243,7 @@
     </message>
     <message>
         <source>Tolvane will accept %1 more directories</source>
-        <translation>Tolvane tar emot %1 kataloger till</translation>
+        <translation>Tolvane kan ta emot %1 kataloger till</translation>
     </message>
 </context>
 <context>
