@@ -137,5 +137,40 @@ TEST(Catalogue, HoldsExactlyTheTextsOfTheSources) {
         EXPECT_TRUE(inSources.contains(key)) << Name(key) << " is no longer in the sources";
 }
 
+// The launcher and the AppStream metainfo name and sum up the program in Swedish too: every
+// field the launcher has in English has its [sv] line, and the metainfo its xml:lang="sv" name
+// and summary.
+TEST(Catalogue, LauncherAndMetainfoHaveSwedish) {
+    QFile desktop(SourceDir + QStringLiteral("/packaging/org.tolvane.Tolvane.desktop"));
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::map<QString, QString> fields;
+    for (const QString& line : QString::fromUtf8(desktop.readAll()).split(QLatin1Char('\n'))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            fields[line.left(eq)] = line.mid(eq + 1);
+    }
+    for (const char* key : {"Name", "GenericName", "Comment", "Keywords"}) {
+        const QString english = QLatin1String(key);
+        ASSERT_TRUE(fields.contains(english)) << key;
+        const QString swedish = english + QStringLiteral("[sv]");
+        EXPECT_FALSE(fields[swedish].isEmpty()) << swedish.toStdString();
+    }
+    EXPECT_NE(fields[QStringLiteral("Comment[sv]")], fields[QStringLiteral("Comment")]);
+
+    QFile metainfo(SourceDir + QStringLiteral("/packaging/org.tolvane.Tolvane.metainfo.xml"));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+    std::map<QString, QString> swedish; // element of the component -> its Swedish text
+    QXmlStreamReader xml(&metainfo);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() &&
+            xml.attributes().value(QStringLiteral("xml:lang")) == QStringLiteral("sv"))
+            swedish[xml.name().toString()] = xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_FALSE(swedish[QStringLiteral("name")].isEmpty());
+    EXPECT_FALSE(swedish[QStringLiteral("summary")].isEmpty());
+}
+
 } // namespace
 } // namespace tolvane
