@@ -67,13 +67,16 @@ TEST_F(SwedishStart, MainWindowShowsSwedish) {
     EXPECT_EQ(boxes[0].Text, "Vill du radera kataloglistan ?");
 }
 
-// Qt's own buttons in the boxes: Qt's catalogue of this version lacks them, the program's has them.
+// Qt's own buttons in the boxes: Qt's catalogue of this version lacks them, the program's has
+// them.
 TEST_F(SwedishStart, StandardButtonsAreSwedish) {
     QMessageBox box;
     EXPECT_EQ(box.addButton(QMessageBox::Yes)->text(), "&Ja");
     EXPECT_EQ(box.addButton(QMessageBox::No)->text(), "&Nej");
     EXPECT_EQ(box.addButton(QMessageBox::Ok)->text(), "OK");
     EXPECT_EQ(box.addButton(QMessageBox::Cancel)->text(), "Avbryt");
+    // Qt's own catalogue (qt6-translations-l10n) is installed too: the edits' context menus.
+    EXPECT_EQ(QCoreApplication::translate("QLineEdit", "&Undo"), "&Ångra");
 }
 
 TEST_F(SwedishStart, DialogsShowSwedish) {
