@@ -18,6 +18,7 @@
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
+#include "toolkit/translation.h"
 #include "toolkit/wait_cursor.h"
 #include "windows/DiscImage.h"
 #include "windows/Unit5.h"
@@ -39,15 +40,15 @@ struct ButtonSpec {
 TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), State(state) {
     MainMenu1 = new TMainMenu(this);
     setMenuBar(MainMenu1);
-    Quit1 = MainMenu1->Add(QStringLiteral("&Quit"));
+    Quit1 = MainMenu1->Add(tr("&Quit"));
     Quit1->SetShortcut(QKeySequence::Quit);
-    Drive1 = MainMenu1->Add(QStringLiteral("&Drive"));
-    Settings1 = MainMenu1->Add(QStringLiteral("&Settings"));
-    About1 = MainMenu1->Add(QStringLiteral("&About"));
-    Help1 = MainMenu1->Add(QStringLiteral("&Help"));
-    List = MainMenu1->Add(QStringLiteral("&List"));
+    Drive1 = MainMenu1->Add(tr("&Drive"));
+    Settings1 = MainMenu1->Add(tr("&Settings"));
+    About1 = MainMenu1->Add(tr("&About"));
+    Help1 = MainMenu1->Add(tr("&Help"));
+    List = MainMenu1->Add(tr("&List"));
     List->SetShortcut(QKeySequence(Qt::Key_F5));
-    Image1 = MainMenu1->Add(QStringLiteral("&Image"));
+    Image1 = MainMenu1->Add(tr("&Image"));
     Image1->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
 
     auto* client = new QWidget(this);
@@ -56,15 +57,15 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     DirectoryListBox1 = new TDirectoryListBox(client);
     DirectoryListBox1->setGeometry(FolderBoxLeft, FolderBoxTop, FolderBoxWidth, 297);
 
-    StatusBar1 = new TStatusBar(this, {{180, ToQ(MainPanelDesignTexts[0])},
-                                       {230, ToQ(MainPanelDesignTexts[1])},
-                                       {230, ToQ(MainPanelDesignTexts[2])},
-                                       {150, ToQ(MainPanelDesignTexts[3])}});
+    StatusBar1 = new TStatusBar(this, {{180, Translated("StatusTexts", MainPanelDesignTexts[0])},
+                                       {230, Translated("StatusTexts", MainPanelDesignTexts[1])},
+                                       {230, Translated("StatusTexts", MainPanelDesignTexts[2])},
+                                       {150, Translated("StatusTexts", MainPanelDesignTexts[3])}});
     setStatusBar(StatusBar1);
     // Every command that changes the list rewrites the list total or the sectors left (also the
     // follow timer while the chosen-directories window is open): the gauge and the disc image
     // figures follow those writes.
-    Gauge1 = new TFillGauge(StatusBar1, QStringLiteral("List total"));
+    Gauge1 = new TFillGauge(StatusBar1, tr("List total"));
     Gauge1->setMaximumWidth(300);
     StatusBar1->AddAfterPanels(Gauge1);
     ImageWorker = new TImageWorker(this);
@@ -75,9 +76,9 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
 
     ListView1 = new TListView(client);
     ListView1->setGeometry(ListLeft, ListTop, 381, 297);
-    ListView1->AddColumn(QStringLiteral("File"), 150);
-    ListView1->AddColumn(QStringLiteral("Size"), 100, Qt::AlignRight);
-    ListView1->AddColumn(QStringLiteral("Sectors on CD"), 100, Qt::AlignRight);
+    ListView1->AddColumn(tr("File"), 150);
+    ListView1->AddColumn(tr("Size"), 100, Qt::AlignRight);
+    ListView1->AddColumn(tr("Sectors on CD"), 100, Qt::AlignRight);
     ListView1->SetSortByCaption(true);
 
     SpeedButton1 = SpeedButton2 = SpeedButton3 = SpeedButton4 = SpeedButton5 = nullptr;
@@ -85,23 +86,23 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     SpeedButton10 = SpeedButton11 = nullptr;
     Timer1 = new TTimer(this);
     static const ButtonSpec buttons[] = {
-        {&TForm1::SpeedButton1, 8, "Add directory to list", "add", "+"},
-        {&TForm1::SpeedButton2, 40, "View directorylist", "view", "L"},
-        {&TForm1::SpeedButton10, 88, "Empty directorylist", "empty", "E"},
-        {&TForm1::SpeedButton11, 136, "Update filedisplay", "update", "U"},
-        {&TForm1::SpeedButton3, 184, "Load directorylist", "load", "O"},
-        {&TForm1::SpeedButton4, 216, "Save directorylist", "save", "S"},
-        {&TForm1::SpeedButton5, 264, "Change drive", "drive", "D"},
-        {&TForm1::SpeedButton6, 312, "Settings", "settings", "*"},
-        {&TForm1::SpeedButton7, 360, "Quit program", "quit", "Q"},
-        {&TForm1::SpeedButton9, 392, "About", "about", "i"},
-        {&TForm1::SpeedButton8, 424, "Help", "help", "?"},
-        {&TForm1::SpeedButton12, 472, "Disc image", "image", "I"},
+        {&TForm1::SpeedButton1, 8, QT_TR_NOOP("Add directory to list"), "add", "+"},
+        {&TForm1::SpeedButton2, 40, QT_TR_NOOP("View directorylist"), "view", "L"},
+        {&TForm1::SpeedButton10, 88, QT_TR_NOOP("Empty directorylist"), "empty", "E"},
+        {&TForm1::SpeedButton11, 136, QT_TR_NOOP("Update filedisplay"), "update", "U"},
+        {&TForm1::SpeedButton3, 184, QT_TR_NOOP("Load directorylist"), "load", "O"},
+        {&TForm1::SpeedButton4, 216, QT_TR_NOOP("Save directorylist"), "save", "S"},
+        {&TForm1::SpeedButton5, 264, QT_TR_NOOP("Change drive"), "drive", "D"},
+        {&TForm1::SpeedButton6, 312, QT_TR_NOOP("Settings"), "settings", "*"},
+        {&TForm1::SpeedButton7, 360, QT_TR_NOOP("Quit program"), "quit", "Q"},
+        {&TForm1::SpeedButton9, 392, QT_TR_NOOP("About"), "about", "i"},
+        {&TForm1::SpeedButton8, 424, QT_TR_NOOP("Help"), "help", "?"},
+        {&TForm1::SpeedButton12, 472, QT_TR_NOOP("Disc image"), "image", "I"},
     };
     for (const ButtonSpec& b : buttons) {
         auto* button = new TSpeedButton(client);
         button->SetPosition(b.Left, 3);
-        button->SetHint(QString::fromLatin1(b.Hint));
+        button->SetHint(tr(b.Hint));
         button->SetPicture(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(b.Picture)),
                            QString::fromLatin1(b.Fallback));
         this->*b.Button = button;
@@ -201,7 +202,8 @@ void TForm1::ShowMainHelp() {
 
 void TForm1::WriteSectorsLeft() {
     StatusBar1->SetPanelText(
-        2, ToQ(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors)));
+        2, ToQ(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors,
+                               StatusFormat(SectorsLeftFormat))));
 }
 
 void TForm1::OpenSettings() {
@@ -256,7 +258,7 @@ void TForm1::FollowList(const std::string& reread) {
     try {
         Gauge1->SetFigures(State.DirList.ListSectors, CapacitySectors(State.Settings.CdMinutes));
     } catch (const IntegerOverflow&) {
-        Gauge1->Clear(QStringLiteral("no disc of this length"));
+        Gauge1->Clear(tr("no disc of this length"));
     }
     try {
         ImageWorker->Follow(PlanFolders(State.DirList), reread);
@@ -301,23 +303,24 @@ void TForm1::ScanFolder(const std::string& folder) {
         FolderSectors = scan.FolderSectors;
         FileCount = scan.FileCount;
     }
-    StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
-    StatusBar1->SetPanelText(1, ToQ(FolderSectorsText(FolderSectors)));
+    StatusBar1->SetPanelText(
+        0, ToQ(TotalSelectionText(State.DirList.ListSectors, StatusFormat(TotalSelectionFormat))));
+    StatusBar1->SetPanelText(
+        1, ToQ(FolderSectorsText(FolderSectors, StatusFormat(FolderSectorsFormat))));
     WriteSectorsLeft();
-    StatusBar1->SetPanelText(3, ToQ(FileCountText(FileCount)));
+    StatusBar1->SetPanelText(3, ToQ(FileCountText(FileCount, StatusFormat(FileCountFormat))));
 }
 
 void TForm1::RefreshFileDisplay() {
-    static const QString tooMany =
-        QStringLiteral("You should increase the max.amount of allowed files !");
+    const QString tooMany = tr("You should increase the max.amount of allowed files !");
     ClearRows();
     ScanFolder(DirectoryListBox1->Directory());
     if (AsksToRescan(FileCount, State.Settings.MaxFiles)) {
         MessageDlg(tooMany, TMsgDlgType::mtWarning, mbOK, 0);
         OpenSettings();
         WriteSectorsLeft();
-        MessageDlg(QStringLiteral("Tolvane will now update the filelist."),
-                   TMsgDlgType::mtInformation, mbOK, 0);
+        MessageDlg(tr("Tolvane will now update the filelist."), TMsgDlgType::mtInformation, mbOK,
+                   0);
         ClearRows();
         ScanFolder(DirectoryListBox1->Directory());
     }
@@ -331,24 +334,25 @@ void TForm1::RefreshFileDisplay() {
 void TForm1::SpeedButton1Click() {
     const std::string folder = DirectoryListBox1->Directory();
     if (!StorableInListFile(folder)) {
-        MessageDlg(QStringLiteral("Directory name cannot be stored in a list file"),
-                   TMsgDlgType::mtWarning, mbOK, 0);
+        MessageDlg(tr("Directory name cannot be stored in a list file"), TMsgDlgType::mtWarning,
+                   mbOK, 0);
         return;
     }
     const AppendResult r =
         AppendDir(State.DirList, folder, FolderSectors, State.Settings.AcceptSameDir);
     if (r.NearFull)
-        MessageDlg(ToQ(AcceptMoreText(r.Remaining)), TMsgDlgType::mtWarning, mbOK, 0);
+        MessageDlg(ToQ(AcceptMoreText(r.Remaining, StatusFormat(AcceptMoreFormat))),
+                   TMsgDlgType::mtWarning, mbOK, 0);
     if (r.DuplicateSeen)
-        MessageDlg(QStringLiteral("Directory already added to list"), TMsgDlgType::mtWarning, mbOK,
-                   0);
+        MessageDlg(tr("Directory already added to list"), TMsgDlgType::mtWarning, mbOK, 0);
     if (r.Outcome == AppendOutcome::Added) {
-        StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
+        StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors,
+                                                           StatusFormat(TotalSelectionFormat))));
         WriteSectorsLeft();
     }
     if (r.Outcome == AppendOutcome::ListFull)
-        MessageDlg(QStringLiteral("Maxmium number of allowed directories exceeded"),
-                   TMsgDlgType::mtWarning, mbOK, 0);
+        MessageDlg(tr("Maxmium number of allowed directories exceeded"), TMsgDlgType::mtWarning,
+                   mbOK, 0);
 }
 
 void TForm1::SpeedButton11Click() {
@@ -356,18 +360,21 @@ void TForm1::SpeedButton11Click() {
     RefreshFileDisplay();
     const std::string folder = DirectoryListBox1->Directory();
     RefreshDir(State.DirList, folder, FolderSectors);
-    StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
-    StatusBar1->SetPanelText(1, ToQ(FolderSectorsText(FolderSectors)));
+    StatusBar1->SetPanelText(
+        0, ToQ(TotalSelectionText(State.DirList.ListSectors, StatusFormat(TotalSelectionFormat))));
+    StatusBar1->SetPanelText(
+        1, ToQ(FolderSectorsText(FolderSectors, StatusFormat(FolderSectorsFormat))));
     WriteSectorsLeft();
     FollowList(folder); // its files may have changed in place
 }
 
 void TForm1::SpeedButton10Click() {
-    if (MessageDlg(QStringLiteral("Do you want to delete the directory list ?"),
-                   TMsgDlgType::mtConfirmation, mbYesNo, 6) != mrYes)
+    if (MessageDlg(tr("Do you want to delete the directory list ?"), TMsgDlgType::mtConfirmation,
+                   mbYesNo, 6) != mrYes)
         return;
     ResetDirList(State.DirList);
-    StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
+    StatusBar1->SetPanelText(
+        0, ToQ(TotalSelectionText(State.DirList.ListSectors, StatusFormat(TotalSelectionFormat))));
     WriteSectorsLeft();
 }
 

@@ -9,6 +9,7 @@
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
+#include "toolkit/translation.h"
 #include "windows/Unit2.h"
 #include "windows/Unit4.h"
 
@@ -39,8 +40,8 @@ void TForm1::SpeedButton5Click() {
     } catch (const std::exception&) {
         // Whatever failed, go back to the folder that was on show (normally nothing moved).
         DirectoryListBox1->SetDirectory(remembered);
-        MessageDlg(QStringLiteral("Invalid drive ") + ToQ(State.ChosenDrive) + QLatin1Char(':'),
-                   TMsgDlgType::mtWarning, mbOK, 0);
+        MessageDlg(tr("Invalid drive %1:").arg(ToQ(State.ChosenDrive)), TMsgDlgType::mtWarning,
+                   mbOK, 0);
         failed = true;
     }
     State.TargetDir = DirectoryListBox1->Directory();
@@ -69,9 +70,11 @@ void TForm1::Timer1Timer() {
     Timer1->SetEnabled(false);
     bool done = false;
     Guarded([this, &done] {
-        StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
+        StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors,
+                                                           StatusFormat(TotalSelectionFormat))));
         StatusBar1->SetPanelText(
-            2, ToQ(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors)));
+            2, ToQ(SectorsLeftText(State.Settings.CdMinutes, State.DirList.ListSectors,
+                                   StatusFormat(SectorsLeftFormat))));
         if (State.TargetDir != DirectoryListBox1->Directory()) {
             DirectoryListBox1->SetDirectory(State.TargetDir);
             RefreshFileDisplay();

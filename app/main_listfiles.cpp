@@ -5,6 +5,7 @@
 #include "model/status_texts.h"
 #include "toolkit/names.h"
 #include "toolkit/tform.h"
+#include "toolkit/translation.h"
 #include "windows/OmDialog.h"
 #include "windows/Unit6.h"
 #include "windows/Unit7.h"
@@ -15,7 +16,8 @@ void TForm1::SpeedButton3Click() {
     if (OpenModal<TForm7>(this, State) != mrYes)
         return;
     // The list is the loaded one whether or not its first folder can be shown.
-    StatusBar1->SetPanelText(0, ToQ(TotalSelectionText(State.DirList.ListSectors)));
+    StatusBar1->SetPanelText(
+        0, ToQ(TotalSelectionText(State.DirList.ListSectors, StatusFormat(TotalSelectionFormat))));
     WriteSectorsLeft();
     // Show the first folder of the loaded list.
     ClearRows();

@@ -1,14 +1,18 @@
 // The program entry: the application object, the main window, the event loop.
 
 #include <QGuiApplication>
+#include <QLocale>
 
 #include "app/main.h"
 #include "model/program_state.h"
 #include "platform/program_paths.h"
 #include "toolkit/tapplication.h"
+#include "toolkit/translation.h"
 
 int main(int argc, char** argv) {
     tolvane::TApplication app(argc, argv);
+    // The desktop's language (LANG, LC_MESSAGES, LC_ALL); English where there is no catalogue.
+    tolvane::InstallTranslations(QLocale());
     app.SetTitle(QStringLiteral("Tolvane"));
     // Ties the windows to the launcher org.tolvane.Tolvane.desktop (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));

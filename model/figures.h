@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <stdexcept>
 
+#include "platform/translatable.h"
+
 namespace tolvane {
 
 using Figure = std::int64_t;
@@ -11,7 +13,7 @@ using Figure = std::int64_t;
 // A +, - or * whose exact result leaves the 64-bit range. Never wrapped or saturated.
 class IntegerOverflow : public std::overflow_error {
 public:
-    IntegerOverflow() : std::overflow_error("Integer overflow") {}
+    IntegerOverflow() : std::overflow_error(QT_TRANSLATE_NOOP("Errors", "Integer overflow")) {}
 };
 
 Figure CheckedAdd(Figure a, Figure b);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/iso_profile.h"
+#include "platform/translatable.h"
 
 namespace tolvane {
 
@@ -76,18 +77,21 @@ void SurveyDir(const ImageDir& dir, Survey& survey) {
     survey.Size.Files = CheckedAdd(survey.Size.Files, static_cast<Figure>(dir.Files.size()));
     for (const ImageFile& f : dir.Files) {
         if (f.Device == 0 && f.Inode == 0 && survey.Facts.Refusal.empty())
-            survey.Facts.Refusal = "A planned file is a broken link, which neither tool can read.";
+            survey.Facts.Refusal = QT_TRANSLATE_NOOP(
+                "ImageRefusals", "A planned file is a broken link, which neither tool can read.");
         if (HasLineBreak(f.Name))
-            survey.Facts.Refusal = "A file name holds a line break, which no path list line can "
-                                   "carry.";
+            survey.Facts.Refusal = QT_TRANSLATE_NOOP(
+                "ImageRefusals", "A file name holds a line break, which no path list line can "
+                                 "carry.");
         survey.Facts.LargestFile = std::max(survey.Facts.LargestFile, f.Size);
         if (f.Size > 0)
             survey.Met.Meet(f);
     }
     for (const ImageDir& sub : dir.Dirs) {
         if (HasLineBreak(sub.Name))
-            survey.Facts.Refusal = "A folder name holds a line break, which no path list line "
-                                   "can carry.";
+            survey.Facts.Refusal = QT_TRANSLATE_NOOP(
+                "ImageRefusals", "A folder name holds a line break, which no path list line "
+                                 "can carry.");
         SurveyDir(sub, survey);
     }
 }
@@ -144,8 +148,9 @@ ImageSize ComputeImageSize(const ImageTree& tree) {
     Survey survey(FileCount(tree.Root));
     SurveyDir(tree.Root, survey);
     if (tree.Root.Files.empty() && tree.Root.Dirs.empty())
-        survey.Facts.Refusal = "The plan holds nothing to write: neither tool makes an image of "
-                               "an empty path list.";
+        survey.Facts.Refusal = QT_TRANSLATE_NOOP(
+            "ImageRefusals", "The plan holds nothing to write: neither tool makes an image of "
+                             "an empty path list.");
     // A file reached twice (same device and inode) is stored once.
     std::vector<Identity> shared;
     SumData(tree.Root, survey.Met, survey.Facts.DataSectors, shared);

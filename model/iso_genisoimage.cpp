@@ -10,6 +10,7 @@
 #include "model/iso_clashes.h"
 #include "model/iso_profile.h"
 #include "model/iso_records.h"
+#include "platform/translatable.h"
 
 namespace tolvane::iso {
 
@@ -41,23 +42,31 @@ std::string NameRefusal(const ImageDir& dir, std::vector<Known>& known) {
     };
     for (const ImageFile& f : dir.Files) {
         if (EndsInBackslash(f.Name))
-            return "genisoimage cannot read a path list line for a file whose name ends in \"\\\".";
+            return QT_TRANSLATE_NOOP(
+                "ImageRefusals",
+                "genisoimage cannot read a path list line for a file whose name ends in \"\\\".");
         if (!utf8(f.Name))
-            return "genisoimage refuses a file name that is not UTF-8.";
+            return QT_TRANSLATE_NOOP("ImageRefusals",
+                                     "genisoimage refuses a file name that is not UTF-8.");
     }
     for (const ImageDir& sub : dir.Dirs) {
         if (sub.Files.empty() && sub.Dirs.empty() && EndsInBackslash(sub.Name))
-            return "genisoimage cannot read a path list line for a folder whose name ends in "
-                   "\"\\\".";
+            return QT_TRANSLATE_NOOP(
+                "ImageRefusals",
+                "genisoimage cannot read a path list line for a folder whose name ends in "
+                "\"\\\".");
         if (!utf8(sub.Name))
-            return "genisoimage refuses a folder name that is not UTF-8.";
+            return QT_TRANSLATE_NOOP("ImageRefusals",
+                                     "genisoimage refuses a folder name that is not UTF-8.");
     }
     return {};
 }
 
 void LayDir(const ImageDir& dir, std::size_t level, Layout& layout) {
     if (level > DeepestLevel) {
-        layout.Refusal = "genisoimage takes folders at most 7 levels below the root of the image.";
+        layout.Refusal = QT_TRANSLATE_NOOP(
+            "ImageRefusals",
+            "genisoimage takes folders at most 7 levels below the root of the image.");
         return;
     }
     std::vector<Known> known;
@@ -94,12 +103,14 @@ void LayDir(const ImageDir& dir, std::size_t level, Layout& layout) {
     }
     switch (GenisoimageSettleJolietNames(joliet)) {
     case JolietProblem::SameName:
-        layout.Refusal = "genisoimage refuses two names of one folder alike in their first 64 "
-                         "characters (the Joliet limit).";
+        layout.Refusal = QT_TRANSLATE_NOOP(
+            "ImageRefusals", "genisoimage refuses two names of one folder alike in their first 64 "
+                             "characters (the Joliet limit).");
         return;
     case JolietProblem::Unencodable:
-        layout.Refusal = "genisoimage refuses a name with a character beyond UCS-2 (such as an "
-                         "emoji) that it has to compare with a similar name.";
+        layout.Refusal = QT_TRANSLATE_NOOP(
+            "ImageRefusals", "genisoimage refuses a name with a character beyond UCS-2 (such as an "
+                             "emoji) that it has to compare with a similar name.");
         return;
     case JolietProblem::None:
         break;
@@ -143,7 +154,8 @@ ToolImageSize GenisoimageImageSize(const ImageTree& tree, const PlanFacts& facts
     if (!facts.Refusal.empty())
         return Refused(facts.Refusal);
     if (facts.LargestFile >= 0xFFFFFFFF)
-        return Refused("genisoimage cannot store a file of 4 GiB or more.");
+        return Refused(QT_TRANSLATE_NOOP("ImageRefusals",
+                                         "genisoimage cannot store a file of 4 GiB or more."));
     Layout layout;
     layout.Orders = orders;
     LayDir(tree.Root, 0, layout);

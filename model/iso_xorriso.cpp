@@ -15,6 +15,7 @@
 #include "model/iso_clashes.h"
 #include "model/iso_profile.h"
 #include "model/iso_records.h"
+#include "platform/translatable.h"
 
 namespace tolvane::iso {
 
@@ -90,7 +91,8 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
         bool ascii = false;
         const std::size_t name = EscapedLength(f.Name, &ascii);
         if (place.ImagePrefix + name + 1 + sourcePrefix + name > LongestLine) {
-            layout.Refusal = "xorriso cannot read a path list line longer than 4094 bytes.";
+            layout.Refusal = QT_TRANSLATE_NOOP(
+                "ImageRefusals", "xorriso cannot read a path list line longer than 4094 bytes.");
             return;
         }
         known.push_back(ascii ? Known::Ascii : Known::Nothing);
@@ -199,7 +201,9 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
             // Grafted from an empty folder beside the path list, whose name this plan does not
             // know: only the image path can be measured.
             if (inner.ImagePrefix > LongestLine) {
-                layout.Refusal = "xorriso cannot read a path list line longer than 4094 bytes.";
+                layout.Refusal = QT_TRANSLATE_NOOP(
+                    "ImageRefusals",
+                    "xorriso cannot read a path list line longer than 4094 bytes.");
                 return;
             }
             if (inner.ImagePrefix + 1024 > LongestLine)

@@ -8,13 +8,18 @@
 #include <vector>
 
 #include "platform/file_mask.h"
+#include "platform/translatable.h"
 
 namespace tolvane {
 
-// The items of the file-type box, and the patterns looked for in its text.
-inline constexpr std::string_view TvlFileType = "Tolvane file  ( *.TVL )";
-inline constexpr std::string_view TxtFileType = "Text document      ( *.TXT )";
-inline constexpr std::string_view AllFileType = "All files                   ( *.* )";
+// The items of the file-type box, and the patterns looked for in its text. The items are marked
+// for translation under the context "ListFileTypes"; a translation keeps its pattern.
+inline constexpr std::string_view TvlFileType =
+    QT_TRANSLATE_NOOP("ListFileTypes", "Tolvane file  ( *.TVL )");
+inline constexpr std::string_view TxtFileType =
+    QT_TRANSLATE_NOOP("ListFileTypes", "Text document      ( *.TXT )");
+inline constexpr std::string_view AllFileType =
+    QT_TRANSLATE_NOOP("ListFileTypes", "All files                   ( *.* )");
 inline constexpr std::string_view TvlPattern = "( *.TVL )";
 inline constexpr std::string_view TxtPattern = "( *.TXT )";
 inline constexpr std::string_view AllPattern = "( *.* )";

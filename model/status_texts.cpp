@@ -6,40 +6,47 @@ std::string NumberText(Figure n) {
     return std::to_string(n);
 }
 
-std::string TotalSelectionText(Figure listSectors) {
-    return "Total selection : " + NumberText(listSectors) + " sect";
+std::string FillFormat(std::string_view format, std::string_view figure) {
+    std::string text(format);
+    if (const std::size_t at = text.find("%1"); at != std::string::npos)
+        text.replace(at, 2, figure);
+    return text;
 }
 
-std::string FolderSectorsText(Figure folderSectors) {
-    return "No of 2048 b sectors  needed : " + NumberText(folderSectors);
+std::string TotalSelectionText(Figure listSectors, std::string_view format) {
+    return FillFormat(format, NumberText(listSectors));
 }
 
-std::string SectorsLeftText(Figure minutes, Figure listSectors) {
-    return "No of sectors left : " + NumberText(SectorsLeft(minutes, listSectors));
+std::string FolderSectorsText(Figure folderSectors, std::string_view format) {
+    return FillFormat(format, NumberText(folderSectors));
 }
 
-std::string FileCountText(Figure fileCount) {
-    return "No of files : " + NumberText(fileCount);
+std::string SectorsLeftText(Figure minutes, Figure listSectors, std::string_view format) {
+    return FillFormat(format, NumberText(SectorsLeft(minutes, listSectors)));
 }
 
-std::string SizeOnCdText(Figure listSectors) {
-    return "Size on CD : " + NumberText(SectorBytes(listSectors)) + " b";
+std::string FileCountText(Figure fileCount, std::string_view format) {
+    return FillFormat(format, NumberText(fileCount));
 }
 
-std::string ListSectorsText(Figure listSectors) {
-    return "No of sectors : " + NumberText(listSectors);
+std::string SizeOnCdText(Figure listSectors, std::string_view format) {
+    return FillFormat(format, NumberText(SectorBytes(listSectors)));
 }
 
-std::string ListSectorsLeftText(Figure minutes, Figure listSectors) {
-    return "Sectors left : " + NumberText(SectorsLeft(minutes, listSectors));
+std::string ListSectorsText(Figure listSectors, std::string_view format) {
+    return FillFormat(format, NumberText(listSectors));
 }
 
-std::string DirectoryCountText(Figure count) {
-    return "No of directories : " + NumberText(count);
+std::string ListSectorsLeftText(Figure minutes, Figure listSectors, std::string_view format) {
+    return FillFormat(format, NumberText(SectorsLeft(minutes, listSectors)));
 }
 
-std::string AcceptMoreText(Figure remaining) {
-    return "Tolvane will accept " + NumberText(remaining) + " more directories";
+std::string DirectoryCountText(Figure count, std::string_view format) {
+    return FillFormat(format, NumberText(count));
+}
+
+std::string AcceptMoreText(Figure remaining, std::string_view format) {
+    return FillFormat(format, NumberText(remaining));
 }
 
 } // namespace tolvane

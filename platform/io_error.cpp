@@ -8,30 +8,33 @@ std::string IoErrorText(int code) {
     switch (code) {
     case ENOENT:
     case ENOTDIR:
-        return "File not found";
+        return QT_TRANSLATE_NOOP("Errors", "File not found");
     case ENAMETOOLONG:
     case EINVAL:
     case ELOOP:
-        return "Invalid filename";
+        return QT_TRANSLATE_NOOP("Errors", "Invalid filename");
     case EMFILE:
     case ENFILE:
-        return "Too many open files";
+        return QT_TRANSLATE_NOOP("Errors", "Too many open files");
     case EACCES:
     case EPERM:
     case EROFS:
     case EISDIR:
     case ETXTBSY:
-        return "File access denied";
+        return QT_TRANSLATE_NOOP("Errors", "File access denied");
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
-        return "Disk full";
+        return QT_TRANSLATE_NOOP("Errors", "Disk full");
     case ReadBeyondEndOfFile:
-        return "Read beyond end of file";
+        return QT_TRANSLATE_NOOP("Errors", "Read beyond end of file");
     case InvalidNumericInput:
-        return "Invalid numeric input";
-    default:
-        return "I/O error " + std::to_string(code);
+        return QT_TRANSLATE_NOOP("Errors", "Invalid numeric input");
+    default: {
+        std::string text = IoErrorFormat;
+        text.replace(text.find("%1"), 2, std::to_string(code));
+        return text;
+    }
     }
 }
 

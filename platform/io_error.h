@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/translatable.h"
+
 namespace tolvane {
 
 // Codes for failures that have no errno of their own; negative so they never meet one.
@@ -20,8 +22,11 @@ private:
     int code_;
 };
 
-// "File not found", "Disk full", ... or "I/O error N" for a code without a text of its own.
+// "File not found", "Disk full", ... or "I/O error N" for a code without a text of its own. The
+// texts are marked for translation under the context "Errors"; IoErrorFormat is the last one,
+// its "%1" the code.
 std::string IoErrorText(int code);
+inline constexpr const char* IoErrorFormat = QT_TRANSLATE_NOOP("Errors", "I/O error %1");
 
 // Throws the EInOutError for the current errno.
 [[noreturn]] void ThrowLastIoError();

@@ -12,18 +12,18 @@ TBitBtn::TBitBtn(QWidget* parent, TBitBtnKind kind, const QString& caption)
     switch (kind) {
     case TBitBtnKind::bkOK:
         if (text.isEmpty())
-            text = QStringLiteral("OK");
+            text = tr("OK");
         setDefault(true);
         setAutoDefault(true);
         break;
     case TBitBtnKind::bkCancel:
         if (text.isEmpty())
-            text = QStringLiteral("Cancel");
+            text = tr("Cancel");
         setAutoDefault(false);
         break;
     case TBitBtnKind::bkHelp:
         if (text.isEmpty())
-            text = QStringLiteral("&Help");
+            text = tr("&Help");
         setAutoDefault(false);
         break;
     case TBitBtnKind::bkCustom:

@@ -34,14 +34,13 @@ void TFillGauge::SetFigures(Figure used, Figure capacity) {
     used_ = used;
     capacity_ = capacity;
     const QString percent = FillPercentText(used, capacity);
-    QString tip =
-        caption_ + QStringLiteral(": ") +
-        (percent.isEmpty() ? QStringLiteral("no disc capacity")
-                           : percent + QStringLiteral(" of the disc")) +
-        QStringLiteral(" (%1 of %2 sectors").arg(ToQ(NumberText(used)), ToQ(NumberText(capacity)));
+    QString tip = caption_ + QStringLiteral(": ") +
+                  (percent.isEmpty() ? tr("no disc capacity") : tr("%1 of the disc").arg(percent)) +
+                  QLatin1Char(' ') +
+                  tr("(%1 of %2 sectors").arg(ToQ(NumberText(used)), ToQ(NumberText(capacity)));
     if (Over()) {
         try {
-            tip += QStringLiteral(", %1 too many").arg(ToQ(NumberText(CheckedSub(used, capacity))));
+            tip += tr(", %1 too many").arg(ToQ(NumberText(CheckedSub(used, capacity))));
         } catch (const IntegerOverflow&) {
             // Only a capacity far below zero gets here; the percentage says enough.
         }

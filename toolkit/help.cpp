@@ -66,20 +66,23 @@ void ShowHelpTopic(int topic) {
     if (body.isEmpty()) {
         bool builtinOk = false;
         body = HelpTopicHtml(ReadText(QStringLiteral(":/help/tolvane.html"), &builtinOk), topic);
-        note = fileOk
-                   ? QStringLiteral("<p><i>%1 has no topic %2; this is the built-in help.</i></p>")
-                         .arg(File().toHtmlEscaped())
-                         .arg(topic)
-                   : QStringLiteral("<p><i>The help file %1 is missing; this is the built-in "
-                                    "help.</i></p>")
-                         .arg(File().toHtmlEscaped());
+        const QString file = File().toHtmlEscaped();
+        note =
+            QStringLiteral("<p><i>%1</i></p>")
+                .arg(fileOk ? QCoreApplication::translate(
+                                  "Help", "%1 has no topic %2; this is the built-in help.")
+                                  .arg(file, QString::number(topic))
+                            : QCoreApplication::translate(
+                                  "Help", "The help file %1 is missing; this is the built-in help.")
+                                  .arg(file));
     }
     if (body.isEmpty())
-        body = QStringLiteral("<p>There is no help for this topic.</p>");
+        body = QStringLiteral("<p>%1</p>")
+                   .arg(QCoreApplication::translate("Help", "There is no help for this topic."));
 
     auto* window = new QDialog(QApplication::activeWindow());
     window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QStringLiteral("Tolvane Help"));
+    window->setWindowTitle(QCoreApplication::translate("Help", "Tolvane Help"));
     auto* view = new QTextBrowser(window);
     view->setOpenExternalLinks(false);
     view->setHtml(note + body);

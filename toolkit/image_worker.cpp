@@ -130,11 +130,11 @@ std::optional<ImageFigures> TImageWorker::Work(Job& job) {
             cache_.MarkStale(folder);
         return computation_(job.Folders, cache_, [this] { return Interrupted(); });
     } catch (const std::bad_alloc&) {
-        failure = "Out of memory";
+        failure = QT_TRANSLATE_NOOP("Errors", "Out of memory");
     } catch (const std::exception& e) {
         failure = e.what();
     } catch (...) {
-        failure = "Unknown error";
+        failure = QT_TRANSLATE_NOOP("Errors", "Unknown error");
     }
     // What the cache holds may be part of what failed: read everything again next
     // time.

@@ -12,6 +12,12 @@ namespace tolvane {
 
 namespace {
 
+// Qt's own texts of the standard buttons the boxes show. The program's catalogue carries them
+// too, for a language whose Qt catalogue lacks them.
+[[maybe_unused]] constexpr const char* StandardButtonTexts[] = {
+    QT_TRANSLATE_NOOP("QPlatformTheme", "OK"), QT_TRANSLATE_NOOP("QPlatformTheme", "&Yes"),
+    QT_TRANSLATE_NOOP("QPlatformTheme", "&No"), QT_TRANSLATE_NOOP("QPlatformTheme", "Cancel")};
+
 MessageScript& Script() {
     static MessageScript script;
     return script;
@@ -20,13 +26,13 @@ MessageScript& Script() {
 QString TitleOf(TMsgDlgType type) {
     switch (type) {
     case TMsgDlgType::mtWarning:
-        return QStringLiteral("Warning");
+        return QCoreApplication::translate("MessageDlg", "Warning");
     case TMsgDlgType::mtError:
-        return QStringLiteral("Error");
+        return QCoreApplication::translate("MessageDlg", "Error");
     case TMsgDlgType::mtInformation:
-        return QStringLiteral("Information");
+        return QCoreApplication::translate("MessageDlg", "Information");
     case TMsgDlgType::mtConfirmation:
-        return QStringLiteral("Confirm");
+        return QCoreApplication::translate("MessageDlg", "Confirm");
     case TMsgDlgType::mtReport:
         break;
     }

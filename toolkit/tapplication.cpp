@@ -1,6 +1,7 @@
 #include "toolkit/tapplication.h"
 
 #include "toolkit/message_dlg.h"
+#include "toolkit/translation.h"
 
 namespace tolvane {
 
@@ -32,7 +33,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
 }
 
 void ReportException(const std::exception& e) {
-    ShowErrorReport(QString::fromUtf8(e.what()));
+    ShowErrorReport(ErrorText(e.what()));
 }
 
 void Guarded(const std::function<void()>& handler) {

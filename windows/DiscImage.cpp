@@ -1,5 +1,6 @@
 #include "windows/DiscImage.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -21,16 +22,25 @@
 #include "toolkit/message_dlg.h"
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
+#include "toolkit/translation.h"
 #include "windows/DiscImageExport.h"
 
 namespace tolvane {
 
 namespace {
 
-const QString Counting = QStringLiteral("counting...");
-const QString NotKnown = QStringLiteral("not known");
-const QString CannotWrite = QStringLiteral("cannot write this plan");
-const QString NoToolCanWrite = QStringLiteral("no tool can write this plan");
+QString Counting() {
+    return QCoreApplication::translate("tolvane::TDiscImageForm", "counting...");
+}
+QString NotKnown() {
+    return QCoreApplication::translate("tolvane::TDiscImageForm", "not known");
+}
+QString CannotWrite() {
+    return QCoreApplication::translate("tolvane::TDiscImageForm", "cannot write this plan");
+}
+QString NoToolCanWrite() {
+    return QCoreApplication::translate("tolvane::TDiscImageForm", "no tool can write this plan");
+}
 
 QString Number(Figure n) {
     return ToQ(NumberText(n));
@@ -71,7 +81,7 @@ std::string ImageFileNameFor(const std::string& pathListName) {
 
 TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker& worker)
     : TForm(owner), state_(state), worker_(worker) {
-    setWindowTitle(QStringLiteral("Tolvane - Disc image"));
+    setWindowTitle(tr("Tolvane - Disc image"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
 
@@ -94,20 +104,17 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
     FailureLabel->setWordWrap(true);
     FailureLabel->setStyleSheet(QStringLiteral("color: #d02121"));
     UnreadableLabel =
-        new QLabel(QStringLiteral("Planned folders that could not be read (each counts as "
-                                  "empty) :"),
-                   this);
+        new QLabel(tr("Planned folders that could not be read (each counts as empty) :"), this);
     UnreadableList = new QListWidget(this);
     UnreadableList->setSelectionMode(QAbstractItemView::NoSelection);
     UnreadableList->setMaximumHeight(6 * UnreadableList->fontMetrics().height() + 8);
 
-    Gauge = new TFillGauge(this, QStringLiteral("Image"));
+    Gauge = new TFillGauge(this, tr("Image"));
     Gauge->setMinimumHeight(18);
 
-    ExportButton =
-        new TBitBtn(this, TBitBtnKind::bkCustom, QStringLiteral("&Export for burning..."));
-    HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, QStringLiteral("Help"));
-    CloseButton = new TBitBtn(this, TBitBtnKind::bkCustom, QStringLiteral("Close"));
+    ExportButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Export for burning..."));
+    HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
+    CloseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Close"));
     ExportButton->OnClick = [this] { ExportClick(); };
     HelpButton->OnClick = [this] { HelpClick(); };
     CloseButton->OnClick = [this] { SetModalResult(mrOk); };
@@ -158,10 +165,9 @@ void TDiscImageForm::ShowFigures() {
     worker_.Follow(plan);
     const ImageFigures* figures = worker_.Current();
 
-    Lines[FoldersLine]->setText(QStringLiteral("Folders : ") +
-                                Number(static_cast<Figure>(plan.size())));
-    Lines[DataSectorsLine]->setText(QStringLiteral("Data sectors : ") +
-                                    Number(state_.DirList.ListSectors));
+    Lines[FoldersLine]->setText(tr("Folders : %1").arg(Number(static_cast<Figure>(plan.size()))));
+    Lines[DataSectorsLine]->setText(
+        tr("Data sectors : %1").arg(Number(state_.DirList.ListSectors)));
     WriteUnreadable(figures);
     WriteImageLines(figures);
 }
@@ -170,7 +176,7 @@ void TDiscImageForm::WriteUnreadable(const ImageFigures* figures) {
     UnreadableList->clear();
     if (figures)
         for (const std::string& folder : figures->Tree.Unreadable)
-            UnreadableList->addItem(ToQ(folder) + QStringLiteral(" (counts as empty)"));
+            UnreadableList->addItem(tr("%1 (counts as empty)").arg(ToQ(folder)));
     const bool any = UnreadableList->count() > 0;
     UnreadableLabel->setVisible(any);
     UnreadableList->setVisible(any);
@@ -179,61 +185,63 @@ void TDiscImageForm::WriteUnreadable(const ImageFigures* figures) {
 void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
     const bool failed = figures && !figures->Failure.empty();
     const bool ready = figures && !failed;
-    FailureLabel->setText(failed ? QStringLiteral("The image figures could not be computed: ") +
-                                       ToQ(figures->Failure) + QLatin1Char('.')
-                                 : QString());
+    FailureLabel->setText(
+        failed ? tr("The image figures could not be computed: %1.").arg(ErrorText(figures->Failure))
+               : QString());
     FailureLabel->setVisible(failed);
     ExportButton->setEnabled(false); // until every line below is written
     for (QLabel* note : Notes)
         note->clear();
 
-    const QString pending = failed ? NotKnown : Counting;
-    const auto write = [this](Line line, const char* caption, const QString& value) {
-        Lines[line]->setText(QLatin1String(caption) + QStringLiteral(" : ") + value);
+    const QString pending = failed ? NotKnown() : Counting();
+    const auto write = [this](Line line, const QString& caption, const QString& value) {
+        Lines[line]->setText(caption + QStringLiteral(" : ") + value);
     };
-    write(FilesLine, "Files", ready ? Number(figures->Size.Files) : pending);
+    write(FilesLine, tr("Files"), ready ? Number(figures->Size.Files) : pending);
 
     for (ImageTool tool : ImageTools) {
         const Line line = tool == ImageTool::Genisoimage ? GenisoimageLine : XorrisoLine;
-        const std::string caption = "Image sectors (" + std::string(ImageToolName(tool)) + ")";
+        const QString caption = tr("Image sectors (%1)").arg(ToQ(ImageToolName(tool)));
         QString value = pending;
         if (ready) {
             const ToolImageSize& t = figures->Size.For(tool);
             if (!t.Writable) {
-                value = CannotWrite;
-                Notes[line]->setText(ToQ(t.Reason));
+                value = CannotWrite();
+                Notes[line]->setText(Translated("ImageRefusals", t.Reason));
             } else {
-                value = (t.Exact ? QString() : QStringLiteral("at most ")) + Number(t.Sectors);
+                value = t.Exact ? Number(t.Sectors) : tr("at most %1").arg(Number(t.Sectors));
             }
         }
-        write(line, caption.c_str(), value);
+        write(line, caption, value);
     }
 
     const Largest fs =
         ready ? LargestOf(figures->Size, &ToolImageSize::FileSystemSectors) : Largest{};
     const Largest image = ready ? LargestOf(figures->Size, &ToolImageSize::Sectors) : Largest{};
-    write(FileSystemSectorsLine, "File system sectors",
-          !ready    ? pending
-          : !fs.Any ? NoToolCanWrite
-                    : (fs.Exact ? QString() : QStringLiteral("at most ")) + Number(fs.Value));
+    write(FileSystemSectorsLine, tr("File system sectors"),
+          !ready     ? pending
+          : !fs.Any  ? NoToolCanWrite()
+          : fs.Exact ? Number(fs.Value)
+                     : tr("at most %1").arg(Number(fs.Value)));
 
     const Figure disc = CapacitySectors(state_.Settings.CdMinutes);
-    write(DiscSectorsLine, "Disc sectors", Number(disc));
+    write(DiscSectorsLine, tr("Disc sectors"), Number(disc));
 
     QString left = pending;
     if (ready && !image.Any)
-        left = NoToolCanWrite;
-    else if (ready) // less an upper bound leaves at least what is shown
-        left = (image.Exact ? QString() : QStringLiteral("at least ")) +
-               Number(CheckedSub(disc, image.Value));
-    write(SectorsLeftLine, "Sectors left", left);
+        left = NoToolCanWrite();
+    else if (ready) { // less an upper bound leaves at least what is shown
+        const QString figure = Number(CheckedSub(disc, image.Value));
+        left = image.Exact ? figure : tr("at least %1").arg(figure);
+    }
+    write(SectorsLeftLine, tr("Sectors left"), left);
 
     // A plan no tool can write is not worth a path list.
     ExportButton->setEnabled(ready && image.Any);
     if (ready && image.Any)
         Gauge->SetFigures(image.Value, disc);
     else
-        Gauge->Clear(!ready ? pending : NoToolCanWrite);
+        Gauge->Clear(!ready ? pending : NoToolCanWrite());
 }
 
 void TDiscImageForm::HelpClick() {
@@ -258,7 +266,7 @@ void TDiscImageForm::ExportClick() {
     const std::string dataFolder = DataFolder(state_.BaseDir);
     const std::string path = JoinPath(dataFolder, name);
     if (ListFileExists(path) &&
-        MessageDlg(ToQ(name) + QStringLiteral(" exists already. Replace it ?"),
+        MessageDlg(tr("%1 exists already. Replace it ?").arg(ToQ(name)),
                    TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) != mrYes)
         return;
     WritePathList(path, tree);

@@ -29,8 +29,8 @@ QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
 } // namespace
 
 TPathListNameForm::TPathListNameForm(QWidget* owner, const std::string& name) : TForm(owner) {
-    setWindowTitle(QStringLiteral("Tolvane - Export for burning"));
-    Label1 = new QLabel(QStringLiteral("Name of the path list in the DATA folder :"), this);
+    setWindowTitle(tr("Tolvane - Export for burning"));
+    Label1 = new QLabel(tr("Name of the path list in the DATA folder :"), this);
     Edit1 = new TUpperCaseEdit(this);
     Edit1->setText(ToQ(name));
     Edit1->selectAll();
@@ -55,9 +55,9 @@ TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList
                                      const std::string& image,
                                      const std::vector<std::string>& commands)
     : TForm(owner) {
-    setWindowTitle(QStringLiteral("Tolvane - Commands for burning"));
-    Label1 = new QLabel(QStringLiteral("The path list is written to %1.\nEither command line "
-                                       "writes the disc image %2 from it:")
+    setWindowTitle(tr("Tolvane - Commands for burning"));
+    Label1 = new QLabel(tr("The path list is written to %1.\nEither command line writes the disc "
+                           "image %2 from it:")
                             .arg(ToQ(pathList), ToQ(image)),
                         this);
     Label1->setTextFormat(Qt::PlainText);
@@ -75,7 +75,7 @@ TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     Commands->setFont(fixed);
 
-    CopyButton = new TBitBtn(this, TBitBtnKind::bkCustom, QStringLiteral("&Copy"));
+    CopyButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Copy"));
     CopyButton->OnClick = [this] {
         QGuiApplication::clipboard()->setText(Commands->toPlainText());
     };

@@ -9,6 +9,7 @@
 #include "toolkit/help.h"
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
+#include "toolkit/translation.h"
 
 namespace tolvane {
 
@@ -27,10 +28,6 @@ std::string AsciiUpperBytes(std::string bytes) {
         if (c >= 'a' && c <= 'z')
             c = static_cast<char>(c - 'a' + 'A');
     return bytes;
-}
-
-QString FromBytes(std::string_view bytes) {
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 std::string MaskFor(const std::string& baseDir, const std::string& pattern) {
@@ -55,7 +52,7 @@ TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QStr
     setWindowTitle(caption);
     SetFixedDialogFrame(337, 251);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("Enter filename :"), this);
+    GroupBox1 = new QGroupBox(tr("Enter filename :"), this);
     GroupBox1->setGeometry(24, 24, 185, 57);
     Edit1 = new TUpperCaseEdit(GroupBox1);
     Edit1->setGeometry(24, 20, 137, 21);
@@ -68,14 +65,14 @@ TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QStr
     ComboBox1->setEditable(true);
     ComboBox1->setInsertPolicy(QComboBox::NoInsert);
     for (std::string_view item : {TvlFileType, TxtFileType, AllFileType})
-        ComboBox1->addItem(FromBytes(item));
+        ComboBox1->addItem(Translated("ListFileTypes", item));
     ComboBox1->setCurrentIndex(0);
 
     BitBtn3 = new TBitBtn(this, TBitBtnKind::bkHelp);
     BitBtn3->setGeometry(240, 128, 75, 25);
     BitBtn2 = new TBitBtn(this, TBitBtnKind::bkCancel);
     BitBtn2->setGeometry(240, 168, 75, 25);
-    BitBtn1 = new TBitBtn(this, TBitBtnKind::bkCustom, QStringLiteral("&Yes"));
+    BitBtn1 = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Yes"));
     BitBtn1->setGeometry(240, 208, 75, 25);
     BitBtn1->setDefault(true);
 

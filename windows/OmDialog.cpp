@@ -38,7 +38,7 @@ void SetTextColour(QWidget* widget, const QColor& colour) {
 } // namespace
 
 TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
-    setWindowTitle(QStringLiteral("About Tolvane"));
+    setWindowTitle(tr("About Tolvane"));
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     SetFixedDialogFrame(257, 378);
 
@@ -53,19 +53,19 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
     SetTextColour(Label1, Qt::red);
     Label1->adjustSize();
 
-    Label2 = MakeLabel(Panel1, QStringLiteral("(C) The Tolvane project"), 29, 56);
+    Label2 = MakeLabel(Panel1, tr("(C) The Tolvane project"), 29, 56);
     Label2->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 12));
     SetTextColour(Label2, QColor(0x80, 0x00, 0x80));
     Label2->adjustSize();
 
-    Label4 = MakeLabel(Panel1, QStringLiteral("Build 1.00.01"), 89, 80);
+    Label4 = MakeLabel(Panel1, tr("Build 1.00.01"), 89, 80);
 
-    GroupBox1 = new QGroupBox(QStringLiteral("E-mail"), Panel1);
+    GroupBox1 = new QGroupBox(tr("E-mail"), Panel1);
     GroupBox1->setGeometry(8, 104, 225, 41);
     Label3 = MakeLabel(GroupBox1, QStringLiteral("tolvane@example.org"), 58, 18);
     SetTextColour(Label3, Qt::black);
 
-    GroupBox3 = new QGroupBox(QStringLiteral("Postal adress"), Panel1);
+    GroupBox3 = new QGroupBox(tr("Postal adress"), Panel1);
     GroupBox3->setGeometry(8, 148, 225, 65);
     Label7 = MakeLabel(GroupBox3, QStringLiteral("Tolvane project"), 67, 16);
     Label8 = new QLabel(QStringLiteral("Street 1"), GroupBox3);
@@ -77,18 +77,17 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
     Image1 = new TImage(GroupBox3);
     Image1->setGeometry(160, 16, 50, 25);
 
-    GroupBox2 = new QGroupBox(QStringLiteral("Distribution"), Panel1);
+    GroupBox2 = new QGroupBox(tr("Distribution"), Panel1);
     GroupBox2->setGeometry(8, 224, 225, 81);
     Memo1 = new QPlainTextEdit(GroupBox2);
     Memo1->setGeometry(8, 16, 209, 57);
     Memo1->setReadOnly(true);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setPlainText(
-        QStringLiteral("Tolvane may be copied and given away freely, unchanged and "
-                       "complete, but not sold. It comes without any warranty: you use it "
-                       "at your own risk."));
+        tr("Tolvane may be copied and given away freely, unchanged and complete, but not sold. "
+           "It comes without any warranty: you use it at your own risk."));
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(tr("OK"), this);
     BitBtn1->setGeometry(91, 344, 75, 25);
     BitBtn1->setDefault(true);
     connect(BitBtn1, &QPushButton::clicked, this, [this] { SetModalResult(mrOk); });

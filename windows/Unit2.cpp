@@ -6,7 +6,7 @@ namespace tolvane {
 
 TForm2::TForm2(QWidget* owner, ProgramState& state, const QString& folderOnShow)
     : TForm(owner), state_(state) {
-    setWindowTitle(QStringLiteral("Change drive"));
+    setWindowTitle(tr("Change drive"));
     SetFixedDialogFrame(181, 90);
     // No close box: OK is the way out (the window system may still close it).
     setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
@@ -16,7 +16,7 @@ TForm2::TForm2(QWidget* owner, ProgramState& state, const QString& folderOnShow)
     DriveComboBox1->setGeometry(18, 17, 145, DriveComboBox1->sizeHint().height());
     DriveComboBox1->ShowVolumeOf(folderOnShow);
 
-    BitBtn1 = new QPushButton(QStringLiteral("OK"), this);
+    BitBtn1 = new QPushButton(tr("OK"), this);
     BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
     BitBtn1->setGeometry(53, 49, 75, 24);
     BitBtn1->setDefault(true);

@@ -15,6 +15,7 @@
 #include "toolkit/help.h"
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
+#include "toolkit/translation.h"
 
 namespace tolvane {
 
@@ -25,23 +26,25 @@ TSpeedButton* MakeButton(QWidget* parent, const char* name, int left, const char
     auto* b = new TSpeedButton(parent);
     b->setObjectName(QLatin1String(name));
     b->SetPosition(left, 8);
-    b->SetHint(QLatin1String(hint));
-    b->SetPicture(QLatin1String(picture), QLatin1String(hint).left(1));
+    b->SetHint(TForm4::tr(hint));
+    b->SetPicture(QLatin1String(picture), TForm4::tr(hint).left(1));
     return b;
 }
 
 } // namespace
 
 TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state) {
-    setWindowTitle(QStringLiteral("Tolvane - Chosen directories"));
+    setWindowTitle(tr("Tolvane - Chosen directories"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMaximizeButtonHint | Qt::WindowCloseButtonHint);
     resize(427, 281);
 
-    SpeedButton1 = MakeButton(this, "SpeedButton1", 8, "Exit", ":/chosen/exit.png");
-    SpeedButton2 = MakeButton(this, "SpeedButton2", 40, "Remove directory", ":/chosen/remove.png");
-    SpeedButton3 = MakeButton(this, "SpeedButton3", 72, "View directory", ":/chosen/view.png");
-    SpeedButton4 = MakeButton(this, "SpeedButton4", 104, "Help", ":/chosen/help.png");
+    SpeedButton1 = MakeButton(this, "SpeedButton1", 8, QT_TR_NOOP("Exit"), ":/chosen/exit.png");
+    SpeedButton2 =
+        MakeButton(this, "SpeedButton2", 40, QT_TR_NOOP("Remove directory"), ":/chosen/remove.png");
+    SpeedButton3 =
+        MakeButton(this, "SpeedButton3", 72, QT_TR_NOOP("View directory"), ":/chosen/view.png");
+    SpeedButton4 = MakeButton(this, "SpeedButton4", 104, QT_TR_NOOP("Help"), ":/chosen/help.png");
     SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
     SpeedButton2->OnClick = [this] { SpeedButton2Click(); };
     SpeedButton3->OnClick = [this] { SpeedButton3Click(); };
@@ -50,14 +53,14 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
     ListView1 = new TListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
     ListView1->setGeometry(4, 40, 420, 219);
-    ListView1->AddColumn(QStringLiteral("Directory"), 200);
-    ListView1->AddColumn(QStringLiteral("Sectors on CD"), 85, Qt::AlignRight);
-    ListView1->AddColumn(QStringLiteral("Space needed on CD"), 131, Qt::AlignRight);
+    ListView1->AddColumn(tr("Directory"), 200);
+    ListView1->AddColumn(tr("Sectors on CD"), 85, Qt::AlignRight);
+    ListView1->AddColumn(tr("Space needed on CD"), 131, Qt::AlignRight);
     ListView1->SetLastColumnFills(true);
 
     std::vector<TStatusPanel> panels;
     for (std::string_view text : ListPanelDesignTexts)
-        panels.push_back({150, ToQ(text)});
+        panels.push_back({150, Translated("StatusTexts", text)});
     StatusBar1 = new TStatusBar(this, panels);
     StatusBar1->setObjectName(QStringLiteral("StatusBar1"));
 
@@ -83,10 +86,11 @@ void TForm4::FormCreate() {
 }
 
 void TForm4::WritePanels(Figure total, Figure count) {
-    StatusBar1->SetPanelText(0, ToQ(SizeOnCdText(total)));
-    StatusBar1->SetPanelText(1, ToQ(ListSectorsText(total)));
-    StatusBar1->SetPanelText(2, ToQ(ListSectorsLeftText(state_.Settings.CdMinutes, total)));
-    StatusBar1->SetPanelText(3, ToQ(DirectoryCountText(count)));
+    StatusBar1->SetPanelText(0, ToQ(SizeOnCdText(total, StatusFormat(SizeOnCdFormat))));
+    StatusBar1->SetPanelText(1, ToQ(ListSectorsText(total, StatusFormat(ListSectorsFormat))));
+    StatusBar1->SetPanelText(2, ToQ(ListSectorsLeftText(state_.Settings.CdMinutes, total,
+                                                        StatusFormat(ListSectorsLeftFormat))));
+    StatusBar1->SetPanelText(3, ToQ(DirectoryCountText(count, StatusFormat(DirectoryCountFormat))));
 }
 
 void TForm4::FormResize() {

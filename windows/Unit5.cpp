@@ -13,6 +13,7 @@
 #include "toolkit/message_dlg.h"
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
+#include "toolkit/translation.h"
 
 namespace tolvane {
 
@@ -29,7 +30,7 @@ std::string EditBytes(const QLineEdit* edit) {
 } // namespace
 
 TForm5::TForm5(QWidget* owner, ProgramState& state) : TForm(owner), State(state) {
-    setWindowTitle(QStringLiteral("Tolvane - Settings"));
+    setWindowTitle(tr("Tolvane - Settings"));
 
     // The designed places, as layouts: the dialog keeps its designed size (291 x 276) and grows
     // only where the desktop's font needs more room.
@@ -38,10 +39,10 @@ TForm5::TForm5(QWidget* owner, ProgramState& state) : TForm(owner), State(state)
     layout->setSpacing(7);
 
     auto numberGroup = [&](const char* title, const char* label, QLabel*& l, QLineEdit*& e) {
-        auto* box = new QGroupBox(QString::fromLatin1(title), this);
+        auto* box = new QGroupBox(tr(title), this);
         auto* row = new QHBoxLayout(box);
         row->setContentsMargins(16, 8, 16, 10);
-        l = new QLabel(QString::fromLatin1(label), box);
+        l = new QLabel(tr(label), box);
         e = new QLineEdit(box);
         e->setFixedWidth(97);
         l->setBuddy(e);
@@ -51,15 +52,16 @@ TForm5::TForm5(QWidget* owner, ProgramState& state) : TForm(owner), State(state)
         layout->addWidget(box);
         return box;
     };
-    GroupBox1 = numberGroup("Maximum number of files", "Enter number of files :", Label1, Edit1);
-    GroupBox2 =
-        numberGroup("Size of Compact Disc ( minutes )", "Enter total time :", Label2, Edit2);
+    GroupBox1 = numberGroup(QT_TR_NOOP("Maximum number of files"),
+                            QT_TR_NOOP("Enter number of files :"), Label1, Edit1);
+    GroupBox2 = numberGroup(QT_TR_NOOP("Size of Compact Disc ( minutes )"),
+                            QT_TR_NOOP("Enter total time :"), Label2, Edit2);
 
-    GroupBox3 = new QGroupBox(QStringLiteral("Accept same directory several times"), this);
+    GroupBox3 = new QGroupBox(tr("Accept same directory several times"), this);
     auto* radios = new QHBoxLayout(GroupBox3);
     radios->setContentsMargins(36, 8, 16, 10);
-    RadioButton1 = new QRadioButton(QStringLiteral("&Yes"), GroupBox3);
-    RadioButton2 = new QRadioButton(QStringLiteral("&No"), GroupBox3);
+    RadioButton1 = new QRadioButton(tr("&Yes"), GroupBox3);
+    RadioButton2 = new QRadioButton(tr("&No"), GroupBox3);
     radios->addWidget(RadioButton1);
     radios->addStretch();
     radios->addWidget(RadioButton2);
@@ -105,11 +107,11 @@ void TForm5::BitBtn1Click() {
     const Figure minutes = TextToNumber(texts.Minutes);
     bool ok = true;
     if (!ValidFileCountSetting(files) || !FileCountTextReadsBack(texts.FileCount)) {
-        MessageDlg(QStringLiteral("Invalid number of files"), TMsgDlgType::mtWarning, mbOK, 0);
+        MessageDlg(tr("Invalid number of files"), TMsgDlgType::mtWarning, mbOK, 0);
         ok = false;
     }
     if (!ValidMinutesSetting(minutes) || !MinutesTextReadsBack(texts.Minutes)) {
-        MessageDlg(QStringLiteral("Invalid size of CD"), TMsgDlgType::mtWarning, mbOK, 0);
+        MessageDlg(tr("Invalid size of CD"), TMsgDlgType::mtWarning, mbOK, 0);
         ok = false;
     }
     if (!ok)
@@ -117,7 +119,7 @@ void TForm5::BitBtn1Click() {
     // The settings take the new values whatever happens to the file; a failed write is shown
     // so the user knows the file still holds the old ones.
     if (const auto failure = SaveSettings(State.SettingsPath, texts, State.Settings))
-        ShowErrorReport(QString::fromUtf8(failure->what()));
+        ShowErrorReport(ErrorText(failure->what()));
     SetModalResult(mrOk);
 }
 

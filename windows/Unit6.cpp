@@ -7,12 +7,12 @@
 namespace tolvane {
 
 TForm6::TForm6(QWidget* owner, ProgramState& state)
-    : TListFileDialog(owner, state, QStringLiteral("Tolvane - Save directorylist")) {}
+    : TListFileDialog(owner, state, tr("Tolvane - Save directorylist")) {}
 
 void TForm6::BitBtn1Click() {
     const std::string path = ListFilePathOfDialog();
     bool blocked = ListFileExists(path);
-    if (blocked && MessageDlg(Edit1->text() + QStringLiteral(" does exist. Owerwrite file ?"),
+    if (blocked && MessageDlg(tr("%1 does exist. Owerwrite file ?").arg(Edit1->text()),
                               TMsgDlgType::mtConfirmation, mbYesNo, 6) == mrYes)
         blocked = false;
     if (Edit1->text().isEmpty())

@@ -11,14 +11,13 @@
 namespace tolvane {
 
 TForm7::TForm7(QWidget* owner, ProgramState& state)
-    : TListFileDialog(owner, state, QStringLiteral("Tolvane - Load directorylist")) {}
+    : TListFileDialog(owner, state, tr("Tolvane - Load directorylist")) {}
 
 void TForm7::BitBtn1Click() {
     const std::string path = ListFilePathOfDialog();
     bool missing = !ListFileReadable(path); // a load needs only to read the file
     if (missing && !Edit1->text().isEmpty())
-        MessageDlg(Edit1->text() + QStringLiteral(" doesn't exist."), TMsgDlgType::mtInformation,
-                   mbOK, 1);
+        MessageDlg(tr("%1 doesn't exist.").arg(Edit1->text()), TMsgDlgType::mtInformation, mbOK, 1);
     if (Edit1->text().isEmpty())
         missing = true;
     if (missing)

@@ -1,0 +1,176 @@
+// The Swedish catalogue against the sources: every text the program shows is in it with a
+// finished translation that keeps what the program relies on (placeholders, the key letter, the
+// file-type patterns), and it holds nothing the sources no longer have.
+
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QXmlStreamReader>
+
+#include <map>
+#include <set>
+#include <string>
+#include <utility>
+
+#include "model/list_file_name.h"
+#include "tests/support/temp_dir.h"
+
+namespace tolvane {
+namespace {
+
+const QString SourceDir = QStringLiteral(TOLVANE_SOURCE_DIR);
+const QString Catalogue = SourceDir + QStringLiteral("/translations/tolvane_sv.ts");
+
+struct Message {
+    QString Translation;
+    QString Type; // "unfinished", "vanished", "obsolete" or empty when finished
+};
+using Key = std::pair<QString, QString>; // context, source
+using Messages = std::map<Key, Message>;
+
+Messages ReadCatalogue(const QString& path) {
+    QFile file(path);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
+    Messages messages;
+    QXmlStreamReader xml(&file);
+    QString context;
+    Key key;
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (!xml.isStartElement())
+            continue;
+        if (xml.name() == QStringLiteral("name")) {
+            context = xml.readElementText();
+        } else if (xml.name() == QStringLiteral("source")) {
+            key = {context, xml.readElementText()};
+        } else if (xml.name() == QStringLiteral("translation")) {
+            Message m;
+            m.Type = xml.attributes().value(QStringLiteral("type")).toString();
+            m.Translation = xml.readElementText();
+            EXPECT_FALSE(messages.contains(key)) << key.second.toStdString();
+            messages[key] = m;
+        }
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    return messages;
+}
+
+std::string Name(const Key& key) {
+    return (key.first + QStringLiteral(": \"") + key.second + QLatin1Char('"')).toStdString();
+}
+
+std::multiset<QString> Placeholders(const QString& text) {
+    static const QRegularExpression placeholder(QStringLiteral("%\\d+"));
+    std::multiset<QString> found;
+    for (auto it = placeholder.globalMatch(text); it.hasNext();)
+        found.insert(it.next().captured());
+    return found;
+}
+
+// A key letter is a "&" before a letter ("&&" is a plain ampersand).
+int KeyLetters(const QString& text) {
+    int count = 0;
+    for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+        if (text[i] != QLatin1Char('&'))
+            continue;
+        if (text[i + 1] == QLatin1Char('&'))
+            ++i;
+        else if (text[i + 1].isLetter())
+            ++count;
+    }
+    return count;
+}
+
+TEST(Catalogue, EveryTextHasAFinishedSwedishTranslation) {
+    const Messages messages = ReadCatalogue(Catalogue);
+    ASSERT_GT(messages.size(), 100u);
+    for (const auto& [key, m] : messages) {
+        EXPECT_TRUE(m.Type.isEmpty()) << Name(key) << " is " << m.Type.toStdString();
+        EXPECT_FALSE(m.Translation.trimmed().isEmpty()) << Name(key) << " has no translation";
+    }
+}
+
+TEST(Catalogue, TranslationsKeepWhatTheProgramReliesOn) {
+    for (const auto& [key, m] : ReadCatalogue(Catalogue)) {
+        const QString& source = key.second;
+        const QString& sv = m.Translation;
+        EXPECT_EQ(Placeholders(sv), Placeholders(source)) << Name(key);
+        EXPECT_EQ(KeyLetters(sv), KeyLetters(source)) << Name(key);
+        EXPECT_EQ(sv.count(QLatin1Char('\n')), source.count(QLatin1Char('\n'))) << Name(key);
+        // A figure text keeps the design's " : " before its figure, a caption its closing ":".
+        EXPECT_EQ(sv.endsWith(QLatin1Char(':')), source.endsWith(QLatin1Char(':'))) << Name(key);
+        if (key.first == QStringLiteral("ListFileTypes")) {
+            // The dialogs find the mask in the box's text, whatever language it is in.
+            EXPECT_EQ(FileTypeMask(sv.toStdString()), FileTypeMask(source.toStdString()))
+                << Name(key);
+            EXPECT_TRUE(FileTypeMask(sv.toStdString()).has_value()) << Name(key);
+        }
+    }
+}
+
+// What lupdate finds in the sources now against the committed catalogue: a text added or changed
+// in the code without `cmake --build --preset ci --target update_translations` and its Swedish
+// fails here, as does one the catalogue keeps after the code dropped it.
+TEST(Catalogue, HoldsExactlyTheTextsOfTheSources) {
+    test::TempDir temp;
+    const QString fresh = QString::fromStdString(temp / "fresh_sv.ts");
+    QStringList args{QStringLiteral("-I"),           SourceDir,
+                     QStringLiteral("-no-obsolete"), QStringLiteral("-locations"),
+                     QStringLiteral("none"),         QStringLiteral("-silent")};
+    for (const char* folder : {"platform", "model", "toolkit", "windows", "app"})
+        args << SourceDir + QLatin1Char('/') + QLatin1String(folder);
+    args << QStringLiteral("-ts") << fresh;
+    QProcess lupdate;
+    lupdate.start(QStringLiteral(TOLVANE_LUPDATE), args);
+    ASSERT_TRUE(lupdate.waitForFinished(60000)) << lupdate.errorString().toStdString();
+    ASSERT_EQ(lupdate.exitCode(), 0) << lupdate.readAllStandardError().toStdString();
+
+    const Messages inSources = ReadCatalogue(fresh);
+    const Messages committed = ReadCatalogue(Catalogue);
+    ASSERT_GT(inSources.size(), 100u);
+    for (const auto& [key, m] : inSources)
+        EXPECT_TRUE(committed.contains(key))
+            << Name(key) << " is not in translations/tolvane_sv.ts (run update_translations)";
+    for (const auto& [key, m] : committed)
+        EXPECT_TRUE(inSources.contains(key)) << Name(key) << " is no longer in the sources";
+}
+
+// The launcher and the AppStream metainfo name and sum up the program in Swedish too: every
+// field the launcher has in English has its [sv] line, and the metainfo its xml:lang="sv" name
+// and summary.
+TEST(Catalogue, LauncherAndMetainfoHaveSwedish) {
+    QFile desktop(SourceDir + QStringLiteral("/packaging/org.tolvane.Tolvane.desktop"));
+    ASSERT_TRUE(desktop.open(QIODevice::ReadOnly | QIODevice::Text));
+    std::map<QString, QString> fields;
+    for (const QString& line : QString::fromUtf8(desktop.readAll()).split(QLatin1Char('\n'))) {
+        const qsizetype eq = line.indexOf(QLatin1Char('='));
+        if (eq > 0)
+            fields[line.left(eq)] = line.mid(eq + 1);
+    }
+    for (const char* key : {"Name", "GenericName", "Comment", "Keywords"}) {
+        const QString english = QLatin1String(key);
+        ASSERT_TRUE(fields.contains(english)) << key;
+        const QString swedish = english + QStringLiteral("[sv]");
+        EXPECT_FALSE(fields[swedish].isEmpty()) << swedish.toStdString();
+    }
+    EXPECT_NE(fields[QStringLiteral("Comment[sv]")], fields[QStringLiteral("Comment")]);
+
+    QFile metainfo(SourceDir + QStringLiteral("/packaging/org.tolvane.Tolvane.metainfo.xml"));
+    ASSERT_TRUE(metainfo.open(QIODevice::ReadOnly));
+    std::map<QString, QString> swedish; // element of the component -> its Swedish text
+    QXmlStreamReader xml(&metainfo);
+    while (!xml.atEnd()) {
+        xml.readNext();
+        if (xml.isStartElement() &&
+            xml.attributes().value(QStringLiteral("xml:lang")) == QStringLiteral("sv"))
+            swedish[xml.name().toString()] = xml.readElementText();
+    }
+    EXPECT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+    EXPECT_FALSE(swedish[QStringLiteral("name")].isEmpty());
+    EXPECT_FALSE(swedish[QStringLiteral("summary")].isEmpty());
+}
+
+} // namespace
+} // namespace tolvane

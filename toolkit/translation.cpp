@@ -1,0 +1,80 @@
+#include "toolkit/translation.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QTranslator>
+
+#include <algorithm>
+#include <memory>
+
+#include "platform/io_error.h"
+
+namespace tolvane {
+
+namespace {
+
+struct Installed {
+    std::unique_ptr<QTranslator> Program;
+    std::unique_ptr<QTranslator> Qt;
+};
+
+Installed& Current() {
+    static Installed installed;
+    return installed;
+}
+
+void Remove(std::unique_ptr<QTranslator>& translator) {
+    if (translator)
+        QCoreApplication::removeTranslator(translator.get());
+    translator.reset();
+}
+
+} // namespace
+
+bool InstallTranslations(const QLocale& locale) {
+    Installed& now = Current();
+    Remove(now.Program);
+    Remove(now.Qt);
+
+    // Qt's catalogue first: the one installed last is asked first, and the program's also
+    // carries the standard buttons' texts that Qt's own may lack.
+    const QString qtFolder = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    auto qt = std::make_unique<QTranslator>();
+    if (qt->load(locale, QStringLiteral("qtbase"), QStringLiteral("_"), qtFolder) ||
+        qt->load(locale, QStringLiteral("qt"), QStringLiteral("_"), qtFolder)) {
+        QCoreApplication::installTranslator(qt.get());
+        now.Qt = std::move(qt);
+    }
+    auto program = std::make_unique<QTranslator>();
+    if (!program->load(locale, QStringLiteral("tolvane"), QStringLiteral("_"),
+                       QStringLiteral(":/i18n")))
+        return false;
+    QCoreApplication::installTranslator(program.get());
+    now.Program = std::move(program);
+    return true;
+}
+
+QString Translated(const char* context, std::string_view english) {
+    return QCoreApplication::translate(context, std::string(english).c_str());
+}
+
+std::string StatusFormat(const char* format) {
+    return QCoreApplication::translate("StatusTexts", format).toStdString();
+}
+
+QString ErrorText(const std::string& what) {
+    // "I/O error N": the code is not part of the source text.
+    const std::string_view format = IoErrorFormat;
+    const std::string_view prefix = format.substr(0, format.find("%1"));
+    if (what.size() > prefix.size() && what.starts_with(prefix)) {
+        const std::string code = what.substr(prefix.size());
+        const bool number = std::all_of(code.begin(), code.end(),
+                                        [](char c) { return (c >= '0' && c <= '9') || c == '-'; });
+        if (number)
+            return QCoreApplication::translate("Errors", IoErrorFormat)
+                .arg(QString::fromStdString(code));
+    }
+    return QCoreApplication::translate("Errors", what.c_str());
+}
+
+} // namespace tolvane

@@ -1,0 +1,31 @@
+#pragma once
+// The user's language: the program's catalogue and Qt's, and the texts made below the toolkit
+// (marked there with QT_TRANSLATE_NOOP, platform/translatable.h), translated where they are
+// shown.
+
+#include <QLocale>
+#include <QString>
+
+#include <string>
+#include <string_view>
+
+namespace tolvane {
+
+// Installs the program's catalogue for the languages of `locale`, and Qt's own for its standard
+// buttons and dialogs where the system has it; a locale without a catalogue (English, "C")
+// installs nothing and the English texts show. Replaces what an earlier call installed. Returns
+// whether the program's catalogue was found.
+bool InstallTranslations(const QLocale& locale);
+
+// `english`, marked with QT_TRANSLATE_NOOP(context, ...), in the user's language.
+QString Translated(const char* context, std::string_view english);
+
+// A figure text's format from model/status_texts.h (context "StatusTexts") in the user's
+// language, for the text functions there.
+std::string StatusFormat(const char* format);
+
+// The text of a failure (an I/O error, an overflow: context "Errors") in the user's language;
+// any other text as it is.
+QString ErrorText(const std::string& what);
+
+} // namespace tolvane

@@ -1,0 +1,686 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="sv_SE">
+<context>
+    <name>Errors</name>
+    <message>
+        <source>File not found</source>
+        <translation>Filen hittades inte</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Ogiltigt filnamn</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>För många öppna filer</translation>
+    </message>
+    <message>
+        <source>File access denied</source>
+        <translation>Åtkomst till filen nekades</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Disken är full</translation>
+    </message>
+    <message>
+        <source>Read beyond end of file</source>
+        <translation>Läsning bortom filens slut</translation>
+    </message>
+    <message>
+        <source>Invalid numeric input</source>
+        <translation>Ogiltig numerisk inmatning</translation>
+    </message>
+    <message>
+        <source>I/O error %1</source>
+        <translation>In/ut-fel %1</translation>
+    </message>
+    <message>
+        <source>Integer overflow</source>
+        <translation>Heltalsspill</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Minnet räcker inte</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Okänt fel</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>%1 has no topic %2; this is the built-in help.</source>
+        <translation>%1 har inget avsnitt %2; detta är den inbyggda hjälpen.</translation>
+    </message>
+    <message>
+        <source>The help file %1 is missing; this is the built-in help.</source>
+        <translation>Hjälpfilen %1 saknas; detta är den inbyggda hjälpen.</translation>
+    </message>
+    <message>
+        <source>There is no help for this topic.</source>
+        <translation>Det finns ingen hjälp för det här avsnittet.</translation>
+    </message>
+    <message>
+        <source>Tolvane Help</source>
+        <translation>Hjälp för Tolvane</translation>
+    </message>
+</context>
+<context>
+    <name>ImageRefusals</name>
+    <message>
+        <source>A planned file is a broken link, which neither tool can read.</source>
+        <translation>En planerad fil är en trasig länk, som inget av verktygen kan läsa.</translation>
+    </message>
+    <message>
+        <source>A file name holds a line break, which no path list line can carry.</source>
+        <translation>Ett filnamn innehåller en radbrytning, vilket ingen rad i en sökvägslista kan rymma.</translation>
+    </message>
+    <message>
+        <source>A folder name holds a line break, which no path list line can carry.</source>
+        <translation>Ett mappnamn innehåller en radbrytning, vilket ingen rad i en sökvägslista kan rymma.</translation>
+    </message>
+    <message>
+        <source>The plan holds nothing to write: neither tool makes an image of an empty path list.</source>
+        <translation>Planen innehåller inget att skriva: inget av verktygen gör en avbild av en tom sökvägslista.</translation>
+    </message>
+    <message>
+        <source>genisoimage cannot read a path list line for a file whose name ends in &quot;\&quot;.</source>
+        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en fil vars namn slutar på &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>genisoimage refuses a file name that is not UTF-8.</source>
+        <translation>genisoimage godtar inte ett filnamn som inte är UTF-8.</translation>
+    </message>
+    <message>
+        <source>genisoimage cannot read a path list line for a folder whose name ends in &quot;\&quot;.</source>
+        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en mapp vars namn slutar på &quot;\&quot;.</translation>
+    </message>
+    <message>
+        <source>genisoimage refuses a folder name that is not UTF-8.</source>
+        <translation>genisoimage godtar inte ett mappnamn som inte är UTF-8.</translation>
+    </message>
+    <message>
+        <source>genisoimage takes folders at most 7 levels below the root of the image.</source>
+        <translation>genisoimage tar mappar högst 7 nivåer under avbildens rot.</translation>
+    </message>
+    <message>
+        <source>genisoimage refuses two names of one folder alike in their first 64 characters (the Joliet limit).</source>
+        <translation>genisoimage godtar inte två namn i samma mapp som är lika i sina första 64 tecken (Joliets gräns).</translation>
+    </message>
+    <message>
+        <source>genisoimage refuses a name with a character beyond UCS-2 (such as an emoji) that it has to compare with a similar name.</source>
+        <translation>genisoimage godtar inte ett namn med ett tecken utanför UCS-2 (till exempel en emoji) som det måste jämföra med ett liknande namn.</translation>
+    </message>
+    <message>
+        <source>genisoimage cannot store a file of 4 GiB or more.</source>
+        <translation>genisoimage kan inte lagra en fil på 4 GiB eller mer.</translation>
+    </message>
+    <message>
+        <source>xorriso cannot read a path list line longer than 4094 bytes.</source>
+        <translation>xorriso kan inte läsa en rad i sökvägslistan som är längre än 4094 byte.</translation>
+    </message>
+</context>
+<context>
+    <name>ListFileTypes</name>
+    <message>
+        <source>Tolvane file  ( *.TVL )</source>
+        <translation>Tolvane-fil  ( *.TVL )</translation>
+    </message>
+    <message>
+        <source>Text document      ( *.TXT )</source>
+        <translation>Textdokument      ( *.TXT )</translation>
+    </message>
+    <message>
+        <source>All files                   ( *.* )</source>
+        <translation>Alla filer                  ( *.* )</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDlg</name>
+    <message>
+        <source>Warning</source>
+        <translation>Varning</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fel</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bekräfta</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nej</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+</context>
+<context>
+    <name>StatusTexts</name>
+    <message>
+        <source>Total selection :</source>
+        <translation>Totalt urval :</translation>
+    </message>
+    <message>
+        <source>No of 2048 b sectors :</source>
+        <translation>Antal sektorer à 2048 b :</translation>
+    </message>
+    <message>
+        <source>No of sectors left :</source>
+        <translation>Antal sektorer kvar :</translation>
+    </message>
+    <message>
+        <source>No of files :</source>
+        <translation>Antal filer :</translation>
+    </message>
+    <message>
+        <source>Total selection : %1 sect</source>
+        <translation>Totalt urval : %1 sekt</translation>
+    </message>
+    <message>
+        <source>No of 2048 b sectors  needed : %1</source>
+        <translation>Antal sektorer à 2048 b som behövs : %1</translation>
+    </message>
+    <message>
+        <source>No of sectors left : %1</source>
+        <translation>Antal sektorer kvar : %1</translation>
+    </message>
+    <message>
+        <source>No of files : %1</source>
+        <translation>Antal filer : %1</translation>
+    </message>
+    <message>
+        <source>Size on CD :</source>
+        <translation>Storlek på CD :</translation>
+    </message>
+    <message>
+        <source>No of sectors :</source>
+        <translation>Antal sektorer :</translation>
+    </message>
+    <message>
+        <source>Sectors left :</source>
+        <translation>Sektorer kvar :</translation>
+    </message>
+    <message>
+        <source>No of directories :</source>
+        <translation>Antal kataloger :</translation>
+    </message>
+    <message>
+        <source>Size on CD : %1 b</source>
+        <translation>Storlek på CD : %1 b</translation>
+    </message>
+    <message>
+        <source>No of sectors : %1</source>
+        <translation>Antal sektorer : %1</translation>
+    </message>
+    <message>
+        <source>Sectors left : %1</source>
+        <translation>Sektorer kvar : %1</translation>
+    </message>
+    <message>
+        <source>No of directories : %1</source>
+        <translation>Antal kataloger : %1</translation>
+    </message>
+    <message>
+        <source>Tolvane will accept %1 more directories</source>
+        <translation>Tolvane kan ta emot %1 kataloger till</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TBitBtn</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hjälp</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TBurnCommandsForm</name>
+    <message>
+        <source>Tolvane - Commands for burning</source>
+        <translation>Tolvane - Kommandon för bränning</translation>
+    </message>
+    <message>
+        <source>The path list is written to %1.
+Either command line writes the disc image %2 from it:</source>
+        <translation>Sökvägslistan skrivs till %1.
+Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopiera</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TDiscImageForm</name>
+    <message>
+        <source>counting...</source>
+        <translation>räknar...</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>okänt</translation>
+    </message>
+    <message>
+        <source>cannot write this plan</source>
+        <translation>kan inte skriva den här planen</translation>
+    </message>
+    <message>
+        <source>no tool can write this plan</source>
+        <translation>inget verktyg kan skriva den här planen</translation>
+    </message>
+    <message>
+        <source>Tolvane - Disc image</source>
+        <translation>Tolvane - Skivavbild</translation>
+    </message>
+    <message>
+        <source>Planned folders that could not be read (each counts as empty) :</source>
+        <translation>Planerade mappar som inte kunde läsas (var och en räknas som tom) :</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Avbild</translation>
+    </message>
+    <message>
+        <source>&amp;Export for burning...</source>
+        <translation>&amp;Exportera för bränning...</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>Folders : %1</source>
+        <translation>Mappar : %1</translation>
+    </message>
+    <message>
+        <source>Data sectors : %1</source>
+        <translation>Datasektorer : %1</translation>
+    </message>
+    <message>
+        <source>%1 (counts as empty)</source>
+        <translation>%1 (räknas som tom)</translation>
+    </message>
+    <message>
+        <source>The image figures could not be computed: %1.</source>
+        <translation>Avbildens siffror kunde inte beräknas: %1.</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Filer</translation>
+    </message>
+    <message>
+        <source>Image sectors (%1)</source>
+        <translation>Avbildssektorer (%1)</translation>
+    </message>
+    <message>
+        <source>at most %1</source>
+        <translation>högst %1</translation>
+    </message>
+    <message>
+        <source>File system sectors</source>
+        <translation>Filsystemets sektorer</translation>
+    </message>
+    <message>
+        <source>Disc sectors</source>
+        <translation>Skivans sektorer</translation>
+    </message>
+    <message>
+        <source>at least %1</source>
+        <translation>minst %1</translation>
+    </message>
+    <message>
+        <source>Sectors left</source>
+        <translation>Sektorer kvar</translation>
+    </message>
+    <message>
+        <source>%1 exists already. Replace it ?</source>
+        <translation>%1 finns redan. Vill du ersätta den ?</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TFillGauge</name>
+    <message>
+        <source>no disc capacity</source>
+        <translation>ingen skivkapacitet</translation>
+    </message>
+    <message>
+        <source>%1 of the disc</source>
+        <translation>%1 av skivan</translation>
+    </message>
+    <message>
+        <source>(%1 of %2 sectors</source>
+        <translation>(%1 av %2 sektorer</translation>
+    </message>
+    <message>
+        <source>, %1 too many</source>
+        <translation>, %1 för många</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm1</name>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Avsluta</translation>
+    </message>
+    <message>
+        <source>&amp;Drive</source>
+        <translation>&amp;Enhet</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Inställningar</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Om</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hjälp</translation>
+    </message>
+    <message>
+        <source>&amp;List</source>
+        <translation>&amp;Lista</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>Av&amp;bild</translation>
+    </message>
+    <message>
+        <source>List total</source>
+        <translation>Listans summa</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fil</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Storlek</translation>
+    </message>
+    <message>
+        <source>Sectors on CD</source>
+        <translation>Sektorer på CD</translation>
+    </message>
+    <message>
+        <source>Add directory to list</source>
+        <translation>Lägg till katalogen i listan</translation>
+    </message>
+    <message>
+        <source>View directorylist</source>
+        <translation>Visa kataloglistan</translation>
+    </message>
+    <message>
+        <source>Empty directorylist</source>
+        <translation>Töm kataloglistan</translation>
+    </message>
+    <message>
+        <source>Update filedisplay</source>
+        <translation>Uppdatera filvisningen</translation>
+    </message>
+    <message>
+        <source>Load directorylist</source>
+        <translation>Läs in kataloglista</translation>
+    </message>
+    <message>
+        <source>Save directorylist</source>
+        <translation>Spara kataloglistan</translation>
+    </message>
+    <message>
+        <source>Change drive</source>
+        <translation>Byt enhet</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Inställningar</translation>
+    </message>
+    <message>
+        <source>Quit program</source>
+        <translation>Avsluta programmet</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Om</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Disc image</source>
+        <translation>Skivavbild</translation>
+    </message>
+    <message>
+        <source>no disc of this length</source>
+        <translation>ingen skiva med den längden</translation>
+    </message>
+    <message>
+        <source>You should increase the max.amount of allowed files !</source>
+        <translation>Du bör höja det högsta tillåtna antalet filer !</translation>
+    </message>
+    <message>
+        <source>Tolvane will now update the filelist.</source>
+        <translation>Tolvane uppdaterar nu fillistan.</translation>
+    </message>
+    <message>
+        <source>Directory name cannot be stored in a list file</source>
+        <translation>Katalogens namn kan inte sparas i en listfil</translation>
+    </message>
+    <message>
+        <source>Directory already added to list</source>
+        <translation>Katalogen finns redan i listan</translation>
+    </message>
+    <message>
+        <source>Maxmium number of allowed directories exceeded</source>
+        <translation>Högsta tillåtna antal kataloger har överskridits</translation>
+    </message>
+    <message>
+        <source>Do you want to delete the directory list ?</source>
+        <translation>Vill du radera kataloglistan ?</translation>
+    </message>
+    <message>
+        <source>Invalid drive %1:</source>
+        <translation>Ogiltig enhet %1:</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm2</name>
+    <message>
+        <source>Change drive</source>
+        <translation>Byt enhet</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm4</name>
+    <message>
+        <source>Tolvane - Chosen directories</source>
+        <translation>Tolvane - Valda kataloger</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>Remove directory</source>
+        <translation>Ta bort katalog</translation>
+    </message>
+    <message>
+        <source>View directory</source>
+        <translation>Visa katalog</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Katalog</translation>
+    </message>
+    <message>
+        <source>Sectors on CD</source>
+        <translation>Sektorer på CD</translation>
+    </message>
+    <message>
+        <source>Space needed on CD</source>
+        <translation>Utrymme som behövs på CD</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm5</name>
+    <message>
+        <source>Tolvane - Settings</source>
+        <translation>Tolvane - Inställningar</translation>
+    </message>
+    <message>
+        <source>Maximum number of files</source>
+        <translation>Högsta antal filer</translation>
+    </message>
+    <message>
+        <source>Enter number of files :</source>
+        <translation>Ange antal filer :</translation>
+    </message>
+    <message>
+        <source>Size of Compact Disc ( minutes )</source>
+        <translation>CD-skivans storlek ( minuter )</translation>
+    </message>
+    <message>
+        <source>Enter total time :</source>
+        <translation>Ange total tid :</translation>
+    </message>
+    <message>
+        <source>Accept same directory several times</source>
+        <translation>Tillåt samma katalog flera gånger</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nej</translation>
+    </message>
+    <message>
+        <source>Invalid number of files</source>
+        <translation>Ogiltigt antal filer</translation>
+    </message>
+    <message>
+        <source>Invalid size of CD</source>
+        <translation>Ogiltig storlek på CD</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm6</name>
+    <message>
+        <source>Tolvane - Save directorylist</source>
+        <translation>Tolvane - Spara kataloglista</translation>
+    </message>
+    <message>
+        <source>%1 does exist. Owerwrite file ?</source>
+        <translation>%1 finns redan. Vill du skriva över filen ?</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm7</name>
+    <message>
+        <source>Tolvane - Load directorylist</source>
+        <translation>Tolvane - Läs in kataloglista</translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t exist.</source>
+        <translation>%1 finns inte.</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TListFileDialog</name>
+    <message>
+        <source>Enter filename :</source>
+        <translation>Ange filnamn :</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TOmDlg</name>
+    <message>
+        <source>About Tolvane</source>
+        <translation>Om Tolvane</translation>
+    </message>
+    <message>
+        <source>Build 1.00.01</source>
+        <translation>Version 1.00.01</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-post</translation>
+    </message>
+    <message>
+        <source>Postal adress</source>
+        <translation>Postadress</translation>
+    </message>
+    <message>
+        <source>Distribution</source>
+        <translation>Spridning</translation>
+    </message>
+    <message>
+        <source>Tolvane may be copied and given away freely, unchanged and complete, but not sold. It comes without any warranty: you use it at your own risk.</source>
+        <translation>Tolvane får kopieras och ges bort fritt, oförändrat och komplett, men inte säljas. Det levereras utan någon garanti: du använder det på egen risk.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>(C) The Tolvane project</source>
+        <translation>(C) Tolvane-projektet</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TPathListNameForm</name>
+    <message>
+        <source>Tolvane - Export for burning</source>
+        <translation>Tolvane - Exportera för bränning</translation>
+    </message>
+    <message>
+        <source>Name of the path list in the DATA folder :</source>
+        <translation>Sökvägslistans namn i mappen DATA :</translation>
+    </message>
+</context>
+</TS>
