@@ -13,9 +13,11 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 #include <QTextBrowser>
 #include <QTimer>
+#include <QTranslator>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -513,6 +515,26 @@ TEST_F(HelpViewer, CloseButtonAndEscapeCloseItAndTheNextRequestOpensItAgain) {
     ASSERT_NE(HelpWindow(), nullptr);
     EXPECT_TRUE(HelpWindow()->isVisible());
     EXPECT_TRUE(Shown().contains(QStringLiteral("Fifth topic")));
+}
+
+TEST_F(HelpViewer, CloseLabelIsTranslated) {
+    class Swedish : public QTranslator {
+    public:
+        QString translate(const char* context, const char* source, const char*,
+                          int) const override {
+            return QLatin1String(context) == QLatin1String("tolvane::THelpWindow") &&
+                           QLatin1String(source) == QLatin1String("Close")
+                       ? QStringLiteral("St\u00e4ng")
+                       : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } swedish;
+    QCoreApplication::installTranslator(&swedish);
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&swedish); });
+    ShowHelpTopic(1);
+    ASSERT_NE(HelpWindow(), nullptr);
+    ASSERT_NE(CloseButton(), nullptr);
+    EXPECT_EQ(CloseButton()->text(), QStringLiteral("St\u00e4ng"));
 }
 
 // A modal window blocks every other: the help window it asks for is its own.
