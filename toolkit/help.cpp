@@ -2,7 +2,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QDialogButtonBox>
 #include <QFile>
+#include <QPointer>
+#include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
@@ -19,6 +22,59 @@ QString& File() {
 HelpHook& Hook() {
     static HelpHook hook;
     return hook;
+}
+
+// The one help window: every help request shows its topic here.
+class THelpWindow final : public QDialog {
+    Q_OBJECT
+public:
+    explicit THelpWindow(QWidget* owner) : QDialog(owner), View(new QTextBrowser(this)) {
+        setAttribute(Qt::WA_DeleteOnClose);
+        setWindowTitle(QCoreApplication::translate("Help", "Tolvane Help"));
+        View->setOpenExternalLinks(false);
+        auto* buttons = new QDialogButtonBox(this);
+        QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
+        close->setDefault(true);
+        connect(buttons, &QDialogButtonBox::rejected, this, &QWidget::close);
+        auto* layout = new QVBoxLayout(this);
+        layout->addWidget(View);
+        layout->addWidget(buttons);
+        resize(520, 420);
+    }
+
+    QTextBrowser* View;
+};
+
+QPointer<THelpWindow>& Window() {
+    static QPointer<THelpWindow> window;
+    return window;
+}
+
+// The window the help window belongs to. A modal window blocks every window outside its own
+// family, so while one is open the help window is its; otherwise it is the active window's.
+QWidget* HelpOwner(const THelpWindow* help) {
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    QWidget* active = QApplication::activeWindow();
+    if (help != nullptr && (active == help || active == nullptr))
+        return help->parentWidget();
+    return active;
+}
+
+void ShowInHelpWindow(const QString& html) {
+    QPointer<THelpWindow>& window = Window();
+    QWidget* owner = HelpOwner(window);
+    if (window == nullptr) {
+        window = new THelpWindow(owner);
+    } else if (window->parentWidget() != owner) {
+        const QRect where = window->geometry();
+        window->setParent(owner, window->windowFlags());
+        window->setGeometry(where);
+    }
+    window->View->setHtml(html);
+    window->show();
+    window->raise();
+    window->activateWindow();
 }
 
 QString ReadText(const QString& path, bool* ok) {
@@ -80,16 +136,13 @@ void ShowHelpTopic(int topic) {
         body = QStringLiteral("<p>%1</p>")
                    .arg(QCoreApplication::translate("Help", "There is no help for this topic."));
 
-    auto* window = new QDialog(QApplication::activeWindow());
-    window->setAttribute(Qt::WA_DeleteOnClose);
-    window->setWindowTitle(QCoreApplication::translate("Help", "Tolvane Help"));
-    auto* view = new QTextBrowser(window);
-    view->setOpenExternalLinks(false);
-    view->setHtml(note + body);
-    auto* layout = new QVBoxLayout(window);
-    layout->addWidget(view);
-    window->resize(520, 420);
-    window->show();
+    ShowInHelpWindow(note + body);
+}
+
+QWidget* HelpWindow() {
+    return Window();
 }
 
 } // namespace tolvane
+
+#include "help.moc"

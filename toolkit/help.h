@@ -5,6 +5,8 @@
 
 #include <functional>
 
+class QWidget;
+
 namespace tolvane {
 
 // The help file that ShowHelpTopic reads (an HTML document whose topics are anchors topicN).
@@ -14,6 +16,10 @@ QString HelpFile();
 // Shows topic `topic` of the help file in the help window; when the file is missing the window
 // says so in one line and shows the topic from the help text built into the program.
 void ShowHelpTopic(int topic);
+
+// The help window while it is open, else nullptr. There is one: a second ShowHelpTopic shows
+// its topic in it and brings it to the front; its Close button (or Escape) closes it.
+QWidget* HelpWindow();
 
 // When set, ShowHelpTopic only calls it (tests record help requests: file and topic).
 using HelpHook = std::function<void(const QString& file, int topic)>;

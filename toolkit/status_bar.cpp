@@ -1,6 +1,8 @@
 #include "toolkit/status_bar.h"
 
+#include <QEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QResizeEvent>
 
 #include <algorithm>
@@ -23,6 +25,16 @@ public:
 private:
     int w_;
 };
+
+// Marks `layout` and every layout inside it for a fresh size: a nested layout keeps the size
+// its widgets had until the whole bar is next laid out.
+void InvalidateLayouts(QLayout* layout) {
+    if (layout == nullptr)
+        return;
+    for (int i = 0; i < layout->count(); ++i)
+        InvalidateLayouts(layout->itemAt(i)->layout());
+    layout->invalidate();
+}
 
 } // namespace
 
@@ -63,10 +75,22 @@ public:
         updateGeometry();
     }
 
+    // After a change of what the panels need: places them anew and has the bar ask again.
+    void Refit() {
+        Relayout();
+        InvalidateLayouts(parentWidget()->layout());
+    }
+
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
         Relayout();
+    }
+    // A new font (the desktop's, or one set on the window) changes what the texts need.
+    void changeEvent(QEvent* event) override {
+        QWidget::changeEvent(event);
+        if (event->type() == QEvent::FontChange)
+            Refit();
     }
 
 private:
@@ -89,14 +113,14 @@ TStatusBar::TStatusBar(QWidget* parent, const std::vector<TStatusPanel>& panels)
         strip_->Labels.push_back(label);
     }
     addWidget(strip_, 1);
-    strip_->Relayout();
+    strip_->Refit();
 }
 
 void TStatusBar::AddAfterPanels(QWidget* widget) {
     widget->setParent(strip_);
     strip_->After.push_back(widget);
     widget->show();
-    strip_->Relayout();
+    strip_->Refit();
 }
 
 QLabel* TStatusBar::Panel(int index) const {
@@ -111,7 +135,7 @@ int TStatusBar::PanelCount() const {
 
 void TStatusBar::SetPanelText(int index, const QString& text) {
     Panel(index)->setText(text);
-    strip_->Relayout(); // a longer text may widen its panel
+    strip_->Refit(); // a longer text may widen its panel
     if (OnPanelText)
         OnPanelText(index);
 }

@@ -29,6 +29,8 @@ public:
     int PanelWidth(int index) const;
     // Where the panel lies in the bar's panel strip.
     QRect PanelGeometry(int index) const;
+    // The label that shows the panel; throws std::out_of_range like SetPanelText.
+    QLabel* Panel(int index) const;
 
     // Places `widget` after the panels, in the width they leave.
     void AddAfterPanels(QWidget* widget);
@@ -40,7 +42,6 @@ public:
 
 private:
     class PanelStrip;
-    QLabel* Panel(int index) const;
     PanelStrip* strip_ = nullptr;
 };
 

@@ -1,5 +1,7 @@
 #include "windows/OmDialog.h"
 
+#include <QEvent>
+#include <QFontInfo>
 #include <QFrame>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -7,6 +9,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 
+#include "model/text_contrast.h"
 #include "toolkit/timage.h"
 #include "toolkit/ttimer.h"
 
@@ -29,10 +32,8 @@ QLabel* MakeLabel(QWidget* parent, const QString& text, int left, int top) {
     return label;
 }
 
-void SetTextColour(QWidget* widget, const QColor& colour) {
-    QPalette palette = widget->palette();
-    palette.setColor(QPalette::WindowText, colour);
-    widget->setPalette(palette);
+Rgb ToRgb(const QColor& c) {
+    return {c.red(), c.green(), c.blue()};
 }
 
 } // namespace
@@ -50,12 +51,12 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
 
     Label1 = MakeLabel(Panel1, QStringLiteral("Tolvane"), 36, 16);
     Label1->setFont(PixelFont(QStringLiteral("Times New Roman"), 29));
-    SetTextColour(Label1, Qt::red);
+    designedColours_.push_back({Label1, Qt::red});
     Label1->adjustSize();
 
     Label2 = MakeLabel(Panel1, tr("(C) The Tolvane project"), 29, 56);
     Label2->setFont(PixelFont(QStringLiteral("MS Sans Serif"), 12));
-    SetTextColour(Label2, QColor(0x80, 0x00, 0x80));
+    designedColours_.push_back({Label2, QColor(0x80, 0x00, 0x80)});
     Label2->adjustSize();
 
     Label4 = MakeLabel(Panel1, tr("Build 1.00.01"), 89, 80);
@@ -63,7 +64,7 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
     GroupBox1 = new QGroupBox(tr("E-mail"), Panel1);
     GroupBox1->setGeometry(8, 104, 225, 41);
     Label3 = MakeLabel(GroupBox1, QStringLiteral("tolvane@example.org"), 58, 18);
-    SetTextColour(Label3, Qt::black);
+    designedColours_.push_back({Label3, Qt::black});
 
     GroupBox3 = new QGroupBox(tr("Postal adress"), Panel1);
     GroupBox3->setGeometry(8, 148, 225, 65);
@@ -95,7 +96,31 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
     Timer1 = new TTimer(this);
     Timer1->OnTimer = [this] { Timer1Timer(); };
 
+    ApplyTextColours();
     FormCreate();
+}
+
+void TOmDlg::ApplyTextColours() {
+    for (const auto& [label, colour] : designedColours_) {
+        // The ground it stands on, read from the dialog's palette: that is the first to follow
+        // a change of the application's palette.
+        const QColor background = palette().color(label->parentWidget()->backgroundRole());
+        const QFontInfo font(label->font());
+        if (ReadableText(ToRgb(colour), ToRgb(background),
+                         LargeText(font.pixelSize(), font.bold()))) {
+            QPalette palette = label->palette();
+            palette.setColor(QPalette::WindowText, colour);
+            label->setPalette(palette);
+        } else {
+            label->setPalette(QPalette()); // the text colour of the palette around it
+        }
+    }
+}
+
+void TOmDlg::changeEvent(QEvent* event) {
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange)
+        ApplyTextColours();
 }
 
 void TOmDlg::FormCreate() {

@@ -2,7 +2,11 @@
 // The about dialog: the program's name and build, contact details and the distribution notice,
 // framed by two waving flags that change frame every 200 ms.
 
+#include <QColor>
 #include <QString>
+
+#include <utility>
+#include <vector>
 
 #include "toolkit/tform.h"
 
@@ -51,11 +55,17 @@ public:
     void done(int result) override;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
     void FormCreate();
     void FormClose();
+    // Each label shows its designed colour where that is readable on the palette's background
+    // (a dark palette may hide it), else the palette's own text colour.
+    void ApplyTextColours();
+
+    std::vector<std::pair<QLabel*, QColor>> designedColours_;
 };
 
 } // namespace tolvane

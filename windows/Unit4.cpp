@@ -2,6 +2,7 @@
 
 #include <QGuiApplication>
 #include <QResizeEvent>
+#include <QScopeGuard>
 #include <QScreen>
 
 #include <algorithm>
@@ -67,8 +68,7 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
     // A failing creation handler is reported; the window still opens with what it filled.
     Guarded([this] { FormCreate(); });
 
-    // Opens wide enough for the four panels to show their texts; the list follows the width.
-    resize(std::max(width(), StatusBar1->sizeHint().width()), height());
+    FitPanels();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }
@@ -86,11 +86,24 @@ void TForm4::FormCreate() {
 }
 
 void TForm4::WritePanels(Figure total, Figure count) {
+    // Also after a failing figure: the panels written before it may have grown.
+    const auto fit = qScopeGuard([this] { FitPanels(); });
     StatusBar1->SetPanelText(0, ToQ(SizeOnCdText(total, StatusFormat(SizeOnCdFormat))));
     StatusBar1->SetPanelText(1, ToQ(ListSectorsText(total, StatusFormat(ListSectorsFormat))));
     StatusBar1->SetPanelText(2, ToQ(ListSectorsLeftText(state_.Settings.CdMinutes, total,
                                                         StatusFormat(ListSectorsLeftFormat))));
     StatusBar1->SetPanelText(3, ToQ(DirectoryCountText(count, StatusFormat(DirectoryCountFormat))));
+}
+
+void TForm4::FitPanels() {
+    // Wide enough for the four panels to show their texts whole; the list follows the width.
+    resize(std::max(width(), StatusBar1->sizeHint().width()), height());
+    PlaceStatusBar(); // a new font may also need a taller bar
+}
+
+void TForm4::PlaceStatusBar() {
+    const int barHeight = std::max(TStatusBar::Height, StatusBar1->sizeHint().height());
+    StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
 }
 
 void TForm4::FormResize() {
@@ -101,10 +114,15 @@ void TForm4::FormResize() {
                       ListView1->height());
 }
 
+void TForm4::changeEvent(QEvent* event) {
+    TForm::changeEvent(event);
+    if (event->type() == QEvent::FontChange)
+        FitPanels();
+}
+
 void TForm4::resizeEvent(QResizeEvent* event) {
     TForm::resizeEvent(event);
-    const int barHeight = std::max(TStatusBar::Height, StatusBar1->sizeHint().height());
-    StatusBar1->setGeometry(0, height() - barHeight, width(), barHeight);
+    PlaceStatusBar();
     FormResize();
 }
 

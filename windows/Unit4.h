@@ -36,12 +36,16 @@ public:
     int RefFormWidth = 0;
 
 protected:
+    void changeEvent(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The four panels for a list of `count` entries holding `total` sectors, in panel order;
     // a failing figure leaves its panel and the ones after it as they were.
     void WritePanels(Figure total, Figure count);
+    // Widens the window where a panel would end past its edge; it never narrows it.
+    void FitPanels();
+    void PlaceStatusBar();
 
     ProgramState& state_;
 };

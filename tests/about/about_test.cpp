@@ -1,15 +1,21 @@
-// The about dialog: the eight flag bitmaps, the animation's first ticks, and how it ends.
+// The about dialog: the eight flag bitmaps, the animation's first ticks, how it ends, and its
+// colours on a dark palette.
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFile>
+#include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <array>
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "tests/support/gui_test.h"
 #include "toolkit/timage.h"
@@ -222,6 +228,60 @@ TEST_F(AboutDialog, FrameCycleLeavesUnknownNamesAlone) {
               QStringLiteral("EC5"));
     EXPECT_EQ(TOmDlg::NextFrameName(QStringLiteral("FINLAND1"), QStringLiteral("EC")),
               QStringLiteral("FINLAND1"));
+}
+
+QColor TextColour(const QLabel* label) {
+    return label->palette().color(QPalette::WindowText);
+}
+
+QPalette PaletteOf(const QColor& ground, const QColor& text) {
+    QPalette p(ground);
+    p.setColor(QPalette::WindowText, text);
+    p.setColor(QPalette::Text, text);
+    return p;
+}
+
+// The designed colours stay on the palette they were made for; on a palette where one cannot
+// be read the label takes the palette's text colour. The palette is the application's, set
+// before the dialog opens or while it is open.
+TEST_F(AboutDialog, DesignedColoursGiveWayToThePaletteWhereTheyCannotBeRead) {
+    const QPalette light = QApplication::palette();
+    const auto restore = qScopeGuard([&] { QApplication::setPalette(light); });
+    const QColor red = Qt::red, purple(0x80, 0x00, 0x80), black = Qt::black, white = Qt::white;
+    struct Case {
+        const char* What;
+        QPalette Palette;
+        QColor Title, Copyright, Mail; // Label1, Label2, Label3
+    };
+    const std::vector<Case> cases = {
+        {"the default palette", light, red, purple, black},
+        {"dark: the large red title still reads", PaletteOf(QColor(0x35, 0x35, 0x35), white), red,
+         white, white},
+        {"mid grey", PaletteOf(QColor(0x60, 0x60, 0x60), white), white, white, white},
+    };
+    const auto expectColours = [](const TOmDlg& dlg, const Case& c) {
+        EXPECT_EQ(TextColour(dlg.Label1), c.Title);
+        EXPECT_EQ(TextColour(dlg.Label2), c.Copyright);
+        EXPECT_EQ(TextColour(dlg.Label3), c.Mail);
+        EXPECT_EQ(TextColour(dlg.Label4), c.Palette.color(QPalette::WindowText));
+    };
+
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.What);
+        QApplication::setPalette(c.Palette);
+        TOmDlg dlg(nullptr);
+        expectColours(dlg, c);
+    }
+    QApplication::setPalette(light);
+    TOmDlg dlg(nullptr);
+    dlg.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dlg));
+    for (const Case& c : {cases[1], cases[2], cases[0]}) {
+        SCOPED_TRACE(std::string("while open: ") + c.What);
+        QApplication::setPalette(c.Palette);
+        QCoreApplication::processEvents();
+        expectColours(dlg, c);
+    }
 }
 
 } // namespace

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
+#include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <string>
@@ -303,6 +306,70 @@ TEST_F(ChosenWindow, ListFollowsTheWindowSize) {
         EXPECT_EQ(f.ListView1->size(), list) << outer.width() << "x" << outer.height();
         EXPECT_EQ(f.ListView1->pos(), QPoint(4, 40));
         EXPECT_EQ(f.StatusBar1->geometry().bottom(), f.height() - 1);
+    }
+}
+
+// The panels keep their designed 150 pixels and grow to show their figures whole, at the
+// desktop's font and at a larger one, set before the window opens or while it is open.
+TEST_F(ChosenWindow, PanelsShowTheirLargestFiguresWholeAtEveryFont) {
+    const QFont desktop = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+    QFont large = desktop;
+    large.setPointSize(12);
+
+    const auto expectWhole = [](const TForm4& f) {
+        for (int i = 0; i < 4; ++i) {
+            const QLabel* panel = f.StatusBar1->Panel(i);
+            SCOPED_TRACE(panel->text().toStdString());
+            EXPECT_GE(panel->width(), 150);
+            EXPECT_LE(panel->fontMetrics().horizontalAdvance(panel->text()),
+                      panel->contentsRect().width());
+            const QRect inWindow(panel->mapTo(&f, QPoint(0, 0)), panel->size());
+            EXPECT_TRUE(f.rect().contains(inWindow)) << "cut at the window's edge";
+        }
+    };
+    const auto show = [](TForm4& f) {
+        f.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+        QCoreApplication::processEvents();
+    };
+
+    {
+        SCOPED_TRACE("short figures, desktop font: the designed widths");
+        TForm4 f(nullptr, state);
+        show(f);
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(f.StatusBar1->Panel(i)->width(), 150) << i;
+        expectWhole(f);
+    }
+
+    std::vector<Entry> all;
+    Figure rest = 0;
+    for (int i = 2; i <= MaxDirs; ++i) {
+        all.push_back({"/d/" + std::to_string(i), i});
+        rest += i;
+    }
+    all.insert(all.begin(), Entry{"/big", 4383239 - rest});
+    Fill(all);
+    const QStringList largest = P("Size on CD : 8976873472 b", "No of sectors : 4383239",
+                                  "Sectors left : -4050239", "No of directories : 250");
+    for (const QFont& font : {desktop, large}) {
+        SCOPED_TRACE(font.toString().toStdString());
+        QApplication::setFont(font);
+        TForm4 f(nullptr, state);
+        show(f);
+        EXPECT_EQ(Panels(f), largest);
+        expectWhole(f);
+    }
+    {
+        SCOPED_TRACE("the font grows while the window is open");
+        QApplication::setFont(desktop);
+        TForm4 f(nullptr, state);
+        show(f);
+        QApplication::setFont(large);
+        QCoreApplication::processEvents();
+        ASSERT_EQ(f.StatusBar1->Panel(0)->font().pointSize(), 12);
+        expectWhole(f);
     }
 }
 

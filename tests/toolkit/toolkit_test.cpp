@@ -4,14 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QCollator>
+#include <QDialog>
 #include <QFile>
 #include <QLocale>
 #include <QMainWindow>
 #include <QMessageBox>
+#include <QPointer>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTest>
+#include <QTextBrowser>
 #include <QTimer>
+#include <QTranslator>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -19,6 +25,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -426,6 +433,131 @@ TEST(Help, BuiltInTextHasEveryTopic) {
             }
         }
     }
+}
+
+// The real help window: one window for every request, with a Close button.
+class HelpViewer : public test::GuiTest {
+protected:
+    void SetUp() override {
+        GuiTest::SetUp();
+        SetHelpHook({}); // shown, not recorded
+        test::WriteFile(file_ / "TOLV.HLP",
+                        "<html><body><a name=\"topic1\"></a><p>First topic</p>"
+                        "<a name=\"topic4\"></a><p>Fourth topic</p>"
+                        "<a name=\"topic5\"></a><p>Fifth topic</p></body></html>");
+        SetHelpFile(QString::fromStdString(file_ / "TOLV.HLP"));
+    }
+    void TearDown() override {
+        delete HelpWindow();
+        GuiTest::TearDown();
+    }
+    static QString Shown() {
+        const auto* view = HelpWindow()->findChild<QTextBrowser*>();
+        return view == nullptr ? QString() : view->toPlainText();
+    }
+    static int HelpWindowsOnShow() {
+        int n = 0;
+        for (const QWidget* w : QApplication::topLevelWidgets())
+            n += w->isVisible() && w->windowTitle() == QStringLiteral("Tolvane Help") ? 1 : 0;
+        return n;
+    }
+    static QPushButton* CloseButton() {
+        QPushButton* found = nullptr;
+        for (QPushButton* b : HelpWindow()->findChildren<QPushButton*>()) {
+            EXPECT_EQ(found, nullptr) << "one button";
+            found = b;
+        }
+        return found;
+    }
+
+private:
+    TempDir file_;
+};
+
+TEST_F(HelpViewer, ASecondRequestShowsItsTopicInTheSameWindowInFront) {
+    ShowHelpTopic(1);
+    QPointer<QWidget> first = HelpWindow();
+    ASSERT_NE(first, nullptr);
+    EXPECT_TRUE(first->isVisible());
+    EXPECT_TRUE(Shown().contains(QStringLiteral("First topic")));
+
+    QWidget other; // the window the next request comes from, now in front
+    other.show();
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other));
+
+    ShowHelpTopic(4);
+    EXPECT_EQ(HelpWindow(), first);
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Fourth topic")));
+    EXPECT_FALSE(Shown().contains(QStringLiteral("First topic")));
+    EXPECT_TRUE(QTest::qWaitForWindowActive(first));
+    EXPECT_EQ(HelpWindowsOnShow(), 1);
+}
+
+TEST_F(HelpViewer, CloseButtonAndEscapeCloseItAndTheNextRequestOpensItAgain) {
+    const std::vector<std::pair<const char*, std::function<void()>>> ways = {
+        {"Close button", [] { QTest::mouseClick(CloseButton(), Qt::LeftButton); }},
+        {"Enter", [] { QTest::keyClick(HelpWindow(), Qt::Key_Return); }},
+        {"Escape", [] { QTest::keyClick(HelpWindow(), Qt::Key_Escape); }},
+    };
+    for (const auto& [way, close] : ways) {
+        SCOPED_TRACE(way);
+        ShowHelpTopic(5);
+        ASSERT_NE(HelpWindow(), nullptr);
+        ASSERT_NE(CloseButton(), nullptr);
+        EXPECT_EQ(CloseButton()->text(), QStringLiteral("Close"));
+        close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(HelpWindow(), nullptr);
+        EXPECT_EQ(HelpWindowsOnShow(), 0);
+    }
+    ShowHelpTopic(5);
+    ASSERT_NE(HelpWindow(), nullptr);
+    EXPECT_TRUE(HelpWindow()->isVisible());
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Fifth topic")));
+}
+
+TEST_F(HelpViewer, CloseLabelIsTranslated) {
+    class Swedish : public QTranslator {
+    public:
+        QString translate(const char* context, const char* source, const char*,
+                          int) const override {
+            return QLatin1String(context) == QLatin1String("tolvane::THelpWindow") &&
+                           QLatin1String(source) == QLatin1String("Close")
+                       ? QStringLiteral("St\u00e4ng")
+                       : QString();
+        }
+        bool isEmpty() const override { return false; }
+    } swedish;
+    QCoreApplication::installTranslator(&swedish);
+    const auto remove = qScopeGuard([&] { QCoreApplication::removeTranslator(&swedish); });
+    ShowHelpTopic(1);
+    ASSERT_NE(HelpWindow(), nullptr);
+    ASSERT_NE(CloseButton(), nullptr);
+    EXPECT_EQ(CloseButton()->text(), QStringLiteral("St\u00e4ng"));
+}
+
+// A modal window blocks every other: the help window it asks for is its own.
+TEST_F(HelpViewer, HelpFromAModalWindowMovesTheWindowToIt) {
+    QWidget main;
+    main.show();
+    main.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
+    ShowHelpTopic(1);
+    QPointer<QWidget> viewer = HelpWindow();
+    ASSERT_NE(viewer, nullptr);
+    EXPECT_EQ(viewer->parentWidget(), &main);
+
+    auto* modal = new QDialog(&main);
+    modal->setModal(true);
+    modal->show();
+    ShowHelpTopic(4);
+    EXPECT_EQ(HelpWindow(), viewer) << "still the one window";
+    EXPECT_EQ(viewer->parentWidget(), modal);
+    EXPECT_TRUE(viewer->isVisible());
+    EXPECT_TRUE(Shown().contains(QStringLiteral("Fourth topic")));
+    delete modal; // the help window goes with the window it belongs to
+    EXPECT_EQ(HelpWindow(), nullptr);
 }
 
 } // namespace
