@@ -627,6 +627,13 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
 </context>
 <context>
+    <name>tolvane::THelpWindow</name>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+</context>
+<context>
     <name>tolvane::TListFileDialog</name>
     <message>
         <source>Enter filename :</source>
