@@ -81,9 +81,13 @@ protected:
 
 TEST_F(Keys, MainWindowKeysRunTheirCommandsWhereverTheFocusIs) {
     TForm1 main(state);
-    TImageWorker* worker = main.ImageWorker;
-    ASSERT_NE(worker, nullptr);
     Activate(main);
+    // The focus starts in the folder box; Tab goes to the file list on its right and back.
+    EXPECT_EQ(QApplication::focusWidget(), main.DirectoryListBox1);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), main.ListView1);
+    Press(Qt::Key_Tab);
+    EXPECT_EQ(QApplication::focusWidget(), main.DirectoryListBox1);
 
     // What each key brought about: the forms it opened, the boxes it showed, the help topics it
     // asked for and the folders it added.
