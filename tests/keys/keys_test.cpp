@@ -7,9 +7,11 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QShortcut>
 #include <QTest>
+#include <QTimer>
 
 #include <filesystem>
 #include <functional>
@@ -165,6 +167,36 @@ TEST_F(Keys, TheBuiltInHelpListsEveryKey) {
         }
     }
     EXPECT_GE(count, 14); // 10 of the main window, 4 of the list window
+}
+
+// A real message box answered by a key: Enter is its default button (Yes where it asks), Escape
+// is No where it asks and OK where it only tells.
+TEST_F(Keys, MessageBoxesTakeEnterAndEscape) {
+    ShowRealMessageBoxes();
+    const struct {
+        int Buttons;
+        Qt::Key Key;
+        int Result;
+    } cases[] = {
+        {mbYesNo, Qt::Key_Return, mrYes},
+        {mbYesNo, Qt::Key_Escape, mrNo},
+        {mbOK, Qt::Key_Return, mrOk},
+        {mbOK, Qt::Key_Escape, mrOk},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(QKeySequence(c.Key).toString().toStdString() + " with buttons " +
+                     std::to_string(c.Buttons));
+        QTimer::singleShot(0, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+                QTest::keyClick(box, c.Key);
+            if (QWidget* open = QApplication::activeModalWidget()) { // the key did not end it
+                ADD_FAILURE() << "the box stayed open";
+                open->close();
+            }
+        });
+        EXPECT_EQ(MessageDlg(QStringLiteral("Sure?"), TMsgDlgType::mtConfirmation, c.Buttons, 6),
+                  c.Result);
+    }
 }
 
 // --- the chosen-directories window -----------------------------------------------------------
