@@ -20,6 +20,7 @@
 #include "toolkit/tform.h"
 #include "toolkit/translation.h"
 #include "toolkit/wait_cursor.h"
+#include "toolkit/window_keys.h"
 #include "windows/DiscImage.h"
 #include "windows/Unit5.h"
 
@@ -33,6 +34,7 @@ struct ButtonSpec {
     const char* Hint;
     const char* Picture;
     const char* Fallback;
+    QKeyCombination Key; // the window's key for the button; Key_unknown: none of its own
 };
 
 } // namespace
@@ -41,7 +43,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     MainMenu1 = new TMainMenu(this);
     setMenuBar(MainMenu1);
     Quit1 = MainMenu1->Add(tr("&Quit"));
-    Quit1->SetShortcut(QKeySequence::Quit);
+    Quit1->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q)); // on every desktop, as the help says
     Drive1 = MainMenu1->Add(tr("&Drive"));
     Settings1 = MainMenu1->Add(tr("&Settings"));
     About1 = MainMenu1->Add(tr("&About"));
@@ -85,19 +87,27 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     SpeedButton6 = SpeedButton7 = SpeedButton8 = SpeedButton9 = nullptr;
     SpeedButton10 = SpeedButton11 = nullptr;
     Timer1 = new TTimer(this);
+    // The keys press the buttons, so a key does exactly what a click does. Update, Quit and Disc
+    // image have theirs on the menu entries List (F5), Quit (Ctrl+Q) and Image (Ctrl+I).
     static const ButtonSpec buttons[] = {
-        {&TForm1::SpeedButton1, 8, QT_TR_NOOP("Add directory to list"), "add", "+"},
-        {&TForm1::SpeedButton2, 40, QT_TR_NOOP("View directorylist"), "view", "L"},
-        {&TForm1::SpeedButton10, 88, QT_TR_NOOP("Empty directorylist"), "empty", "E"},
-        {&TForm1::SpeedButton11, 136, QT_TR_NOOP("Update filedisplay"), "update", "U"},
-        {&TForm1::SpeedButton3, 184, QT_TR_NOOP("Load directorylist"), "load", "O"},
-        {&TForm1::SpeedButton4, 216, QT_TR_NOOP("Save directorylist"), "save", "S"},
-        {&TForm1::SpeedButton5, 264, QT_TR_NOOP("Change drive"), "drive", "D"},
-        {&TForm1::SpeedButton6, 312, QT_TR_NOOP("Settings"), "settings", "*"},
-        {&TForm1::SpeedButton7, 360, QT_TR_NOOP("Quit program"), "quit", "Q"},
-        {&TForm1::SpeedButton9, 392, QT_TR_NOOP("About"), "about", "i"},
-        {&TForm1::SpeedButton8, 424, QT_TR_NOOP("Help"), "help", "?"},
-        {&TForm1::SpeedButton12, 472, QT_TR_NOOP("Disc image"), "image", "I"},
+        {&TForm1::SpeedButton1, 8, QT_TR_NOOP("Add directory to list"), "add", "+", Qt::Key_Insert},
+        {&TForm1::SpeedButton2, 40, QT_TR_NOOP("View directorylist"), "view", "L",
+         Qt::CTRL | Qt::Key_L},
+        {&TForm1::SpeedButton10, 88, QT_TR_NOOP("Empty directorylist"), "empty", "E",
+         Qt::CTRL | Qt::Key_Delete},
+        {&TForm1::SpeedButton11, 136, QT_TR_NOOP("Update filedisplay"), "update", "U",
+         Qt::Key_unknown},
+        {&TForm1::SpeedButton3, 184, QT_TR_NOOP("Load directorylist"), "load", "O",
+         Qt::CTRL | Qt::Key_O},
+        {&TForm1::SpeedButton4, 216, QT_TR_NOOP("Save directorylist"), "save", "S",
+         Qt::CTRL | Qt::Key_S},
+        {&TForm1::SpeedButton5, 264, QT_TR_NOOP("Change drive"), "drive", "D",
+         Qt::CTRL | Qt::Key_D},
+        {&TForm1::SpeedButton6, 312, QT_TR_NOOP("Settings"), "settings", "*", Qt::Key_unknown},
+        {&TForm1::SpeedButton7, 360, QT_TR_NOOP("Quit program"), "quit", "Q", Qt::Key_unknown},
+        {&TForm1::SpeedButton9, 392, QT_TR_NOOP("About"), "about", "i", Qt::Key_unknown},
+        {&TForm1::SpeedButton8, 424, QT_TR_NOOP("Help"), "help", "?", Qt::Key_F1},
+        {&TForm1::SpeedButton12, 472, QT_TR_NOOP("Disc image"), "image", "I", Qt::Key_unknown},
     };
     for (const ButtonSpec& b : buttons) {
         auto* button = new TSpeedButton(client);
@@ -106,6 +116,8 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
         button->SetPicture(QStringLiteral(":/toolbar/%1.png").arg(QLatin1String(b.Picture)),
                            QString::fromLatin1(b.Fallback));
         this->*b.Button = button;
+        if (b.Key.key() != Qt::Key_unknown)
+            AddWindowShortcut(this, QKeySequence(b.Key), [button] { button->Click(); });
     }
 
     SpeedButton1->OnClick = [this] { SpeedButton1Click(); };

@@ -1,11 +1,19 @@
 #pragma once
 // Modal forms: created for one showing, owned by the main window, ended with a modal result.
+// Keys: F1 presses the form's Help button wherever the focus is; Enter presses the button that
+// has the focus, or else the default button; Escape cancels the form unless the form has no way
+// to be cancelled. A form whose focus would start on a button starts on its default button, so
+// that Enter at opening does what the default button does.
 
 #include <QDialog>
 
 #include <functional>
 
 #include "toolkit/message_dlg.h"
+
+class QAbstractButton;
+class QKeyEvent;
+class QShowEvent;
 
 namespace tolvane {
 
@@ -21,6 +29,22 @@ public:
 
     // Sets a client area of fixed size, centred on the screen, with a close box only.
     void SetFixedDialogFrame(int clientWidth, int clientHeight);
+
+    // The button F1 presses. Unset, F1 presses the form's visible Help button of the kind
+    // bkHelp, if it has one.
+    void SetHelpButton(QAbstractButton* button) { helpButton_ = button; }
+    QAbstractButton* HelpButton() const;
+
+    // Whether Escape ends the form with the result cancel (it does unless this is set false).
+    void SetEscapeCancels(bool cancels) { escapeCancels_ = cancels; }
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+
+private:
+    QAbstractButton* helpButton_ = nullptr;
+    bool escapeCancels_ = true;
 };
 
 // When set, it is called once each form's modal loop is running; tests drive forms from it.

@@ -10,6 +10,7 @@
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/translation.h"
+#include "toolkit/window_keys.h"
 
 namespace tolvane {
 
@@ -59,6 +60,7 @@ TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QStr
 
     FileListBox1 = new TFileListBox(this);
     FileListBox1->setGeometry(24, 96, 185, 97);
+    SelectFocusedRowOnFirstArrow(FileListBox1);
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setGeometry(24, 208, 185, 21);

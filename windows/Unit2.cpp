@@ -10,6 +10,7 @@ TForm2::TForm2(QWidget* owner, ProgramState& state, const QString& folderOnShow)
     SetFixedDialogFrame(181, 90);
     // No close box: OK is the way out (the window system may still close it).
     setWindowFlags(windowFlags() & ~(Qt::WindowCloseButtonHint | Qt::WindowSystemMenuHint));
+    SetEscapeCancels(false); // nothing to cancel: OK is the only way out
 
     DriveComboBox1 = new TDriveComboBox(this);
     DriveComboBox1->setObjectName(QStringLiteral("DriveComboBox1"));

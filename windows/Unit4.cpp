@@ -17,6 +17,7 @@
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/translation.h"
+#include "toolkit/window_keys.h"
 
 namespace tolvane {
 
@@ -50,6 +51,11 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
     SpeedButton2->OnClick = [this] { SpeedButton2Click(); };
     SpeedButton3->OnClick = [this] { SpeedButton3Click(); };
     SpeedButton4->OnClick = [this] { SpeedButton4Click(); };
+    // Keys press the buttons wherever the focus is: Delete removes, Enter views, F1 helps.
+    AddWindowShortcut(this, QKeySequence(Qt::Key_Delete), [this] { SpeedButton2->Click(); });
+    for (Qt::Key enter : {Qt::Key_Return, Qt::Key_Enter})
+        AddWindowShortcut(this, QKeySequence(enter), [this] { SpeedButton3->Click(); });
+    SetHelpButton(SpeedButton4);
 
     ListView1 = new TListView(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -58,6 +64,7 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
     ListView1->AddColumn(tr("Sectors on CD"), 85, Qt::AlignRight);
     ListView1->AddColumn(tr("Space needed on CD"), 131, Qt::AlignRight);
     ListView1->SetLastColumnFills(true);
+    SelectFocusedRowOnFirstArrow(ListView1);
 
     std::vector<TStatusPanel> panels;
     for (std::string_view text : ListPanelDesignTexts)

@@ -6,6 +6,8 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
+#include <iterator>
+
 #include "model/settings.h"
 #include "model/text_to_number.h"
 #include "platform/program_paths.h"
@@ -86,10 +88,18 @@ TForm5::TForm5(QWidget* owner, ProgramState& state) : TForm(owner), State(state)
     const QSize needed = layout->sizeHint().expandedTo(QSize(291, 276));
     SetFixedDialogFrame(needed.width(), needed.height());
 
-    setTabOrder(Edit1, Edit2);
-    setTabOrder(Edit2, RadioButton1);
-    setTabOrder(RadioButton1, BitBtn1);
+    // Tab goes as the controls are placed: the two fields, the radio group, then the buttons
+    // from left to right. The group is one stop, at its checked button; arrows move the check.
+    QWidget* const order[] = {Edit1, Edit2, RadioButton1, RadioButton2, BitBtn3, BitBtn2, BitBtn1};
+    for (std::size_t i = 1; i < std::size(order); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    const auto tabToChecked = [this] {
+        for (QRadioButton* r : {RadioButton1, RadioButton2})
+            r->setFocusPolicy(r->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
+    };
+    connect(RadioButton1, &QRadioButton::toggled, this, tabToChecked);
     Guarded([this] { FormCreate(); });
+    tabToChecked();
     Edit1->setFocus();
     Edit1->selectAll();
 }

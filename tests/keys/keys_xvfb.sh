@@ -1,0 +1,226 @@
+#!/usr/bin/env bash
+# The real program on a real X server (Xvfb), driven by keys alone: add the folder on show
+# (Insert), enter its sub-folder from the folder box and add it, save the list (Ctrl+S), open the
+# chosen-directories window (Ctrl+L), view the first folder (Enter) and remove the second (Delete),
+# update the folder on show (F5), save, empty the list (Ctrl+Delete, confirmed with Enter), save,
+# load the first list back (Ctrl+O) and save it again, open and close the disc image window
+# (Ctrl+I), the drive dialog (Ctrl+D), the settings (Alt+S), the about dialog (Alt+A) and the help
+# (F1), and quit (Ctrl+Q). The list files on disk
+# must hold exactly the expected bytes. There is no window manager: the script gives the keyboard
+# focus to each window that opens, as a window manager would, and never touches the mouse.
+# Usage: keys_xvfb.sh PROGRAM. Exit 77 (skipped) without Xvfb or xdotool.
+set -euo pipefail
+bin="$1"
+here="$(cd "$(dirname "$0")" && pwd)"
+source "$here/../e2e/xvfb.sh"
+for tool in Xvfb xdotool; do
+  if ! command -v "$tool" >/dev/null; then
+    echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"
+    exit 77
+  fi
+done
+
+work="$(mktemp -d)"
+program_pid=""
+bus_pid=""
+cleanup() {
+  set +e
+  if [ -n "$program_pid" ]; then
+    kill "$program_pid" 2>/dev/null
+    wait "$program_pid" 2>/dev/null
+  fi
+  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null
+  stop_xvfb
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+fail() {
+  echo "FAIL: $*"
+  if [ -s "$work/program.log" ]; then
+    echo "-- program output:"
+    cat "$work/program.log"
+  fi
+  exit 1
+}
+
+# The start directory: five files of 0, 1, 2048, 2049 and 5000 bytes take 7 sectors; its one
+# sub-folder holds 2 sectors.
+start="$work/start"
+mkdir -p "$start/sub" "$work/cfg"
+mkdir -m 700 "$work/runtime"
+start="$(cd "$start" && pwd -P)"
+for size in 0 1 2048 2049 5000; do head -c "$size" /dev/zero >"$start/file$size.bin"; done
+head -c 4096 /dev/zero >"$start/sub/four.bin"
+
+start_xvfb || exit 1
+bus="disabled:"
+if command -v dbus-daemon >/dev/null; then
+  bus="unix:path=$work/runtime/bus"
+  bus_pid="$(dbus-daemon --session --address="$bus" --fork --nopidfile --print-pid)" ||
+    fail "the session bus did not start"
+fi
+(cd "$start" && exec env -u QT_QPA_PLATFORM HOME="$work" XDG_CONFIG_HOME="$work/cfg" \
+  XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="$bus" LANG=C.UTF-8 \
+  "$bin" >"$work/program.log" 2>&1) &
+program_pid=$!
+
+main="$(wait_for_window Tolvane 30)" || fail "the main window titled Tolvane did not appear"
+sleep 0.5
+
+# Gives the keyboard focus to the window TITLE once it is open (a window manager's part).
+focus() {
+  local id
+  id="$(wait_for_window "$1" 10)" || fail "window '$1' did not open"
+  timeout 10 xdotool windowfocus --sync "$id" || fail "window '$1' did not take the focus"
+  sleep 0.2
+}
+focus_main() {
+  timeout 10 xdotool windowfocus --sync "$main" || fail "the main window did not take the focus"
+  sleep 0.2
+}
+wait_gone() {
+  for ((i = 0; i < 100; i++)); do
+    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
+    sleep 0.1
+  done
+  fail "window '$1' is still open"
+}
+still_open() {
+  sleep 0.5
+  xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || fail "window '$1' closed"
+}
+key() { xdotool key --clearmodifiers "$@"; }
+# No message box may be open between the steps, and the main window is the only "Tolvane".
+no_box() {
+  local boxes
+  boxes="$(xdotool search --onlyvisible --name '^(Warning|Error|Information|Confirm)$' 2>/dev/null || true)"
+  [ -z "$boxes" ] || fail "$1: a message box is open"
+  [ "$(xdotool search --onlyvisible --name '^Tolvane$' 2>/dev/null | wc -l)" -eq 1 ] ||
+    fail "$1: an error report (a second window titled Tolvane) is open"
+}
+
+list_file() { # the bytes of a list file holding NAME SECTORS pairs, then free slots
+  local used=0
+  while [ "$#" -ge 2 ]; do
+    printf '%s?%s\r\n' "$1" "$2"
+    shift 2
+    used=$((used + 1))
+  done
+  for ((i = used; i < 250; i++)); do printf '#?0\r\n'; done
+}
+check_file() { # check_file NAME NAME SECTORS ...: DATA/NAME holds exactly that list
+  local file="$start/DATA/$1"
+  shift
+  list_file "$@" >"$work/expected"
+  [ -f "$file" ] || fail "$file was not written (DATA holds: $(ls -A "$start/DATA" 2>&1))"
+  cmp -s "$file" "$work/expected" || fail "$file differs from the expected list:"$'\n'"$(head -c 300 "$file" | od -c | head -n 8)"
+}
+save_as() {
+  focus_main
+  key ctrl+s
+  focus "Tolvane - Save directorylist"
+  xdotool type --delay 20 "$1"
+  key Return
+  wait_gone "Tolvane - Save directorylist"
+  no_box "saving $1"
+}
+
+focus_main
+no_box "start"
+key Insert # Add directory to list: the start directory, 7 sectors
+sleep 0.3
+no_box "adding the start directory"
+key End Return # in the folder box: the last row, the sub-folder, entered
+sleep 0.5
+key Insert
+sleep 0.3
+no_box "adding the sub-folder"
+save_as list
+check_file LIST.TVL "$start" 7 "$start/sub" 2
+
+focus_main
+key ctrl+l # View directorylist
+focus "Tolvane - Chosen directories"
+key Down Return # the first row selected and viewed: the main window moves to it
+sleep 1.2       # it follows within half a second
+key Down Delete # the second row removed
+key Escape
+wait_gone "Tolvane - Chosen directories"
+no_box "viewing the list"
+
+head -c 2048 /dev/zero >"$start/more.bin" # one sector more in the folder now on show
+focus_main
+key F5 # Update filedisplay: renews the entry of the folder on show
+sleep 0.5
+save_as viewed
+check_file VIEWED.TVL "$start" 8
+
+focus_main
+key ctrl+Delete # Empty directorylist, confirmed with Enter (Yes)
+focus Confirm
+key Return
+wait_gone Confirm
+no_box "emptying the list"
+save_as empty
+check_file EMPTY.TVL
+
+focus_main
+key ctrl+o # Load directorylist
+focus "Tolvane - Load directorylist"
+xdotool type --delay 20 LIST
+key Return
+wait_gone "Tolvane - Load directorylist"
+sleep 0.3
+no_box "loading LIST"
+save_as copy
+check_file COPY.TVL "$start" 7 "$start/sub" 2
+
+focus_main
+key ctrl+i # Disc image
+focus "Tolvane - Disc image"
+key Escape
+wait_gone "Tolvane - Disc image"
+
+focus_main
+key ctrl+d # Change drive: Escape cannot cancel it, Enter is OK
+focus "Change drive"
+key Escape
+still_open "Change drive"
+key Return
+wait_gone "Change drive"
+no_box "changing drive"
+
+focus_main
+key alt+s # the menu entry Settings, by its underlined letter; Escape is Cancel
+focus "Tolvane - Settings"
+key Escape
+wait_gone "Tolvane - Settings"
+
+focus_main
+key alt+a # the menu entry About; Escape does not end it, Enter is OK
+focus "About Tolvane"
+key Escape
+still_open "About Tolvane"
+key Return
+wait_gone "About Tolvane"
+no_box "settings and about"
+
+focus_main
+key F1 # the main window's help
+focus "Tolvane Help"
+key Escape
+wait_gone "Tolvane Help"
+
+focus_main
+key ctrl+q
+for ((i = 0; i < 100; i++)); do
+  kill -0 "$program_pid" 2>/dev/null || break
+  sleep 0.1
+done
+kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after Ctrl+Q"
+status=0
+wait "$program_pid" || status=$?
+program_pid=""
+[ "$status" -eq 0 ] || fail "the program ended with status $status"
+echo "passed: every step by keys; LIST, VIEWED, EMPTY and COPY hold the expected bytes"
