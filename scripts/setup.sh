@@ -5,7 +5,8 @@ set -euo pipefail
 packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-dev
           libbenchmark-dev clang libclang-rt-14-dev xvfb xauth x11-utils
           desktop-file-utils appstream dpkg-dev file xdotool debootstrap
-          genisoimage xorriso lintian librsvg2-bin clang-format clang-tidy)
+          genisoimage xorriso lintian librsvg2-bin clang-format clang-tidy
+          at-spi2-core python3-pyatspi dbus)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -82,6 +82,7 @@ void ShowHelpTopic(int topic) {
     window->setWindowTitle(QStringLiteral("Tolvane Help"));
     auto* view = new QTextBrowser(window);
     view->setOpenExternalLinks(false);
+    view->setAccessibleName(QCoreApplication::translate("tolvane::Help", "Help text"));
     view->setHtml(note + body);
     auto* layout = new QVBoxLayout(window);
     layout->addWidget(view);

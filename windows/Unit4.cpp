@@ -51,6 +51,7 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
     ListView1->AddColumn(QStringLiteral("Sectors on CD"), 85, Qt::AlignRight);
     ListView1->AddColumn(QStringLiteral("Space needed on CD"), 131, Qt::AlignRight);
     ListView1->SetLastColumnFills(true);
+    ListView1->setAccessibleName(tr("Chosen directories"));
 
     std::vector<TStatusPanel> panels;
     for (std::string_view text : ListPanelDesignTexts)

@@ -54,6 +54,8 @@ TForm5::TForm5(QWidget* owner, ProgramState& state) : TForm(owner), State(state)
     GroupBox1 = numberGroup("Maximum number of files", "Enter number of files :", Label1, Edit1);
     GroupBox2 =
         numberGroup("Size of Compact Disc ( minutes )", "Enter total time :", Label2, Edit2);
+    Edit1->setAccessibleName(tr("Maximum number of files"));
+    Edit2->setAccessibleName(tr("Size of the disc in minutes"));
 
     GroupBox3 = new QGroupBox(QStringLiteral("Accept same directory several times"), this);
     auto* radios = new QHBoxLayout(GroupBox3);
