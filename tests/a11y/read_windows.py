@@ -21,7 +21,7 @@ from gi.repository import GLib
 
 program, start = sys.argv[1], sys.argv[2]
 events = []
-checked = {}
+checked = []  # (window, focusable objects read)
 
 
 def fail(message):
@@ -162,17 +162,15 @@ def read(w):
              % (w.name, "\n  ".join(nameless)))
     if focusable == 0:
         fail("nothing in '%s' can take the focus" % w.name)
-    checked[w.name] = focusable
+    checked.append((w.name, focusable))
     return focusable
 
 
-def open_and_read(main, button, title, close, closer=None):
+def open_and_read(main, button, title, close):
     press(main, button)
     w = window(title)
     pump(0.3)
     read(w)
-    if closer:
-        closer(w)
     press(w, close)
     gone(title)
 
@@ -216,13 +214,13 @@ if sys.argv[1] == "--press":  # --press PID WINDOW BUTTON, from press()
                     for node in descendants(w):
                         if node.getRole() == pyatspi.ROLE_PUSH_BUTTON and node.name == name:
                             try:
-                                do_press(node)
+                                sys.exit(0 if do_press(node) else 2)
                             except GLib.Error:
-                                pass  # the program ended with the press (Quit)
-                            sys.exit(0)
+                                sys.exit(0)  # the program ended with the press (Quit)
     sys.exit(1)
 
 presses = []
+# The events a screen reader listens for; the program sends only those someone listens for.
 pyatspi.Registry.registerEventListener(on_event, "object:property-change", "object:value-changed")
 child = subprocess.Popen([program], cwd=start)
 try:
@@ -243,7 +241,7 @@ try:
     wait_for("the new list total %r was not announced" % total,
              lambda: any(e[0] == "object:property-change:accessible-name" and e[1] == total
                          for e in events))
-    wait_for("the gauge's new value was not announced (events: %s)" % events,
+    wait_for("the gauge's new value was not announced",
              lambda: any(e[0] == "object:property-change:accessible-value"
                          and e[1] == "List total" for e in events))
     read(main)
@@ -286,11 +284,11 @@ try:
         fail("the program did not end after Quit")
     if status != 0:
         fail("the program ended with status %d" % status)
-    print("read %d windows, focusable objects in each: %s"
-          % (len(checked), ", ".join("%s %d" % kv for kv in checked.items())))
+    print("read %d windows (focusable objects): %s"
+          % (len({name for name, _ in checked}), ", ".join("%s %d" % c for c in checked)))
     for p in presses:
         if p.wait(15) != 0:
-            fail("a press (%s) found no button" % " ".join(p.args[3:]))
+            fail("the press of %s found no button to press" % " in ".join(p.args[:3:-1]))
 finally:
     for p in presses + [child]:
         if p.poll() is None:

@@ -50,6 +50,9 @@ cleanup() {
     [ -z "$(started_processes)" ] && break
     sleep 0.1
   done
+  local left
+  left="$(started_processes | paste -sd, -)"
+  [ -z "$left" ] || echo "ending what the run left: $(ps -o pid=,args= -p "$left" 2>&1)"
   for pid in $(started_processes); do kill "$pid" 2>/dev/null; done
   sleep 0.5
   for pid in $(started_processes); do kill -KILL "$pid" 2>/dev/null; done
