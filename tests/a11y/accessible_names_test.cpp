@@ -58,8 +58,15 @@ bool NamedByLabel(QAccessibleInterface* i) {
     return false;
 }
 
-// What in `window` can take the focus and has no name (a combo box is named by its label), and
-// how many objects can take the focus.
+// Controls a user works with; tool buttons among them do not take the focus but are still read.
+const QList<QAccessible::Role> Controls = {
+    QAccessible::Button,   QAccessible::CheckBox,     QAccessible::RadioButton,
+    QAccessible::ComboBox, QAccessible::List,         QAccessible::Table,
+    QAccessible::Tree,     QAccessible::EditableText, QAccessible::ProgressBar,
+    QAccessible::MenuBar,  QAccessible::MenuItem,     QAccessible::StatusBar};
+
+// What in `window` can take the focus, or is a control, and has no name (a combo box is named by
+// its label), and how many objects can take the focus.
 struct Reading {
     std::vector<std::string> Nameless; // readable in a failure
     int Focusable = 0;
@@ -70,10 +77,13 @@ Reading Read(QWidget* window) {
     std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
         if (!i)
             return;
+        const bool named = !i->text(QAccessible::Name).trimmed().isEmpty();
         if (i->state().focusable) {
             ++r.Focusable;
-            if (i->text(QAccessible::Name).trimmed().isEmpty())
+            if (!named)
                 r.Nameless.push_back(Describe(i).toStdString());
+        } else if (Controls.contains(i->role()) && !named) {
+            r.Nameless.push_back(Describe(i).toStdString() + " (does not take the focus)");
         }
         if (i->role() == QAccessible::ComboBox && !NamedByLabel(i))
             r.Nameless.push_back(Describe(i).toStdString() + " (no label)");
@@ -94,7 +104,7 @@ protected:
     ProgramState state;
 };
 
-TEST_F(Accessible, EveryWindowNamesWhatTakesTheFocus) {
+TEST_F(Accessible, EveryWindowNamesItsControls) {
     test::WriteFile(Start() + "/a.txt", "1");
     state.DirList[1] = {Start(), 1};
     state.DirList.ListSectors = 1;

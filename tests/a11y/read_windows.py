@@ -6,9 +6,10 @@ Usage: read_windows.py PROGRAM START_FOLDER
 Starts PROGRAM in START_FOLDER (it must run on an X server, on a session bus whose accessibility
 bus the program and this script share), opens each of its windows by pressing buttons through
 their accessible actions, and walks each window's accessible tree. It fails on any object that
-can take the focus and has no name, on a status panel whose name is not its text, on a folder
-box row that does not tell its place, and when adding the folder on show to the list is not
-announced (the new list total, the new gauge value). Ends the program with Quit.
+can take the focus and has no name (a combo box needs a label that names it), on a control or
+status panel without a name, on a folder box row that does not tell its place, and when adding
+the folder on show to the list is not announced (the new list total, the new gauge value).
+Ends the program with Quit.
 """
 
 import os
@@ -22,6 +23,12 @@ from gi.repository import GLib
 program, start = sys.argv[1], sys.argv[2]
 events = []
 checked = []  # (window, focusable objects read)
+# Controls a user works with; tool buttons among them do not take the focus but are still read.
+CONTROLS = (pyatspi.ROLE_PUSH_BUTTON, pyatspi.ROLE_TOGGLE_BUTTON, pyatspi.ROLE_RADIO_BUTTON,
+            pyatspi.ROLE_CHECK_BOX, pyatspi.ROLE_MENU_ITEM, pyatspi.ROLE_MENU_BAR,
+            pyatspi.ROLE_COMBO_BOX, pyatspi.ROLE_LIST, pyatspi.ROLE_TABLE, pyatspi.ROLE_TREE,
+            pyatspi.ROLE_TEXT, pyatspi.ROLE_ENTRY, pyatspi.ROLE_PROGRESS_BAR,
+            pyatspi.ROLE_STATUS_BAR)
 
 
 def fail(message):
@@ -141,7 +148,7 @@ def labelled(node):
 
 def read(w):
     """Walks the window: every object that can take the focus has a name, and so has every
-    status panel. Returns the number of focusable objects read."""
+    control and every status panel. Returns the number of focusable objects read."""
     w.clearCache()
     nameless = []
     focusable = 0
@@ -150,6 +157,8 @@ def read(w):
             focusable += 1
             if not node.name.strip():
                 nameless.append(describe(node))
+        elif node.getRole() in CONTROLS and not node.name.strip():
+            nameless.append(describe(node) + " (a control that does not take the focus)")
         # A combo box's name is its current text: the label that names it is what tells it.
         if node.getRole() == pyatspi.ROLE_COMBO_BOX and not labelled(node):
             nameless.append(describe(node) + " (no label names it)")
