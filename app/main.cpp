@@ -82,6 +82,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     ListView1->AddColumn(tr("Size"), 100, Qt::AlignRight);
     ListView1->AddColumn(tr("Sectors on CD"), 100, Qt::AlignRight);
     ListView1->SetSortByCaption(true);
+    ListView1->setAccessibleName(tr("Files in the folder on show"));
 
     SpeedButton1 = SpeedButton2 = SpeedButton3 = SpeedButton4 = SpeedButton5 = nullptr;
     SpeedButton6 = SpeedButton7 = SpeedButton8 = SpeedButton9 = nullptr;

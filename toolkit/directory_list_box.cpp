@@ -57,6 +57,7 @@ TDirectoryListBox::TDirectoryListBox(QWidget* parent) : QListWidget(parent) {
     setUniformItemSizes(true);
     setIconSize(QSize(ItemHeight - 2, ItemHeight - 2));
     setItemDelegate(new IndentDelegate(this));
+    setAccessibleName(tr("Folders"));
     connect(this, &QListWidget::itemDoubleClicked, this,
             [this](QListWidgetItem* item) { EnterRow(row(item)); });
     directory_ = CurrentDirectory();
@@ -122,14 +123,24 @@ void TDirectoryListBox::Rebuild(const std::vector<std::string>& subFolders) {
     clear();
     const std::vector<std::string> chain = FolderChain(directory_);
     int depth = 0;
+    // A screen reader hears each row's name with its place in the tree, and the full path as
+    // its description (the rows show only the last name).
+    const auto describe = [](QListWidgetItem* row, const QString& place, const QString& path) {
+        row->setData(
+            Qt::AccessibleTextRole,
+            tr("%1, %2", "a folder's name, its place in the folder box").arg(row->text(), place));
+        row->setData(Qt::AccessibleDescriptionRole, path);
+    };
+    currentRow_ = static_cast<int>(chain.size()) - 1;
     for (const std::string& folder : chain) {
         auto* row = new QListWidgetItem(open, RowName(folder), this);
         row->setData(PathRole, QByteArray::fromStdString(folder));
         row->setData(DepthRole, depth);
         row->setToolTip(ToQ(folder));
+        describe(row, depth == currentRow_ ? tr("folder on show") : tr("parent folder"),
+                 row->toolTip());
         ++depth;
     }
-    currentRow_ = static_cast<int>(chain.size()) - 1;
     const std::string prefix = directory_ == "/" ? "/" : directory_ + "/";
     for (const auto& [shown, name] : subs) {
         auto* row = new QListWidgetItem(closed, shown, this);
@@ -137,6 +148,7 @@ void TDirectoryListBox::Rebuild(const std::vector<std::string>& subFolders) {
         row->setData(PathRole, QByteArray::fromStdString(full));
         row->setData(DepthRole, depth);
         row->setToolTip(ToQ(full));
+        describe(row, tr("sub-folder"), row->toolTip());
     }
     QListWidgetItem* current = item(currentRow_);
     QFont bold = current->font();

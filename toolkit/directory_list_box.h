@@ -2,6 +2,7 @@
 // The folder box: "/", the chain of folders down to the folder on show, the folder on show
 // (highlighted) and its sub-folders, sorted by name. Sub-folders whose name starts with "." are
 // not listed but can still be entered by a command. A double-click or Enter on a row enters it.
+// For a screen reader each row names its place: parent folder, folder on show or sub-folder.
 
 #include <QListWidget>
 

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <map>
 
+#include "toolkit/accessible_name.h"
+
 namespace tolvane {
 
 namespace {
@@ -52,6 +54,7 @@ QString VolumeRowText(const TVolume& volume) {
 
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
+    SetAccessibleName(this, tr("Drive"));
     const std::vector<TVolume> volumes = Provider() ? Provider()() : MountedVolumes();
     for (const TVolume& v : volumes)
         addItem(VolumeRowText(v), v.Root);

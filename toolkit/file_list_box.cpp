@@ -12,6 +12,7 @@ constexpr int NameRole = Qt::UserRole;
 TFileListBox::TFileListBox(QWidget* parent) : QListWidget(parent) {
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
+    setAccessibleName(tr("Files"));
     connect(this, &QListWidget::itemSelectionChanged, this, [this] {
         if (OnChange)
             OnChange();

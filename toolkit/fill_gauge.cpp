@@ -1,5 +1,8 @@
 #include "toolkit/fill_gauge.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QAccessibleWidget>
 #include <QPainter>
 
 #include <algorithm>
@@ -14,6 +17,51 @@ const QColor TFillGauge::UsedColour(0x3b, 0x7d, 0xd8);
 const QColor TFillGauge::OverColour(0xd0, 0x21, 0x21);
 const QColor TFillGauge::LeftColour(0xf4, 0xf4, 0xf4);
 
+namespace {
+
+// What a screen reader sees of a gauge: a progress bar named by its caption, with the sectors
+// used as its value, the disc's sectors as its maximum and the tooltip as its description.
+class GaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit GaugeAccessible(TFillGauge* gauge)
+        : QAccessibleWidget(gauge, QAccessible::ProgressBar) {}
+
+    void* interface_cast(QAccessible::InterfaceType type) override {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface*>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+
+    QVariant currentValue() const override {
+        return Gauge()->Known() ? QVariant(static_cast<qlonglong>(Gauge()->Used())) : QVariant();
+    }
+    void setCurrentValue(const QVariant&) override {} // shown, not set
+    QVariant maximumValue() const override {
+        return QVariant(static_cast<qlonglong>(Gauge()->Known() ? Gauge()->Capacity() : 0));
+    }
+    QVariant minimumValue() const override { return QVariant(qlonglong{0}); }
+    QVariant minimumStepSize() const override { return QVariant(qlonglong{1}); }
+
+private:
+    const TFillGauge* Gauge() const { return static_cast<const TFillGauge*>(widget()); }
+};
+
+QAccessibleInterface* GaugeInterface(const QString&, QObject* object) {
+    if (auto* gauge = qobject_cast<TFillGauge*>(object))
+        return new GaugeAccessible(gauge);
+    return nullptr;
+}
+
+// A changed figure is told to a screen reader: the new value and the new description.
+void AnnounceFigures(TFillGauge* gauge) {
+    QAccessibleValueChangeEvent value(gauge, static_cast<qlonglong>(gauge->Used()));
+    QAccessible::updateAccessibility(&value);
+    QAccessibleEvent description(gauge, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&description);
+}
+
+} // namespace
+
 QString FillPercentText(Figure used, Figure capacity) {
     if (capacity <= 0)
         return {};
@@ -24,6 +72,11 @@ QString FillPercentText(Figure used, Figure capacity) {
 
 TFillGauge::TFillGauge(QWidget* parent, const QString& caption)
     : QWidget(parent), caption_(caption) {
+    static const bool factory = [] {
+        QAccessible::installFactory(GaugeInterface);
+        return true;
+    }();
+    static_cast<void>(factory);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     setAccessibleName(caption);
     Clear({});
@@ -48,6 +101,7 @@ void TFillGauge::SetFigures(Figure used, Figure capacity) {
     tip += QLatin1Char(')');
     setToolTip(tip);
     update();
+    AnnounceFigures(this);
 }
 
 void TFillGauge::Clear(const QString& why) {
@@ -55,6 +109,7 @@ void TFillGauge::Clear(const QString& why) {
     used_ = capacity_ = 0;
     setToolTip(why.isEmpty() ? caption_ : caption_ + QStringLiteral(": ") + why);
     update();
+    AnnounceFigures(this);
 }
 
 QSize TFillGauge::sizeHint() const {

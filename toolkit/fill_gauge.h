@@ -1,7 +1,8 @@
 #pragma once
 // A bar that shows how much of a disc a figure fills: the part used and the
 // part left, all of it red once the figure passes the disc's capacity. Its
-// tooltip gives the percentage.
+// tooltip gives the percentage. A screen reader sees it as a progress bar named by its caption,
+// and is told every new figure.
 
 #include <QString>
 #include <QWidget>

@@ -32,6 +32,7 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(QCoreApplication::translate("Help", "Tolvane Help"));
         View->setOpenExternalLinks(false);
+        View->setAccessibleName(QCoreApplication::translate("tolvane::Help", "Help text"));
         auto* buttons = new QDialogButtonBox(this);
         QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
         close->setDefault(true);

@@ -51,7 +51,9 @@ void TMenuItem::Click() {
         Guarded(OnClick);
 }
 
-TMainMenu::TMainMenu(QWidget* window) : QMenuBar(window), window_(window) {}
+TMainMenu::TMainMenu(QWidget* window) : QMenuBar(window), window_(window) {
+    setAccessibleName(tr("Menu bar"));
+}
 
 TMenuItem* TMainMenu::Add(const QString& caption) {
     return new TMenuItem(this, window_, caption);

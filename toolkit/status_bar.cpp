@@ -105,11 +105,14 @@ TStatusBar::TStatusBar(QWidget* parent, const std::vector<TStatusPanel>& panels)
     : QStatusBar(parent), strip_(new PanelStrip(this)) {
     setSizeGripEnabled(false);
     setMinimumHeight(Height);
+    setAccessibleName(tr("Status bar"));
     for (const TStatusPanel& p : panels) {
         auto* label = new PanelLabel(p.Text, p.Width, strip_);
         label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
         label->setContentsMargins(3, 0, 3, 0);
         label->setTextFormat(Qt::PlainText);
+        // A screen reader reads each panel by its text, and hears it change.
+        label->setAccessibleName(p.Text);
         strip_->Labels.push_back(label);
     }
     addWidget(strip_, 1);
@@ -134,7 +137,10 @@ int TStatusBar::PanelCount() const {
 }
 
 void TStatusBar::SetPanelText(int index, const QString& text) {
-    Panel(index)->setText(text);
+    QLabel* panel = Panel(index);
+    panel->setText(text);
+    // The name follows the text; a new name is announced (a name-changed event).
+    panel->setAccessibleName(text);
     strip_->Refit(); // a longer text may widen its panel
     if (OnPanelText)
         OnPanelText(index);

@@ -1,6 +1,7 @@
 #pragma once
 // A status bar of text panels, addressed by index from 0, each of a given width (or wider where
-// its text needs it). A window too narrow for them cuts them at its edge.
+// its text needs it). A window too narrow for them cuts them at its edge. Each panel's accessible
+// name is its text, so a screen reader reads it and is told when it changes.
 
 #include <QStatusBar>
 #include <QString>

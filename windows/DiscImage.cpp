@@ -107,6 +107,7 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
         new QLabel(tr("Planned folders that could not be read (each counts as empty) :"), this);
     UnreadableList = new QListWidget(this);
     UnreadableList->setSelectionMode(QAbstractItemView::NoSelection);
+    UnreadableList->setAccessibleName(tr("Planned folders that could not be read"));
     UnreadableList->setMaximumHeight(6 * UnreadableList->fontMetrics().height() + 8);
 
     Gauge = new TFillGauge(this, tr("Image"));

@@ -35,6 +35,7 @@ TPathListNameForm::TPathListNameForm(QWidget* owner, const std::string& name) : 
     Edit1->setText(ToQ(name));
     Edit1->selectAll();
     Label1->setBuddy(Edit1);
+    Edit1->setAccessibleName(tr("Name of the path list"));
     BitBtn1 = new TBitBtn(this, TBitBtnKind::bkOK);
     BitBtn2 = new TBitBtn(this, TBitBtnKind::bkCancel);
     BitBtn1->OnClick = [this] { SetModalResult(mrOk); };
@@ -72,6 +73,7 @@ TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList
     Commands->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Commands->setLineWrapMode(QPlainTextEdit::NoWrap);
     Commands->setPlainText(text);
+    Commands->setAccessibleName(tr("Command lines for burning"));
     QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     Commands->setFont(fixed);
 

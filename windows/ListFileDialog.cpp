@@ -5,6 +5,7 @@
 
 #include "model/list_file_name.h"
 #include "platform/program_paths.h"
+#include "toolkit/accessible_name.h"
 #include "toolkit/file_list_box.h"
 #include "toolkit/help.h"
 #include "toolkit/names.h"
@@ -61,6 +62,8 @@ TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QStr
     FileListBox1 = new TFileListBox(this);
     FileListBox1->setGeometry(24, 96, 185, 97);
     SelectFocusedRowOnFirstArrow(FileListBox1);
+    Edit1->setAccessibleName(tr("File name"));
+    FileListBox1->setAccessibleName(tr("List files"));
 
     ComboBox1 = new QComboBox(this);
     ComboBox1->setGeometry(24, 208, 185, 21);
@@ -69,6 +72,7 @@ TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QStr
     for (std::string_view item : {TvlFileType, TxtFileType, AllFileType})
         ComboBox1->addItem(Translated("ListFileTypes", item));
     ComboBox1->setCurrentIndex(0);
+    SetAccessibleName(ComboBox1, tr("File type"));
 
     BitBtn3 = new TBitBtn(this, TBitBtnKind::bkHelp);
     BitBtn3->setGeometry(240, 128, 75, 25);

@@ -83,6 +83,7 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
     Memo1 = new QPlainTextEdit(GroupBox2);
     Memo1->setGeometry(8, 16, 209, 57);
     Memo1->setReadOnly(true);
+    Memo1->setAccessibleName(tr("Distribution"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setPlainText(
         tr("Tolvane may be copied and given away freely, unchanged and complete, but not sold. "

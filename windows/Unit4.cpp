@@ -65,6 +65,7 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
     ListView1->AddColumn(tr("Space needed on CD"), 131, Qt::AlignRight);
     ListView1->SetLastColumnFills(true);
     SelectFocusedRowOnFirstArrow(ListView1);
+    ListView1->setAccessibleName(tr("Chosen directories"));
 
     std::vector<TStatusPanel> panels;
     for (std::string_view text : ListPanelDesignTexts)

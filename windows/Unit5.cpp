@@ -58,6 +58,8 @@ TForm5::TForm5(QWidget* owner, ProgramState& state) : TForm(owner), State(state)
                             QT_TR_NOOP("Enter number of files :"), Label1, Edit1);
     GroupBox2 = numberGroup(QT_TR_NOOP("Size of Compact Disc ( minutes )"),
                             QT_TR_NOOP("Enter total time :"), Label2, Edit2);
+    Edit1->setAccessibleName(tr("Maximum number of files"));
+    Edit2->setAccessibleName(tr("Size of the disc in minutes"));
 
     GroupBox3 = new QGroupBox(tr("Accept same directory several times"), this);
     auto* radios = new QHBoxLayout(GroupBox3);
