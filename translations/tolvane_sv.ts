@@ -247,6 +247,13 @@
     </message>
 </context>
 <context>
+    <name>tolvane::Help</name>
+    <message>
+        <source>Help text</source>
+        <translation>Hjälptext</translation>
+    </message>
+</context>
+<context>
     <name>tolvane::TBitBtn</name>
     <message>
         <source>OK</source>
@@ -276,6 +283,34 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <message>
         <source>&amp;Copy</source>
         <translation>&amp;Kopiera</translation>
+    </message>
+    <message>
+        <source>Command lines for burning</source>
+        <translation>Kommandorader för bränning</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TDirectoryListBox</name>
+    <message>
+        <source>Folders</source>
+        <translation>Mappar</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a folder&apos;s name, its place in the folder box</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>folder on show</source>
+        <translation>visad mapp</translation>
+    </message>
+    <message>
+        <source>parent folder</source>
+        <translation>överordnad mapp</translation>
+    </message>
+    <message>
+        <source>sub-folder</source>
+        <translation>undermapp</translation>
     </message>
 </context>
 <context>
@@ -367,6 +402,24 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <message>
         <source>%1 exists already. Replace it ?</source>
         <translation>%1 finns redan. Vill du ersätta den ?</translation>
+    </message>
+    <message>
+        <source>Planned folders that could not be read</source>
+        <translation>Planerade mappar som inte kunde läsas</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TDriveComboBox</name>
+    <message>
+        <source>Drive</source>
+        <translation>Enhet</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TFileListBox</name>
+    <message>
+        <source>Files</source>
+        <translation>Filer</translation>
     </message>
 </context>
 <context>
@@ -514,6 +567,10 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
         <source>Invalid drive %1:</source>
         <translation>Ogiltig enhet %1:</translation>
     </message>
+    <message>
+        <source>Files in the folder on show</source>
+        <translation>Filer i den visade mappen</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TForm2</name>
@@ -560,6 +617,10 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
         <source>Space needed on CD</source>
         <translation>Utrymme som behövs på CD</translation>
     </message>
+    <message>
+        <source>Chosen directories</source>
+        <translation>Valda kataloger</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TForm5</name>
@@ -603,6 +664,10 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
         <source>Invalid size of CD</source>
         <translation>Ogiltig storlek på CD</translation>
     </message>
+    <message>
+        <source>Size of the disc in minutes</source>
+        <translation>Skivans storlek i minuter</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TForm6</name>
@@ -642,6 +707,25 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <message>
         <source>&amp;Yes</source>
         <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Filnamn</translation>
+    </message>
+    <message>
+        <source>List files</source>
+        <translation>Listfiler</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>Filtyp</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TMainMenu</name>
+    <message>
+        <source>Menu bar</source>
+        <translation>Menyrad</translation>
     </message>
 </context>
 <context>
@@ -688,6 +772,17 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <message>
         <source>Name of the path list in the DATA folder :</source>
         <translation>Sökvägslistans namn i mappen DATA :</translation>
+    </message>
+    <message>
+        <source>Name of the path list</source>
+        <translation>Sökvägslistans namn</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TStatusBar</name>
+    <message>
+        <source>Status bar</source>
+        <translation>Statusrad</translation>
     </message>
 </context>
 </TS>
