@@ -159,29 +159,29 @@ bool IsLink(const std::string& path) {
 TEST(AtomicReplace, ALinkedListFileIsReplacedBesideItsTargetAndStaysALink) {
     TempDir dir;
     const std::string data = dir / "DATA";
-    const std::string shared = dir / "shared";
+    const std::string elsewhere = dir / "elsewhere";
     fs::create_directories(data);
-    fs::create_directories(shared + "/lists");
-    WriteListFile(shared + "/lists/REAL.TVL", ListOf("/old", 1));
-    ::chmod((shared + "/lists/REAL.TVL").c_str(), 0640);
-    // DATA/LIST.TVL -> ../shared/HOP.TVL -> lists/REAL.TVL: relative, each from its own folder.
-    fs::create_symlink("../shared/HOP.TVL", data + "/LIST.TVL");
-    fs::create_symlink("lists/REAL.TVL", shared + "/HOP.TVL");
+    fs::create_directories(elsewhere + "/lists");
+    WriteListFile(elsewhere + "/lists/REAL.TVL", ListOf("/old", 1));
+    ::chmod((elsewhere + "/lists/REAL.TVL").c_str(), 0640);
+    // DATA/LIST.TVL -> ../elsewhere/HOP.TVL -> lists/REAL.TVL: relative, each from its own folder.
+    fs::create_symlink("../elsewhere/HOP.TVL", data + "/LIST.TVL");
+    fs::create_symlink("lists/REAL.TVL", elsewhere + "/HOP.TVL");
 
     const std::string path = ListFilePath(data, "LIST", TvlFileType);
     EXPECT_EQ(ReadListFile(path), ListOf("/old", 1));
-    EXPECT_EQ(FinalLinkTarget(path), data + "/../shared/lists/REAL.TVL");
+    EXPECT_EQ(FinalLinkTarget(path), data + "/../elsewhere/lists/REAL.TVL");
     WriteListFile(path, ListOf("/new", 2));
 
     EXPECT_TRUE(IsLink(data + "/LIST.TVL"));
-    EXPECT_TRUE(IsLink(shared + "/HOP.TVL"));
-    EXPECT_EQ(ReadListFile(shared + "/lists/REAL.TVL"), ListOf("/new", 2));
+    EXPECT_TRUE(IsLink(elsewhere + "/HOP.TVL"));
+    EXPECT_EQ(ReadListFile(elsewhere + "/lists/REAL.TVL"), ListOf("/new", 2));
     EXPECT_EQ(ReadListFile(path), ListOf("/new", 2));
-    EXPECT_EQ(fs::status(shared + "/lists/REAL.TVL").permissions(),
+    EXPECT_EQ(fs::status(elsewhere + "/lists/REAL.TVL").permissions(),
               fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
     EXPECT_EQ(EntriesIn(data), Names{"LIST.TVL"});
-    EXPECT_EQ(EntriesIn(shared), (Names{"HOP.TVL", "lists"}));
-    EXPECT_EQ(EntriesIn(shared + "/lists"), Names{"REAL.TVL"});
+    EXPECT_EQ(EntriesIn(elsewhere), (Names{"HOP.TVL", "lists"}));
+    EXPECT_EQ(EntriesIn(elsewhere + "/lists"), Names{"REAL.TVL"});
 }
 
 TEST(AtomicReplace, ADanglingLinkIsWrittenThroughWhereItsTargetsFolderExists) {
