@@ -10,7 +10,13 @@
 //   upper bound;
 // - where no two names of a directory look alike (below), the order in which the folders and
 //   files are given changes nothing, adding a file never lowers the figure, and adding a second
-//   name for a file already stored (same device and inode) adds no data sectors.
+//   name for a file already stored (same device and inode) adds no data sectors. xorriso's figure
+//   may fall by a sector when a file is added where names are long enough for their records to
+//   continue in the directory's continuation area (xorriso sizes that area by where the pieces
+//   before it fell: 32 names of 143 to 253 bytes in one folder take 188 sectors as xorriso 1.5.4
+//   prints them, 187 with a 33rd of 210 bytes in their midst; the seed
+//   xorriso_fewer_sectors_with_a_file_more), so for xorriso that law stands only while no name is
+//   longer than 100 bytes.
 // Two names look alike when their letters and digits (ASCII, case folded, everything else
 // dropped) begin with the same 8; names that do not can never become one identifier or one
 // Joliet name, which is when a tool's renaming (by the order it met them) may change the size.
@@ -161,7 +167,7 @@ struct Maker {
         const auto fresh = [&](std::string name) {
             return names.insert(name).second ? name : std::string();
         };
-        const std::size_t files = in.ConsumeIntegralInRange<std::size_t>(0, 12);
+        const std::size_t files = in.ConsumeIntegralInRange<std::size_t>(0, 40);
         for (std::size_t i = 0; i < files && entries < MaxEntries && in.remaining_bytes() > 0;
              ++i) {
             std::string name = fresh(simple ? SimpleName(false) : AnyName(false));
@@ -267,14 +273,25 @@ std::vector<ImageDir*> AllDirs(ImageDir& root) {
     return dirs;
 }
 
-// A name for a new entry of `dir` that looks like none of its names.
-std::string UnalikeName(const ImageDir& dir) {
+// A name for a new entry of `dir` that looks like none of its names, from a short simple name
+// and a run of "x" that the input picks, so that its record falls anywhere among the others.
+std::string UnalikeName(const ImageDir& dir, Maker& maker) {
+    const std::string base = maker.SimplePart(3) +
+                             std::string(maker.in.ConsumeIntegralInRange<std::size_t>(0, 252), 'x');
     const std::set<std::string> keys = Keys(dir);
     for (unsigned n = 0;; ++n) {
-        const std::string name = "ZQ" + std::to_string(n);
+        const std::string name = n == 0 ? base : ("Q" + std::to_string(n) + base).substr(0, 255);
         if (!keys.count(AlikeKey(name)))
             return name;
     }
+}
+
+bool LongName(const ImageDir& dir) {
+    const auto longName = [](const std::string& name) { return name.size() > 100; };
+    return std::any_of(dir.Files.begin(), dir.Files.end(),
+                       [&](const ImageFile& f) { return longName(f.Name); }) ||
+           std::any_of(dir.Dirs.begin(), dir.Dirs.end(),
+                       [&](const ImageDir& d) { return longName(d.Name) || LongName(d); });
 }
 
 Figure Data(const ToolImageSize& t) {
@@ -317,16 +334,19 @@ bool SameFigures(const ImageSize& a, const ImageSize& b) {
     return a.Directories == b.Directories && a.Files == b.Files;
 }
 
-// `after` is `before` with one more file; `data` the data sectors it may add.
-void CheckGrown(const ImageSize& before, const ImageSize& after, Figure data) {
+// `after` is the image of `grown`, `before` with one more file; `data` the data sectors it may add.
+void CheckGrown(const ImageSize& before, const ImageTree& grown, const ImageSize& after,
+                Figure data) {
     FUZZ_LAW(after.Files == before.Files + 1);
     for (const ImageTool tool : ImageTools) {
         const ToolImageSize &b = before.For(tool), &a = after.For(tool);
         if (!b.Writable || !a.Writable)
             continue;
+        FUZZ_LAW(Data(a) == Data(b) + data);
+        if (tool == ImageTool::Xorriso && LongName(grown.Root))
+            continue;
         FUZZ_LAW(a.Sectors >= b.Sectors);
         FUZZ_LAW(a.FileSystemSectors >= b.FileSystemSectors);
-        FUZZ_LAW(Data(a) == Data(b) + data);
     }
 }
 
@@ -365,7 +385,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ImageTree grown = tree;
     const std::size_t at = in.ConsumeIntegralInRange<std::size_t>(0, dirs.size() - 1);
     ImageDir& place = *AllDirs(grown.Root)[at];
-    ImageFile added = maker.File(UnalikeName(place));
+    ImageFile added = maker.File(UnalikeName(place, maker));
     const bool shared =
         std::any_of(maker.made.begin(), maker.made.end() - 1, [&](const ImageFile& f) {
             return f.Device == added.Device && f.Inode == added.Inode && f.Size > 0;
@@ -379,7 +399,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const Figure more = shared || added.Size <= 0 ? 0 : (added.Size + 2047) / 2048;
         const ImageSize after = ComputeImageSize(grown);
         CheckLaws(grown, after);
-        CheckGrown(computed, after, more);
+        CheckGrown(computed, grown, after, more);
     }
 
     // A second name for a file already stored.
@@ -395,11 +415,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         ImageDir& there =
             *AllDirs(linked.Root)[in.ConsumeIntegralInRange<std::size_t>(0, dirs.size() - 1)];
         ImageFile link = original;
-        link.Name = UnalikeName(there);
+        link.Name = UnalikeName(there, maker);
         there.Files.push_back(link);
         const ImageSize after = ComputeImageSize(linked);
         CheckLaws(linked, after);
-        CheckGrown(computed, after, 0);
+        CheckGrown(computed, linked, after, 0);
     }
     return 0;
 }
