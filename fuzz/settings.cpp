@@ -20,7 +20,8 @@
 // Input: byte 0: bit 0 no file (nor its folder) yet, bit 1 a long comment line first so that one
 // of the text's line ends meets the boundary of the first 64 KiB read (byte 1 picks which:
 // LineBeforeReadBoundary), bit 2 the text built
-// from tokens of settings files rather than taken as bytes. Then (FuzzedDataProvider) the two
+// from tokens of settings files rather than taken as bytes, bit 3 (with bit 2) each token's
+// letters in a case a further byte picks ("ja", "lIKA"). Then (FuzzedDataProvider) the two
 // number texts, the yes/no choice and the file's text.
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -190,7 +191,7 @@ void CheckLoad(const std::string& path, std::string_view text) {
 }
 
 // Pieces of settings files, for texts that reach the rules sooner than bytes do.
-std::string FromTokens(FuzzedDataProvider& in) {
+std::string FromTokens(FuzzedDataProvider& in, bool anyCase) {
     static const char* const tokens[] = {"[Filer]", "[CD]",
                                          "[Lista]", "[filer]",
                                          "[ cd ]",  "[Lista",
@@ -210,8 +211,19 @@ std::string FromTokens(FuzzedDataProvider& in) {
                                          "-",       "12345678901234567890"};
     std::string text;
     const std::size_t count = in.ConsumeIntegralInRange<std::size_t>(0, 60);
-    for (std::size_t i = 0; i < count && in.remaining_bytes() > 0; ++i)
-        text += tokens[in.ConsumeIntegralInRange<std::size_t>(0, std::size(tokens) - 1)];
+    for (std::size_t i = 0; i < count && in.remaining_bytes() > 0; ++i) {
+        std::string token =
+            tokens[in.ConsumeIntegralInRange<std::size_t>(0, std::size(tokens) - 1)];
+        if (anyCase) {
+            const auto flips = in.ConsumeIntegral<std::uint8_t>();
+            for (std::size_t k = 0; k < token.size() && k < 8; ++k) {
+                const char c = token[k];
+                if (((flips >> k) & 1) && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')))
+                    token[k] = static_cast<char>(c ^ 0x20);
+            }
+        }
+        text += token;
+    }
     return text;
 }
 
@@ -226,7 +238,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     FuzzedDataProvider in(data + 2, size - 2);
     const SettingTexts texts{in.ConsumeRandomLengthString(24), in.ConsumeRandomLengthString(24),
                              in.ConsumeBool()};
-    std::string text = tokens ? FromTokens(in) : in.ConsumeRemainingBytesAsString();
+    std::string text =
+        tokens ? FromTokens(in, (data[0] & 8) != 0) : in.ConsumeRemainingBytesAsString();
     // A comment line first changes nothing the rules say about the lines after it, so the
     // reference goes without it.
     const std::string head =
