@@ -116,18 +116,17 @@ QString HelpTopicHtml(const QString& html, int topic) {
 }
 
 QString BuiltInHelpPath() {
-    const QString english = QStringLiteral(":/help/tolvane.html");
     const QString language = CatalogueLanguage();
-    if (language.isEmpty())
-        return english;
-    // As the catalogue itself is found: the language with its country first, then without.
-    const QLocale locale(language);
-    for (const QString& name : {locale.name(), QLocale::languageToCode(locale.language())}) {
-        const QString path = QStringLiteral(":/help/tolvane_%1.html").arg(name);
-        if (QFile::exists(path))
-            return path;
+    if (!language.isEmpty()) {
+        // As the catalogue itself is found: the language with its country first, then without.
+        const QLocale locale(language);
+        for (const QString& name : {locale.name(), QLocale::languageToCode(locale.language())}) {
+            QString path = QStringLiteral(":/help/tolvane_%1.html").arg(name);
+            if (QFile::exists(path))
+                return path;
+        }
     }
-    return english;
+    return QStringLiteral(":/help/tolvane.html");
 }
 
 void ShowHelpTopic(int topic) {
