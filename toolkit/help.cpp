@@ -4,11 +4,14 @@
 #include <QDialog>
 #include <QDialogButtonBox>
 #include <QFile>
+#include <QLocale>
 #include <QPointer>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
 #include <QVBoxLayout>
+
+#include "toolkit/translation.h"
 
 namespace tolvane {
 
@@ -112,6 +115,20 @@ QString HelpTopicHtml(const QString& html, int topic) {
     return start >= 0 ? html.mid(start) : QString();
 }
 
+QString BuiltInHelpPath() {
+    const QString language = CatalogueLanguage();
+    if (!language.isEmpty()) {
+        // As the catalogue itself is found: the language with its country first, then without.
+        const QLocale locale(language);
+        for (const QString& name : {locale.name(), QLocale::languageToCode(locale.language())}) {
+            QString path = QStringLiteral(":/help/tolvane_%1.html").arg(name);
+            if (QFile::exists(path))
+                return path;
+        }
+    }
+    return QStringLiteral(":/help/tolvane.html");
+}
+
 void ShowHelpTopic(int topic) {
     if (Hook()) {
         Hook()(File(), topic);
@@ -122,7 +139,7 @@ void ShowHelpTopic(int topic) {
     QString note;
     if (body.isEmpty()) {
         bool builtinOk = false;
-        body = HelpTopicHtml(ReadText(QStringLiteral(":/help/tolvane.html"), &builtinOk), topic);
+        body = HelpTopicHtml(ReadText(BuiltInHelpPath(), &builtinOk), topic);
         const QString file = File().toHtmlEscaped();
         note =
             QStringLiteral("<p><i>%1</i></p>")

@@ -17,6 +17,11 @@ QString HelpFile();
 // says so in one line and shows the topic from the help text built into the program.
 void ShowHelpTopic(int topic);
 
+// The help text built into the program, in the language of the program's catalogue
+// (CatalogueLanguage, toolkit/translation.h): ":/help/tolvane_<language>.html" where there is
+// one, else the English ":/help/tolvane.html".
+QString BuiltInHelpPath();
+
 // The help window while it is open, else nullptr. There is one: a second ShowHelpTopic shows
 // its topic in it and brings it to the front; its Close button (or Escape) closes it.
 QWidget* HelpWindow();

@@ -54,6 +54,11 @@ bool InstallTranslations(const QLocale& locale) {
     return true;
 }
 
+QString CatalogueLanguage() {
+    const Installed& now = Current();
+    return now.Program ? now.Program->language() : QString();
+}
+
 QString Translated(const char* context, std::string_view english) {
     return QCoreApplication::translate(context, std::string(english).c_str());
 }

@@ -17,6 +17,10 @@ namespace tolvane {
 // whether the program's catalogue was found.
 bool InstallTranslations(const QLocale& locale);
 
+// The language of the program's catalogue that InstallTranslations installed, as the catalogue
+// names it ("sv_SE"); an empty text while none is (the English texts show).
+QString CatalogueLanguage();
+
 // `english`, marked with QT_TRANSLATE_NOOP(context, ...), in the user's language.
 QString Translated(const char* context, std::string_view english);
 

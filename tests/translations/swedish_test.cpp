@@ -1,14 +1,20 @@
-// A start in Swedish: the main window, its dialogs, boxes and figure texts show the Swedish
-// catalogue, and the C locale shows the designed English texts again.
+// A start in Swedish: the main window, its dialogs, boxes, figure texts and the built-in help
+// show Swedish, and the C locale shows the designed English texts again.
 
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QComboBox>
+#include <QFile>
 #include <QGroupBox>
+#include <QKeySequence>
 #include <QLocale>
+#include <QMap>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
+#include <QTextBrowser>
 
 #include <cerrno>
 #include <cstdlib>
@@ -21,6 +27,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
+#include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/translation.h"
@@ -137,6 +144,92 @@ TEST_F(SwedishStart, TheCLocaleShowsTheDesignedTextsAgain) {
     EXPECT_EQ(ErrorText(EInOutError(ENOENT).what()), "File not found");
 }
 
+// The built-in help in the language of the catalogue: the topic a help request shows when the
+// help file is missing.
+TEST_F(SwedishStart, TheBuiltInHelpFollowsTheCatalogue) {
+    SetHelpHook({}); // shown, not recorded
+    SetHelpFile(QString::fromStdString(Home() + "/TOLV.HLP"));
+    const auto shown = [] {
+        const auto* view = HelpWindow() ? HelpWindow()->findChild<QTextBrowser*>() : nullptr;
+        return view ? view->toPlainText() : QString();
+    };
+    ShowHelpTopic(4);
+    EXPECT_TRUE(shown().contains("Högsta antal filer")) << shown().toStdString();
+    EXPECT_TRUE(shown().contains("saknas; detta är den inbyggda hjälpen"));
+    EXPECT_FALSE(shown().contains("Maximum number of files"));
+
+    ASSERT_FALSE(InstallTranslations(QLocale::c()));
+    EXPECT_EQ(BuiltInHelpPath(), ":/help/tolvane.html");
+    ShowHelpTopic(4);
+    EXPECT_TRUE(shown().contains("Maximum number of files")) << shown().toStdString();
+    EXPECT_TRUE(shown().contains("is missing; this is the built-in help"));
+    EXPECT_FALSE(shown().contains("Högsta antal filer"));
+    delete HelpWindow();
+}
+
+// The Swedish help keeps the English one's topics, and each topic lists the same keys in the
+// same rows, named as Qt names them in the language of the file. A menu letter (Alt+S) is the
+// menu item it opens, whose underlined letter differs by language.
+TEST_F(SwedishStart, BothBuiltInHelpTextsListTheSameTopicsAndKeys) {
+    struct Language {
+        QLocale Locale;
+        QString Path;
+        QKeySequence::SequenceFormat Names;
+    };
+    const Language languages[] = {{QLocale::c(), ":/help/tolvane.html", QKeySequence::PortableText},
+                                  {Swedish, ":/help/tolvane_sv.html", QKeySequence::NativeText}};
+    static const QRegularExpression anchor(R"re(<a name="topic(\d+)")re");
+    static const QRegularExpression row(R"re(<tr><td>(.*?)</td>)re");
+    static const QRegularExpression key(R"re(<b>([^<]+)</b>)re");
+
+    QList<QStringList> topicsOf, keysOf; // per language: its topics; each topic's key rows
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.Path.toStdString());
+        InstallTranslations(language.Locale);
+        EXPECT_EQ(BuiltInHelpPath(), language.Path);
+        QFile file(language.Path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        const QString html = QString::fromUtf8(file.readAll());
+
+        TForm1 form(state);
+        QMap<QString, QString> menuLetters; // Alt+letter: the menu item, by its place
+        for (qsizetype i = 0; i < form.MainMenu1->actions().size(); ++i)
+            menuLetters[QKeySequence::mnemonic(form.MainMenu1->actions()[i]->text()).toString()] =
+                QStringLiteral("menu item %1").arg(i);
+
+        QStringList topics, keys;
+        for (const auto& a : anchor.globalMatch(html)) {
+            const QString topic = a.captured(1);
+            topics << topic;
+            for (const auto& r : row.globalMatch(HelpTopicHtml(html, topic.toInt()))) {
+                QStringList rowKeys;
+                for (const auto& k : key.globalMatch(r.captured(1))) {
+                    const QKeySequence keySequence =
+                        QKeySequence::fromString(k.captured(1), language.Names);
+                    const QString portable = keySequence.toString(QKeySequence::PortableText);
+                    EXPECT_EQ(keySequence.count(), 1)
+                        << "no key named " << k.captured(1).toStdString();
+                    if (portable.startsWith("Alt+")) {
+                        EXPECT_TRUE(menuLetters.contains(portable))
+                            << "no menu item has " << portable.toStdString();
+                        rowKeys << menuLetters.value(portable, portable);
+                    } else {
+                        rowKeys << portable;
+                    }
+                }
+                keys << "topic " + topic + ": " + rowKeys.join(", ");
+            }
+        }
+        topicsOf << topics;
+        keysOf << keys;
+    }
+    ASSERT_EQ(topicsOf.size(), 2);
+    EXPECT_EQ(topicsOf[0], (QStringList{"1", "4", "5", "6", "7"}));
+    EXPECT_EQ(topicsOf[1], topicsOf[0]);
+    EXPECT_GE(keysOf[0].size(), 16);
+    EXPECT_EQ(keysOf[1], keysOf[0]);
+}
+
 // Started by ctest twice, with LANG=sv_SE.UTF-8 and with LANG=C: the program's own start takes
 // the desktop's language from QLocale().
 class DesktopLanguage : public test::GuiTest {};
@@ -145,6 +238,8 @@ TEST_F(DesktopLanguage, TheStartTakesTheLanguageOfTheEnvironment) {
     const std::string lang = std::getenv("LANG") ? std::getenv("LANG") : "";
     const bool swedish = lang.starts_with("sv");
     EXPECT_EQ(InstallTranslations(QLocale()), swedish) << lang;
+    EXPECT_EQ(BuiltInHelpPath(),
+              QString(swedish ? ":/help/tolvane_sv.html" : ":/help/tolvane.html"));
     ProgramState state;
     state.SettingsPath = SettingsPath();
     {
