@@ -84,8 +84,11 @@ template <class Str> using Held = std::map<Str, std::size_t>;
 
 // Numbers the members of one clash in turn, each with the first number from where the last one
 // stopped whose name no entry holds now; `number(from, value, count, member)` gives a numbered
-// name. When the numbers of `count` digits run out, the next round takes one digit more and
-// starts from the last round's first name: the digits pile up.
+// name. When the numbers of `count` digits run out, the members numbered so far keep their new
+// names, and the next round takes one digit more and starts from the name the first member holds
+// now (numbered in the last round unless it found no number there): the digits pile up, after
+// whatever number it got (" x", "!x" and eight more where "_X0." to "_X7." and "_X9." are held
+// become "_X800." to "_X809.").
 template <class Str, class Number>
 void XorrisoNumber(const std::vector<Parts<Str>*>& members, Number number, Str heldName,
                    Held<Str>& held) {
@@ -114,7 +117,7 @@ void XorrisoNumber(const std::vector<Parts<Str>*>& members, Number number, Str h
         }
         if (named == members.size())
             return;
-        from = number(from, 0, count, std::size_t{0});
+        from = *members.front();
     }
 }
 

@@ -280,6 +280,24 @@ TEST(Clashes, XorrisoNumbersEveryNameInOrderOfTheNamesOnDisk) {
     ASSERT_EQ(piled.size(), 12U);
     EXPECT_EQ(piled.front(), "A00." + R(27, "B") + ";1");
     EXPECT_EQ(piled.back(), "A11." + R(27, "B") + ";1");
+    // The digits pile up on the number the first name got, and on none where it got none.
+    const auto clash = [](const std::vector<std::string>& tails, const std::string& heldDigits) {
+        std::vector<Item> items;
+        for (const std::string& tail : tails)
+            items.push_back({false, tail + "x"});
+        for (const char d : heldDigits)
+            items.push_back({false, std::string("_x") + d});
+        Ids clashed;
+        for (const std::string& id : Settled(items, true))
+            if (id.size() > 6) // not a held "_X0.;1"
+                clashed.push_back(id);
+        return clashed;
+    };
+    const Ids afterEight = clash({" ", "!", "#", "$", "%", "&", "+", "-", "?", "~"}, "012345679");
+    ASSERT_EQ(afterEight.size(), 10U);
+    EXPECT_EQ(afterEight.front(), "_X800.;1");
+    EXPECT_EQ(afterEight.back(), "_X809.;1");
+    EXPECT_EQ(clash({" ", "!"}, "0123456789"), (Ids{"_X00.;1", "_X01.;1"}));
 }
 
 TEST(Clashes, JolietNames) {
@@ -308,6 +326,15 @@ TEST(Clashes, JolietNames) {
                                       {false, R(71, "y") + ".txt"}};
     EXPECT_EQ(joliet(long64, true, nullptr), (Ids{R(63, "x") + "0", R(63, "x") + "1",
                                                   R(60, "y") + "0.txt", R(60, "y") + "1.txt"}));
+    // Two digits where every one-digit number is held, after the name itself.
+    std::vector<Item> held = {{false, "*x"}, {false, ":x"}};
+    for (char d = '0'; d <= '9'; ++d)
+        held.push_back({false, std::string("_x") + d});
+    Ids numbered;
+    for (const std::string& name : joliet(held, true, nullptr))
+        if (name.size() > 3)
+            numbered.push_back(name);
+    EXPECT_EQ(numbered, (Ids{"_x00", "_x01"}));
     JolietProblem problem = JolietProblem::None;
     joliet(long64, false, &problem);
     EXPECT_EQ(problem, JolietProblem::SameName);
