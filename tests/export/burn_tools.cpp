@@ -306,7 +306,9 @@ std::vector<ImageEntry> ListWithIsoinfo(const std::string& image) {
 }
 
 std::vector<ImageEntry> ListWithXorriso(const std::string& image) {
-    const ProgramRun run = RunProgram({"xorriso", "-indev", image, "-find", "/", "-exec", "lsdl"});
+    // "stdio:" lets xorriso read an image file anywhere, also under /dev (/dev/shm, say).
+    const ProgramRun run =
+        RunProgram({"xorriso", "-indev", "stdio:" + image, "-find", "/", "-exec", "lsdl"});
     if (run.ExitCode != 0)
         throw std::runtime_error("xorriso -find failed: " + Complaint(run));
     std::vector<ImageEntry> entries;
