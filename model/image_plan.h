@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "model/dir_list.h"
+#include "model/image_size.h"
 #include "model/image_tree.h"
 #include "platform/folder_search.h"
 
@@ -42,6 +43,8 @@ public:
     void MarkAllStale();
     // Forgets every folder not in `keep`.
     void Keep(const std::vector<std::string>& keep);
+    // What the image size worked out of the directories of these folders, for ComputeImageSize.
+    ImageSizeMemo& SizeMemo() { return sizeMemo_; }
 
 private:
     struct Entry {
@@ -49,6 +52,7 @@ private:
         bool Stale = false;
     };
     std::unordered_map<std::string, Entry> entries_;
+    ImageSizeMemo sizeMemo_;
 };
 
 // The image of the planned `folders` (absolute paths): each a directory placed at its path

@@ -44,7 +44,7 @@ std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& 
     std::vector<std::string> sources;
     CollectSources(figures.Tree.Root, sources);
     cache.Keep(sources);
-    figures.Size = ComputeImageSize(figures.Tree);
+    figures.Size = ComputeImageSize(figures.Tree, &cache.SizeMemo());
     return figures;
 }
 
