@@ -151,6 +151,8 @@ BENCHMARK(BM_XorrisoPrintSize)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 // print the figures against their yardsticks measured in the same run.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // In colour on a terminal alone, as the library's own reporter.
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
     void ReportRuns(const std::vector<Run>& runs) override {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
