@@ -87,8 +87,8 @@ void BM_Find(benchmark::State& state) {
 BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Every folder read again and the image sized, as the window does when it reads the plan again
-// (Rescan): the folders' files are read, and the layout of a directory whose entries came back
-// the same is the one worked out last time.
+// (Rescan): the folders' files are read, four folders at a time, and the layout of a directory
+// whose entries came back the same is the one worked out last time.
 void BM_RescanAndSize(benchmark::State& state) {
     tolvane::PlanScanCache cache;
     tolvane::ComputeImageSize(tolvane::BuildImageTree(Plan().Folders(), cache), &cache.SizeMemo());
