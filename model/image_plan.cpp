@@ -1,11 +1,19 @@
 #include "model/image_plan.h"
 
 #include <algorithm>
+#include <atomic>
+#include <exception>
+#include <future>
+#include <optional>
+#include <thread>
 #include <unordered_set>
 
 namespace tolvane {
 
 namespace {
+
+// Folders read at the same time.
+constexpr std::size_t ReadingThreads = 4;
 
 // The components of an absolute folder path ("/a//b/./c" gives a, b, c; "/" gives none);
 // false for a relative name or one that climbs with "..".
@@ -91,17 +99,79 @@ FolderFiles ReadFolderFiles(const std::string& folder) {
     return result;
 }
 
-const FolderFiles& PlanScanCache::Files(const std::string& folder) {
+bool PlanScanCache::NeedsReading(const std::string& folder) const {
     const auto it = entries_.find(folder);
-    if (it != entries_.end() && !it->second.Stale && it->second.Files.Readable) {
-        FolderState now;
-        if (ReadFolderState(folder, now) && now == it->second.Files.State)
-            return it->second.Files;
-    }
+    if (it == entries_.end() || it->second.Stale || !it->second.Files.Readable)
+        return true;
+    FolderState now;
+    return !ReadFolderState(folder, now) || now != it->second.Files.State;
+}
+
+const FolderFiles& PlanScanCache::Files(const std::string& folder) {
+    if (!NeedsReading(folder))
+        return entries_.find(folder)->second.Files;
     Entry& entry = entries_[folder];
     entry.Files = ReadFolderFiles(folder);
     entry.Stale = false;
     return entry.Files;
+}
+
+bool PlanScanCache::ReadFolders(const std::vector<std::string>& folders,
+                                const std::function<bool()>& interrupted) {
+    std::vector<std::string> wanted;
+    std::unordered_set<std::string_view> seen;
+    for (const std::string& folder : folders)
+        if (seen.insert(folder).second && NeedsReading(folder))
+            wanted.push_back(folder);
+    // Reading a folder is mostly waiting for the file system, for one file after another: a
+    // few folders read at once take a fraction of the time.
+    std::vector<std::optional<FolderFiles>> read(wanted.size());
+    std::atomic<std::size_t> next = 0;
+    std::atomic<bool> stop = false;
+    const auto readSome = [&] {
+        try {
+            for (std::size_t k; !stop && (k = next++) < wanted.size();) {
+                if (interrupted && interrupted()) {
+                    stop = true;
+                    break;
+                }
+                read[k] = ReadFolderFiles(wanted[k]);
+            }
+        } catch (...) {
+            stop = true;
+            throw;
+        }
+    };
+    const std::size_t threads = std::min<std::size_t>(
+        {ReadingThreads, wanted.size(), std::max(1U, std::thread::hardware_concurrency())});
+    std::vector<std::future<void>> helpers;
+    std::exception_ptr failure;
+    try {
+        for (std::size_t t = 1; t < threads; ++t)
+            helpers.push_back(std::async(std::launch::async, readSome));
+        readSome();
+    } catch (...) {
+        stop = true;
+        failure = std::current_exception();
+    }
+    for (std::future<void>& helper : helpers) {
+        try {
+            helper.get();
+        } catch (...) {
+            if (!failure)
+                failure = std::current_exception();
+        }
+    }
+    if (failure)
+        std::rethrow_exception(failure);
+    for (std::size_t k = 0; k < wanted.size(); ++k) {
+        if (read[k]) {
+            Entry& entry = entries_[wanted[k]];
+            entry.Files = std::move(*read[k]);
+            entry.Stale = false;
+        }
+    }
+    return !stop;
 }
 
 void PlanScanCache::MarkStale(const std::string& folder) {
@@ -125,13 +195,19 @@ ImageTree BuildImageTree(const std::vector<std::string>& folders, PlanScanCache&
     tree.Base = CommonBase(folders);
     std::vector<std::string_view> baseParts, parts;
     SplitFolderPath(tree.Base, baseParts);
+    // "/a//b" and "/a/b" are one folder of the image.
+    std::vector<std::string> normals;
+    normals.reserve(folders.size());
+    for (const std::string& folder : folders)
+        if (SplitFolderPath(folder, parts))
+            normals.push_back(JoinParts(parts, parts.size()));
+    cache.ReadFolders(normals);
     std::unordered_set<std::string> placed;
     for (const std::string& folder : folders) {
         if (!SplitFolderPath(folder, parts)) {
             tree.Unreadable.push_back(folder);
             continue;
         }
-        // "/a//b" and "/a/b" are one folder of the image.
         const std::string normal = JoinParts(parts, parts.size());
         if (!placed.insert(normal).second)
             continue;

@@ -3,11 +3,13 @@
 // files read once and kept until the folder changes, and the tree they make.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "model/dir_list.h"
+#include "model/image_size.h"
 #include "model/image_tree.h"
 #include "platform/folder_search.h"
 
@@ -37,22 +39,32 @@ public:
     // The files of `folder`: read again when it was never read, was marked stale, or its own
     // state changed since it was read.
     const FolderFiles& Files(const std::string& folder);
+    // Reads those of `folders` that Files would read, several at a time, and keeps them: Files
+    // then finds them read. Gives up at the next folder once `interrupted` says so, keeping what
+    // it read, and returns false; `interrupted` is called from the reading threads.
+    bool ReadFolders(const std::vector<std::string>& folders,
+                     const std::function<bool()>& interrupted = {});
     // The next Files(folder) reads it again (its files may have changed in place).
     void MarkStale(const std::string& folder);
     void MarkAllStale();
     // Forgets every folder not in `keep`.
     void Keep(const std::vector<std::string>& keep);
+    // What the image size worked out of the directories of these folders, for ComputeImageSize.
+    ImageSizeMemo& SizeMemo() { return sizeMemo_; }
 
 private:
     struct Entry {
         FolderFiles Files;
         bool Stale = false;
     };
+    bool NeedsReading(const std::string& folder) const;
     std::unordered_map<std::string, Entry> entries_;
+    ImageSizeMemo sizeMemo_;
 };
 
 // The image of the planned `folders` (absolute paths): each a directory placed at its path
-// relative to CommonBase(folders), holding its files; folders on the way to a planned folder
+// relative to CommonBase(folders), holding its files (those the cache must read, it reads
+// several at a time); folders on the way to a planned folder
 // that are not planned themselves are directories without files. No folders: an empty root.
 // A folder that cannot be read, or whose name is no absolute folder path, holds no files and is
 // named in Unreadable.

@@ -3,6 +3,8 @@
 // each burning tool writes from the exported path list of an image tree.
 
 #include <array>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,7 +33,29 @@ struct ImageSize {
     const ToolImageSize& For(ImageTool tool) const { return Tools[static_cast<std::size_t>(tool)]; }
 };
 
-// May throw IntegerOverflow on absurd sizes; never throws otherwise.
-ImageSize ComputeImageSize(const ImageTree& tree);
+// What ComputeImageSize worked out of each planned folder's directory, kept for the next
+// computation: a directory whose entries (names, sizes, identities, sub-directories) and place
+// are the same again is not laid out anew, so a plan that changed in a few folders is sized in
+// the time of those. A directory that was not in the last computation is forgotten. Not
+// thread-safe: one thread uses it at a time.
+class ImageSizeMemo {
+public:
+    ImageSizeMemo();
+    ~ImageSizeMemo();
+    ImageSizeMemo(ImageSizeMemo&&) noexcept;
+    ImageSizeMemo& operator=(ImageSizeMemo&&) noexcept;
+    // The directories remembered.
+    std::size_t Size() const;
+
+    struct State; // what it keeps, known to the computation alone
+
+private:
+    friend ImageSize ComputeImageSize(const ImageTree& tree, ImageSizeMemo* memo);
+    std::unique_ptr<State> state_;
+};
+
+// May throw IntegerOverflow on absurd sizes; never throws otherwise. With a memo, the figures
+// are the same as without, only sooner.
+ImageSize ComputeImageSize(const ImageTree& tree, ImageSizeMemo* memo = nullptr);
 
 } // namespace tolvane

@@ -23,6 +23,7 @@ struct Layout {
     Figure IsoPathTable = PathTableEntry(1), JolietPathTable = PathTableEntry(1);
     std::string Refusal;
     RecordOrders* Orders = nullptr;
+    const RememberedDirs* Remembered = nullptr;
 };
 
 bool EndsInBackslash(const std::string& name) {
@@ -62,16 +63,12 @@ std::string NameRefusal(const ImageDir& dir, std::vector<Known>& known) {
     return {};
 }
 
-void LayDir(const ImageDir& dir, std::size_t level, Layout& layout) {
-    if (level > DeepestLevel) {
-        layout.Refusal = QT_TRANSLATE_NOOP(
-            "ImageRefusals",
-            "genisoimage takes folders at most 7 levels below the root of the image.");
-        return;
-    }
+// The figures of the directory's own entries, and the order of their records.
+void LayEntries(const ImageDir& dir, GenisoimageDir& out) {
+    DirFigures& figures = out.Figures;
     std::vector<Known> known;
     if (std::string refusal = NameRefusal(dir, known); !refusal.empty()) {
-        layout.Refusal = std::move(refusal);
+        figures.Refusal = std::move(refusal);
         return;
     }
     std::vector<IsoEntry> entries;
@@ -83,7 +80,7 @@ void LayDir(const ImageDir& dir, std::size_t level, Layout& layout) {
     GenisoimageSettleIsoNames(entries);
 
     BlockFill extent(GenisoimageBlockFill), continued(GenisoimageBlockFill, true);
-    extent.Add(level == 0 ? GenisoimageRootDotRecord : GenisoimageDotRecord);
+    extent.Add(out.Root ? GenisoimageRootDotRecord : GenisoimageDotRecord);
     extent.Add(GenisoimageDotRecord);
     std::vector<JolietEntry> joliet;
     joliet.reserve(entries.size());
@@ -93,48 +90,92 @@ void LayDir(const ImageDir& dir, std::size_t level, Layout& layout) {
         if (record.Continued > 0)
             continued.Add(record.Continued);
         if (e.Dir)
-            layout.IsoPathTable += static_cast<Figure>(PathTableEntry(e.Id.Text.size()));
-        JolietEntry& j = joliet.emplace_back();
+            figures.IsoPathTable += static_cast<Figure>(PathTableEntry(e.Id.Text.size()));
+        JolietEntry j; // filled here: a new element of the vector would clear its name's room
         j.Original = e.Original;
         j.Dir = e.Dir;
-        j.Order = joliet.size() - 1;
+        j.Order = joliet.size();
         j.Bytes = known[e.Order];
         GenisoimageJolietName(e.Original, j.Bytes, j.Name);
+        joliet.push_back(j);
     }
     switch (GenisoimageSettleJolietNames(joliet)) {
     case JolietProblem::SameName:
-        layout.Refusal = QT_TRANSLATE_NOOP(
+        figures.Refusal = QT_TRANSLATE_NOOP(
             "ImageRefusals", "genisoimage refuses two names of one folder alike in their first 64 "
                              "characters (the Joliet limit).");
         return;
     case JolietProblem::Unencodable:
-        layout.Refusal = QT_TRANSLATE_NOOP(
+        figures.Refusal = QT_TRANSLATE_NOOP(
             "ImageRefusals", "genisoimage refuses a name with a character beyond UCS-2 (such as an "
                              "emoji) that it has to compare with a similar name.");
         return;
     case JolietProblem::None:
         break;
     }
-    if (RecordOrders* orders = layout.Orders) {
-        for (const IsoEntry& e : entries)
-            orders->Iso.push_back(static_cast<std::uint32_t>(e.Order));
-        for (const JolietEntry& j : joliet)
-            orders->Joliet.push_back(static_cast<std::uint32_t>(entries[j.Order].Order));
-        orders->IsoEnd.push_back(orders->Iso.size());
-        orders->JolietEnd.push_back(orders->Joliet.size());
-    }
+    out.Iso.reserve(entries.size());
+    for (const IsoEntry& e : entries)
+        out.Iso.push_back(static_cast<std::uint32_t>(e.Order));
+    out.Joliet.reserve(joliet.size());
+    for (const JolietEntry& j : joliet)
+        out.Joliet.push_back(static_cast<std::uint32_t>(entries[j.Order].Order));
     BlockFill jolietExtent(GenisoimageBlockFill);
     jolietExtent.Add(JolietDotRecord);
     jolietExtent.Add(JolietDotRecord);
     for (const JolietEntry& j : joliet) {
         jolietExtent.Add(JolietRecord(j.Name.Units));
         if (j.Dir)
-            layout.JolietPathTable +=
+            figures.JolietPathTable +=
                 static_cast<Figure>(PathTableEntry(2 * std::size_t{j.Name.Units}));
     }
-    layout.IsoBlocks += extent.Blocks();
-    layout.ContinuationBlocks += continued.Blocks();
-    layout.JolietBlocks += jolietExtent.Blocks();
+    figures.IsoBlocks = extent.Blocks();
+    figures.ContinuationBlocks = continued.Blocks();
+    figures.JolietBlocks = jolietExtent.Blocks();
+}
+
+void LayDir(const ImageDir& dir, std::size_t level, Layout& layout) {
+    if (level > DeepestLevel) {
+        layout.Refusal = QT_TRANSLATE_NOOP(
+            "ImageRefusals",
+            "genisoimage takes folders at most 7 levels below the root of the image.");
+        return;
+    }
+    // A directory laid before with the same entries, in the same place, has the same figures.
+    RememberedDir* remembered = nullptr;
+    if (layout.Remembered != nullptr) {
+        const auto it = layout.Remembered->find(&dir);
+        if (it != layout.Remembered->end())
+            remembered = it->second;
+    }
+    GenisoimageDir fresh;
+    const GenisoimageDir* laid = nullptr;
+    if (remembered != nullptr && remembered->Genisoimage &&
+        remembered->Genisoimage->Root == (level == 0)) {
+        laid = &*remembered->Genisoimage;
+    } else {
+        fresh.Root = level == 0;
+        LayEntries(dir, fresh);
+        if (remembered != nullptr)
+            laid = &remembered->Genisoimage.emplace(std::move(fresh));
+        else
+            laid = &fresh;
+    }
+    const DirFigures& figures = laid->Figures;
+    if (!figures.Refusal.empty()) {
+        layout.Refusal = figures.Refusal;
+        return;
+    }
+    if (RecordOrders* orders = layout.Orders) {
+        orders->Iso.insert(orders->Iso.end(), laid->Iso.begin(), laid->Iso.end());
+        orders->Joliet.insert(orders->Joliet.end(), laid->Joliet.begin(), laid->Joliet.end());
+        orders->IsoEnd.push_back(orders->Iso.size());
+        orders->JolietEnd.push_back(orders->Joliet.size());
+    }
+    layout.IsoPathTable += figures.IsoPathTable;
+    layout.JolietPathTable += figures.JolietPathTable;
+    layout.IsoBlocks += figures.IsoBlocks;
+    layout.ContinuationBlocks += figures.ContinuationBlocks;
+    layout.JolietBlocks += figures.JolietBlocks;
     for (const ImageDir& sub : dir.Dirs) {
         LayDir(sub, level + 1, layout);
         if (!layout.Refusal.empty())
@@ -150,7 +191,7 @@ Figure PathTableSectors(Figure bytes) {
 } // namespace
 
 ToolImageSize GenisoimageImageSize(const ImageTree& tree, const PlanFacts& facts,
-                                   RecordOrders* orders) {
+                                   RecordOrders* orders, const RememberedDirs* remembered) {
     if (!facts.Refusal.empty())
         return Refused(facts.Refusal);
     if (facts.LargestFile >= 0xFFFFFFFF)
@@ -158,6 +199,7 @@ ToolImageSize GenisoimageImageSize(const ImageTree& tree, const PlanFacts& facts
                                          "genisoimage cannot store a file of 4 GiB or more."));
     Layout layout;
     layout.Orders = orders;
+    layout.Remembered = remembered;
     LayDir(tree.Root, 0, layout);
     if (!layout.Refusal.empty())
         return Refused(layout.Refusal);

@@ -381,7 +381,8 @@ IsoId XorrisoIsoId(std::string_view name, bool dir, Known known) {
 }
 
 void GenisoimageJolietName(std::string_view name, Known known, JolietName& out) {
-    out = JolietName();
+    out.Units = 0; // written over, not cleared: a name's room is large
+    out.Bytes.clear();
     if (const std::string_view head = name.substr(0, JolietLimit);
         known == Known::Ascii || IsAscii(head)) {
         AppendAsciiJoliet(out, head, Tables.JolietGenisoimage);
@@ -443,7 +444,8 @@ void AppendXorrisoJoliet(JolietName& out, const AsciiChars& points, std::size_t 
 
 template <class Points> void XorrisoJolietNameOf(const Points& points, bool dir, JolietName& out) {
     const std::size_t size = points.size();
-    out = JolietName();
+    out.Units = 0; // written over, not cleared: a name's room is large
+    out.Bytes.clear();
     const auto copy = [&](std::size_t from, std::size_t to) {
         AppendXorrisoJoliet(out, points, from, to);
     };

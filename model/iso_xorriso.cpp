@@ -35,7 +35,8 @@ struct Layout {
     std::string Refusal;
     bool Exact = true;
     const RecordOrders* Orders = nullptr; // another tool's, to start from
-    std::size_t Laid = 0;                 // directories laid so far
+    const RememberedDirs* Remembered = nullptr;
+    std::size_t Laid = 0; // directories laid so far
 };
 
 // Where another tool put the records of directory `index` (of `count` entries), ISO 9660 or
@@ -81,9 +82,14 @@ struct LinePlace {
     std::size_t JolietPath = 1; // bytes
 };
 
-void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layout) {
-    const std::size_t sourcePrefix =
-        EscapedLength(place.Source) + (!place.Source.empty() && place.Source.back() == '/' ? 0 : 1);
+// The figures of the directory's own entries at `out.Place`; `isoOrder` and `jolietOrder` are
+// the other tool's orders of its records, or empty.
+void LayEntries(const ImageDir& dir, std::span<const std::uint32_t> isoOrder,
+                std::span<const std::uint32_t> jolietOrder, XorrisoDir& out) {
+    const XorrisoPlace& place = out.Place;
+    const bool root = place.Root;
+    const std::size_t sourcePrefix = place.SourcePrefix;
+    DirFigures& figures = out.Figures;
     const std::size_t count = dir.Files.size() + dir.Dirs.size();
     std::vector<Known> known; // by place in the plan
     known.reserve(count);
@@ -91,7 +97,7 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
         bool ascii = false;
         const std::size_t name = EscapedLength(f.Name, &ascii);
         if (place.ImagePrefix + name + 1 + sourcePrefix + name > LongestLine) {
-            layout.Refusal = QT_TRANSLATE_NOOP(
+            figures.Refusal = QT_TRANSLATE_NOOP(
                 "ImageRefusals", "xorriso cannot read a path list line longer than 4094 bytes.");
             return;
         }
@@ -100,7 +106,6 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
     for (const ImageDir& d : dir.Dirs)
         known.push_back(IsAscii(d.Name) ? Known::Ascii : Known::Nothing);
     // Entries in the order the other tool recorded them, most often this tool's order too.
-    const std::size_t index = layout.Laid++;
     std::vector<IsoEntry> entries;
     entries.reserve(count);
     const auto add = [&](std::size_t k) {
@@ -112,7 +117,6 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
             entries.push_back({name, true, k, XorrisoIsoId(name, true, known[k]), false});
         }
     };
-    const std::span<const std::uint32_t> isoOrder = OrderOf(layout.Orders, false, index, count);
     if (isoOrder.empty()) {
         for (std::size_t k = 0; k < count; ++k)
             add(k);
@@ -132,7 +136,8 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
     joliet.reserve(entries.size());
     std::vector<std::size_t> recordsOf; // by place among the ISO 9660 records
     recordsOf.reserve(entries.size());
-    std::vector<std::size_t> jolietPathOf(dir.Dirs.size(), 0); // 0: not in the Joliet tree
+    std::vector<std::size_t>& jolietPathOf = out.JolietPathOf;
+    jolietPathOf.assign(dir.Dirs.size(), 0); // 0: not in the Joliet tree
     for (const IsoEntry& e : entries) {
         const std::size_t records = e.Dir ? 1 : Extents(dir.Files[e.Order].Size);
         recordsOf.push_back(records);
@@ -143,24 +148,22 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
                 continued.Add(record.Continued);
         }
         if (e.Dir)
-            layout.IsoPathTable += static_cast<Figure>(PathTableEntry(e.Id.Text.size()));
+            figures.IsoPathTable += static_cast<Figure>(PathTableEntry(e.Id.Text.size()));
     }
     const auto addJoliet = [&](std::size_t at) { // the entry of ISO 9660 record `at`
         const IsoEntry& e = entries[at];
-        JolietEntry& j = joliet.emplace_back();
+        JolietEntry j; // filled here: a new element of the vector would clear its name's room
         XorrisoJolietName(e.Original, e.Dir, known[e.Order], j.Name);
         const std::size_t path = place.JolietPath + 1 + 2 * std::size_t{j.Name.Units};
-        if (path > LongestJolietPath) {
-            joliet.pop_back();
+        if (path > LongestJolietPath)
             return;
-        }
         if (e.Dir)
             jolietPathOf[e.Order - dir.Files.size()] = path;
         j.Original = e.Original;
         j.Dir = e.Dir;
         j.Order = at;
+        joliet.push_back(j);
     };
-    const std::span<const std::uint32_t> jolietOrder = OrderOf(layout.Orders, true, index, count);
     if (place.InJoliet && jolietOrder.empty()) {
         for (std::size_t at = 0; at < entries.size(); ++at)
             addJoliet(at);
@@ -179,13 +182,56 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
         for (std::size_t k = 0; k < recordsOf[j.Order]; ++k)
             jolietExtent.Add(JolietRecord(j.Name.Units));
         if (j.Dir)
-            layout.JolietPathTable +=
+            figures.JolietPathTable +=
                 static_cast<Figure>(PathTableEntry(2 * std::size_t{j.Name.Units}));
     }
-    layout.IsoBlocks += extent.Blocks();
-    layout.ContinuationBlocks += continued.Blocks();
+    figures.IsoBlocks = extent.Blocks();
+    figures.ContinuationBlocks = continued.Blocks();
     if (place.InJoliet)
-        layout.JolietBlocks += jolietExtent.Blocks();
+        figures.JolietBlocks = jolietExtent.Blocks();
+}
+
+void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layout) {
+    XorrisoPlace at;
+    at.ImagePrefix = place.ImagePrefix;
+    at.SourcePrefix =
+        EscapedLength(place.Source) + (!place.Source.empty() && place.Source.back() == '/' ? 0 : 1);
+    at.JolietPath = place.JolietPath;
+    at.InJoliet = place.InJoliet;
+    at.Root = root;
+    const std::size_t index = layout.Laid++;
+    // A directory laid before with the same entries, in the same place, has the same figures.
+    RememberedDir* remembered = nullptr;
+    if (layout.Remembered != nullptr) {
+        const auto it = layout.Remembered->find(&dir);
+        if (it != layout.Remembered->end())
+            remembered = it->second;
+    }
+    XorrisoDir fresh;
+    const XorrisoDir* laid = nullptr;
+    if (remembered != nullptr && remembered->Xorriso && remembered->Xorriso->Place == at) {
+        laid = &*remembered->Xorriso;
+    } else {
+        const std::size_t count = dir.Files.size() + dir.Dirs.size();
+        fresh.Place = at;
+        LayEntries(dir, OrderOf(layout.Orders, false, index, count),
+                   OrderOf(layout.Orders, true, index, count), fresh);
+        if (remembered != nullptr)
+            laid = &remembered->Xorriso.emplace(std::move(fresh));
+        else
+            laid = &fresh;
+    }
+    const DirFigures& figures = laid->Figures;
+    if (!figures.Refusal.empty()) {
+        layout.Refusal = figures.Refusal;
+        return;
+    }
+    layout.IsoPathTable += figures.IsoPathTable;
+    layout.JolietPathTable += figures.JolietPathTable;
+    const std::vector<std::size_t>& jolietPathOf = laid->JolietPathOf;
+    layout.IsoBlocks += figures.IsoBlocks;
+    layout.ContinuationBlocks += figures.ContinuationBlocks;
+    layout.JolietBlocks += figures.JolietBlocks;
     for (std::size_t k = 0; k < dir.Dirs.size(); ++k) {
         const ImageDir& sub = dir.Dirs[k];
         LinePlace inner;
@@ -222,11 +268,12 @@ Figure Sectors(Figure bytes) {
 } // namespace
 
 ToolImageSize XorrisoImageSize(const ImageTree& tree, const PlanFacts& facts,
-                               const RecordOrders* orders) {
+                               const RecordOrders* orders, const RememberedDirs* remembered) {
     if (!facts.Refusal.empty())
         return Refused(facts.Refusal);
     Layout layout;
     layout.Orders = orders;
+    layout.Remembered = remembered;
     LinePlace root;
     root.Source = tree.Root.Source.empty() ? tree.Base : tree.Root.Source;
     LayDir(tree.Root, root, true, layout);

@@ -27,16 +27,14 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
 std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& folders,
                                                 PlanScanCache& cache,
                                                 const Interruption& interrupted) {
-    // Reading the folders is what takes the time: read them one by one, so that a
-    // newer plan or the end of the program need not wait for all of them. The
-    // tree then finds them read.
-    for (const std::string& folder : folders) {
-        if (interrupted())
-            return std::nullopt;
+    // Reading the folders is what takes the time: a newer plan or the end of the
+    // program waits for the folders being read, not for all of them. The tree then
+    // finds them read.
+    std::vector<std::string> absolute;
+    for (const std::string& folder : folders)
         if (!folder.empty() && folder.front() == '/')
-            cache.Files(folder);
-    }
-    if (interrupted())
+            absolute.push_back(folder);
+    if (!cache.ReadFolders(absolute, interrupted) || interrupted())
         return std::nullopt;
     ImageFigures figures;
     figures.Folders = folders;
@@ -44,7 +42,7 @@ std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& 
     std::vector<std::string> sources;
     CollectSources(figures.Tree.Root, sources);
     cache.Keep(sources);
-    figures.Size = ComputeImageSize(figures.Tree);
+    figures.Size = ComputeImageSize(figures.Tree, &cache.SizeMemo());
     return figures;
 }
 

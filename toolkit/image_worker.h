@@ -30,7 +30,8 @@ struct ImageFigures {
     std::string Failure; // not empty: the figures could not be computed, and why
 };
 
-// True once the computation under way is no longer wanted.
+// True once the computation under way is no longer wanted. The folders' reading
+// threads ask it, several at once.
 using Interruption = std::function<bool()>;
 // Computes the figures of `folders` on the worker thread, with the files
 // `cache` keeps; gives up (nothing) when `interrupted` says so. May throw: the
@@ -39,9 +40,9 @@ using ImageComputation = std::function<std::optional<ImageFigures>(
     const std::vector<std::string>& folders, PlanScanCache& cache,
     const Interruption& interrupted)>;
 
-// The program's computation: each folder read (checking for an interruption
-// between two), BuildImageTree, then ComputeImageSize. The cache keeps the
-// folders of this plan only.
+// The program's computation: the folders read, a few at a time (checking for an
+// interruption before each), BuildImageTree, then ComputeImageSize with the
+// cache's memo. The cache keeps the folders of this plan only.
 std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& folders,
                                                 PlanScanCache& cache,
                                                 const Interruption& interrupted);

@@ -1,12 +1,15 @@
 // The image size of a plan of 100,000 files: 250 folders of 400 files with names as cameras,
 // music and office programs give them (some longer than either tool's identifiers, some with
-// accents), in an image tree built once in memory.
+// accents), in an image tree built once in memory: sized from nothing, sized again with what the
+// last computation remembered (as the window does after a change of the plan), and with one
+// folder's files changed between two computations.
 
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "model/image_size.h"
 
@@ -67,16 +70,21 @@ ImageTree Plan() {
     return tree;
 }
 
-void BM_ComputeImageSize100k(benchmark::State& state) {
-    const ImageTree tree = Plan();
-    // Both tools write this plan: no refusal cuts the work short.
-    const ImageSize first = ComputeImageSize(tree);
+// Both tools write this plan: no refusal cuts the work short.
+bool BothWrite(benchmark::State& state, const ImageSize& size) {
     for (const ImageTool tool : ImageTools) {
-        if (!first.For(tool).Writable || !first.For(tool).Exact) {
+        if (!size.For(tool).Writable || !size.For(tool).Exact) {
             state.SkipWithError("a tool refuses the plan or its figure is not exact");
-            return;
+            return false;
         }
     }
+    return true;
+}
+
+void BM_ComputeImageSize100k(benchmark::State& state) {
+    const ImageTree tree = Plan();
+    if (!BothWrite(state, ComputeImageSize(tree)))
+        return;
     for (auto _ : state) {
         ImageSize size = ComputeImageSize(tree);
         benchmark::DoNotOptimize(size);
@@ -84,6 +92,40 @@ void BM_ComputeImageSize100k(benchmark::State& state) {
     state.counters["files"] = 100000;
 }
 BENCHMARK(BM_ComputeImageSize100k)->Unit(benchmark::kMillisecond);
+
+void BM_ComputeImageSize100kRemembered(benchmark::State& state) {
+    const ImageTree tree = Plan();
+    ImageSizeMemo memo;
+    const ImageSize first = ComputeImageSize(tree, &memo);
+    if (!BothWrite(state, first))
+        return;
+    for (auto _ : state) {
+        ImageSize size = ComputeImageSize(tree, &memo);
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["files"] = 100000;
+}
+BENCHMARK(BM_ComputeImageSize100kRemembered)->Unit(benchmark::kMillisecond);
+
+// One folder gains a file, or loses it again, between two computations.
+void BM_ComputeImageSize100kOneFolderChanged(benchmark::State& state) {
+    ImageTree tree = Plan();
+    ImageSizeMemo memo;
+    if (!BothWrite(state, ComputeImageSize(tree, &memo)))
+        return;
+    std::vector<ImageFile>& files = tree.Root.Dirs[125].Files;
+    const ImageFile added{"A file added since.txt", 1000, 2, 1};
+    for (auto _ : state) {
+        if (files.back() == added)
+            files.pop_back();
+        else
+            files.push_back(added);
+        ImageSize size = ComputeImageSize(tree, &memo);
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["files"] = 100000;
+}
+BENCHMARK(BM_ComputeImageSize100kOneFolderChanged)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -9,8 +9,10 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -84,29 +86,44 @@ void BM_Find(benchmark::State& state) {
 }
 BENCHMARK(BM_Find)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Every folder read again (as after Load) and the image sized.
+// Every folder read again and the image sized, as the window does when it reads the plan again
+// (Rescan): the folders' files are read, four folders at a time, and the layout of a directory
+// whose entries came back the same is the one worked out last time.
 void BM_RescanAndSize(benchmark::State& state) {
     tolvane::PlanScanCache cache;
+    tolvane::ComputeImageSize(tolvane::BuildImageTree(Plan().Folders(), cache), &cache.SizeMemo());
     for (auto _ : state) {
         cache.MarkAllStale();
         const tolvane::ImageTree tree = tolvane::BuildImageTree(Plan().Folders(), cache);
-        benchmark::DoNotOptimize(tolvane::ComputeImageSize(tree));
+        benchmark::DoNotOptimize(tolvane::ComputeImageSize(tree, &cache.SizeMemo()));
     }
 }
 BENCHMARK(BM_RescanAndSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The same with nothing known before: every folder read and every directory laid out (a plan
+// just loaded).
+void BM_FirstScanAndSize(benchmark::State& state) {
+    for (auto _ : state) {
+        tolvane::PlanScanCache cache;
+        const tolvane::ImageTree tree = tolvane::BuildImageTree(Plan().Folders(), cache);
+        benchmark::DoNotOptimize(tolvane::ComputeImageSize(tree, &cache.SizeMemo()));
+    }
+}
+BENCHMARK(BM_FirstScanAndSize)->Unit(benchmark::kMillisecond)->UseRealTime();
+
 // The folders unchanged since they were read (as after Add or Remove): each folder's own state
-// is looked at, and the image sized.
+// is looked at, and the image sized with what the last computation remembered.
 void BM_CachedPlanAndSize(benchmark::State& state) {
     tolvane::PlanScanCache cache;
-    tolvane::BuildImageTree(Plan().Folders(), cache);
+    tolvane::ComputeImageSize(tolvane::BuildImageTree(Plan().Folders(), cache), &cache.SizeMemo());
     for (auto _ : state) {
         const tolvane::ImageTree tree = tolvane::BuildImageTree(Plan().Folders(), cache);
-        benchmark::DoNotOptimize(tolvane::ComputeImageSize(tree));
+        benchmark::DoNotOptimize(tolvane::ComputeImageSize(tree, &cache.SizeMemo()));
     }
 }
 BENCHMARK(BM_CachedPlanAndSize)->Unit(benchmark::kMillisecond)->UseRealTime();
 
+// The image of a tree in memory sized from nothing.
 void BM_SizeOnly(benchmark::State& state) {
     for (auto _ : state)
         benchmark::DoNotOptimize(tolvane::ComputeImageSize(Plan().Tree()));
@@ -130,6 +147,42 @@ void BM_XorrisoPrintSize(benchmark::State& state) {
 }
 BENCHMARK(BM_XorrisoPrintSize)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
+// Keeps each benchmark's real time (the median of its repetitions where there are some), to
+// print the figures against their yardsticks measured in the same run.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    // In colour on a terminal alone, as the library's own reporter.
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) ? OO_Defaults : OO_Tabular) {}
+    void ReportRuns(const std::vector<Run>& runs) override {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.error_occurred)
+                continue;
+            const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
+            if (run.run_type == Run::RT_Iteration || median)
+                times_[run.run_name.function_name] = run.GetAdjustedRealTime(); // milliseconds
+        }
+    }
+    void PrintRatios() const {
+        std::printf("\nIn this run:\n");
+        Ratio("BM_RescanAndSize", "BM_Find", "of find");
+        Ratio("BM_FirstScanAndSize", "BM_Find", "of find");
+        for (const char* tool : {"BM_GenisoimagePrintSize", "BM_XorrisoPrintSize"})
+            for (const char* ours :
+                 {"BM_FirstScanAndSize", "BM_RescanAndSize", "BM_CachedPlanAndSize"})
+                Ratio(tool, ours, "times");
+    }
+
+private:
+    void Ratio(const std::string& figure, const std::string& yardstick, const char* as) const {
+        const auto a = times_.find(figure), b = times_.find(yardstick);
+        if (a != times_.end() && b != times_.end() && b->second > 0)
+            std::printf("  %-24s %9.1f ms = %6.2f %s %s (%.1f ms)\n", figure.c_str(), a->second,
+                        a->second / b->second, as, yardstick.c_str(), b->second);
+    }
+    std::map<std::string, double> times_;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -137,7 +190,9 @@ int main(int argc, char** argv) {
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;
     Plan();
-    benchmark::RunSpecifiedBenchmarks();
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
     benchmark::Shutdown();
     return 0;
 }

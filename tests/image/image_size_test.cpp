@@ -110,6 +110,129 @@ TEST(ImageSize, StoresEachFileOnceAmongManyReachedTwice) {
     }
 }
 
+// --- remembered layouts -------------------------------------------------------------------
+
+void ExpectSameSize(const ImageSize& got, const ImageSize& fresh) {
+    EXPECT_EQ(got.Directories, fresh.Directories);
+    EXPECT_EQ(got.Files, fresh.Files);
+    for (const ImageTool tool : ImageTools) {
+        SCOPED_TRACE(ImageToolName(tool));
+        const ToolImageSize &a = got.For(tool), &b = fresh.For(tool);
+        EXPECT_EQ(a.Writable, b.Writable);
+        EXPECT_EQ(a.Reason, b.Reason);
+        EXPECT_EQ(a.Sectors, b.Sectors);
+        EXPECT_EQ(a.FileSystemSectors, b.FileSystemSectors);
+        EXPECT_EQ(a.Exact, b.Exact);
+    }
+}
+
+// Names of a few pieces that both tools map alike, so that clashes abound.
+std::string ClashingName(std::mt19937& random) {
+    static const char* const pieces[] = {"a",       "A",   ".", "_",
+                                         ";1",      "~",   " ", "\xc3\xa9",
+                                         ".tar.gz", "x.c", "1", "Track of a long album name",
+                                         "\\",      "="};
+    std::string name;
+    for (auto n = 1 + random() % 6; n > 0; --n)
+        name += pieces[random() % std::size(pieces)];
+    return name == "." ? "dot" : name;
+}
+
+void AllDirs(ImageDir& dir, std::vector<ImageDir*>& all) {
+    all.push_back(&dir);
+    for (ImageDir& sub : dir.Dirs)
+        AllDirs(sub, all);
+}
+
+TEST(ImageSizeMemo, GivesTheFreshFiguresThroughChangesOfThePlan) {
+    // A plan changed at random, step by step, in what a directory's layout depends on: its
+    // files' names and sizes, its sub-directories (one of them emptied), its depth, the length
+    // of its path list lines, folders that leave the plan.
+    std::mt19937 random(20261222);
+    ImageTree tree;
+    tree.Base = "/p";
+    tree.Root.Source = "/p";
+    std::uint64_t inode = 1;
+    const auto fill = [&](ImageDir& dir, int files) {
+        for (int i = 0; i < files; ++i)
+            dir.Files.push_back(
+                {ClashingName(random), static_cast<Figure>(random() % 100000), 1, inode++});
+    };
+    for (int d = 0; d < 6; ++d) {
+        ImageDir& dir = tree.Root.Dirs.emplace_back();
+        dir.Name = "folder " + std::to_string(d);
+        dir.Source = "/p/" + dir.Name;
+        fill(dir, 30);
+        ImageDir& sub = dir.Dirs.emplace_back();
+        sub.Name = "inner";
+        sub.Source = dir.Source + "/inner";
+        fill(sub, 12);
+    }
+    const std::vector<void (*)(ImageTree&, ImageDir&, std::mt19937&)> changes = {
+        [](ImageTree&, ImageDir& d, std::mt19937& r) {
+            if (!d.Files.empty())
+                d.Files[r() % d.Files.size()].Name = ClashingName(r);
+        },
+        [](ImageTree&, ImageDir& d, std::mt19937& r) {
+            if (!d.Files.empty())
+                d.Files[r() % d.Files.size()].Size += Figure{5} << 30; // more extents
+        },
+        [](ImageTree&, ImageDir& d, std::mt19937& r) {
+            if (!d.Files.empty())
+                d.Files.erase(d.Files.begin() + static_cast<long>(r() % d.Files.size()));
+        },
+        [](ImageTree&, ImageDir& d, std::mt19937&) {
+            if (!d.Dirs.empty())
+                d.Dirs.back().Files.clear();
+        },
+        [](ImageTree&, ImageDir& d, std::mt19937&) { d.Name += std::string(300, 'q'); },
+        [](ImageTree&, ImageDir& d, std::mt19937&) { d.Source += std::string(900, 's'); },
+        [](ImageTree& t, ImageDir&, std::mt19937&) {
+            // One level deeper: the root's directory is no longer the root.
+            ImageDir root = std::move(t.Root);
+            t.Root = ImageDir();
+            t.Root.Dirs.push_back(std::move(root));
+            t.Root.Dirs.back().Name = "deeper";
+        },
+        [](ImageTree& t, ImageDir&, std::mt19937& r) {
+            if (t.Root.Dirs.size() > 1)
+                t.Root.Dirs.erase(t.Root.Dirs.begin() +
+                                  static_cast<long>(r() % t.Root.Dirs.size()));
+        },
+    };
+    ImageSizeMemo memo;
+    ExpectSameSize(ComputeImageSize(tree, &memo), ComputeImageSize(tree));
+    EXPECT_GT(memo.Size(), 0U);
+    for (int step = 0; step < 300 && !HasFailure(); ++step) {
+        std::vector<ImageDir*> all;
+        AllDirs(tree.Root, all);
+        const std::size_t change = random() % changes.size();
+        changes[change](tree, *all[random() % all.size()], random);
+        SCOPED_TRACE("step " + std::to_string(step) + ", change " + std::to_string(change));
+        const ImageSize fresh = ComputeImageSize(tree);
+        ExpectSameSize(ComputeImageSize(tree, &memo), fresh);
+        ExpectSameSize(ComputeImageSize(tree, &memo), fresh);
+    }
+}
+
+TEST(ImageSizeMemo, ForgetsTheFoldersThatLeftThePlan) {
+    ImageTree tree;
+    tree.Base = "/p";
+    for (const char* name : {"a", "b"}) {
+        ImageDir& dir = tree.Root.Dirs.emplace_back();
+        dir.Name = name;
+        dir.Source = std::string("/p/") + name;
+        for (int i = 0; i < 20; ++i)
+            dir.Files.push_back({"file " + std::to_string(i), 100, 1, 0});
+    }
+    ImageSizeMemo memo;
+    ComputeImageSize(tree, &memo);
+    EXPECT_EQ(memo.Size(), 2U);
+    tree.Root.Dirs.pop_back();
+    ComputeImageSize(tree, &memo);
+    EXPECT_EQ(memo.Size(), 1U);
+}
+
 TEST(ImageSize, ToolNames) {
     EXPECT_EQ(ImageToolName(ImageTool::Genisoimage), "genisoimage");
     EXPECT_EQ(ImageToolName(ImageTool::Xorriso), "xorriso");

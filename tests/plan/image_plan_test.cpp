@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <filesystem>
 #include <limits>
 #include <string>
@@ -189,6 +190,48 @@ TEST(PlanScanCache, ReadsAgainWhenTheFolderChangedOrWasMarkedStale) {
     cache.Keep({});
     WriteFile(t / "f/c", "");
     EXPECT_EQ(cache.Files(t / "f").Files.size(), 1u);
+}
+
+TEST(PlanScanCache, ReadsManyFoldersAtOnceAsOneByOne) {
+    // 40 folders, one of them stale with a file grown in place, one gone; then a plan read
+    // with an interruption after a few folders keeps what it read.
+    TempDir t;
+    std::vector<std::string> folders;
+    for (int f = 0; f < 40; ++f) {
+        const std::string folder = t / ("f" + std::to_string(f));
+        ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+        for (int i = 0; i <= f % 7; ++i)
+            WriteFile(folder + "/file " + std::to_string(i), std::string(i * 100, 'x'));
+        folders.push_back(folder);
+    }
+    folders.push_back(t / "gone");
+    folders.push_back(folders.front()); // listed twice
+    PlanScanCache cache;
+    ASSERT_TRUE(cache.ReadFolders(folders));
+    WriteFile(folders[3] + "/file 0", "grown");
+    cache.MarkStale(folders[3]);
+    ASSERT_TRUE(cache.ReadFolders(folders));
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        const FolderFiles alone = ReadFolderFiles(folder);
+        const FolderFiles& kept = cache.Files(folder);
+        EXPECT_EQ(kept.Files, alone.Files);
+        EXPECT_EQ(kept.Readable, alone.Readable);
+    }
+    const std::vector<ImageFile>& third = cache.Files(folders[3]).Files;
+    const auto grown = std::find_if(third.begin(), third.end(),
+                                    [](const ImageFile& f) { return f.Name == "file 0"; });
+    ASSERT_NE(grown, third.end());
+    EXPECT_EQ(grown->Size, 5);
+
+    PlanScanCache interrupted;
+    std::atomic<int> asked = 0;
+    EXPECT_FALSE(interrupted.ReadFolders(folders, [&] { return ++asked > 5; }));
+    EXPECT_GE(asked, 6);
+    EXPECT_LE(asked, 5 + 4) << "each reading thread stops at its next folder";
+    // What it read stands; the rest is read when asked for.
+    for (const std::string& folder : folders)
+        EXPECT_EQ(interrupted.Files(folder).Files, ReadFolderFiles(folder).Files);
 }
 
 } // namespace
