@@ -28,22 +28,24 @@ void ReserveRow(std::vector<ScanRow>& rows, Figure limit, std::size_t expected) 
     rows.reserve(std::min(most, wanted));
 }
 
-bool TakeEntry(ScanResult& result, std::string name, Figure size) {
+bool TakeEntry(ScanResult& result, std::string_view name, Figure size) {
     if (name.empty() || name == "." || name == "..")
         return true;
-    try {
-        const Figure bytes = CheckedAdd(result.FolderBytes, size);
-        const Figure sectors = SectorsForSize(size);
-        const Figure folderSectors = CheckedAdd(result.FolderSectors, sectors);
-        const Figure count = CheckedAdd(result.FileCount, 1);
-        result.FolderBytes = bytes;
-        result.FolderSectors = folderSectors;
-        result.FileCount = count;
-        result.Rows.push_back({std::move(name), size, sectors});
-        return true;
-    } catch (const IntegerOverflow&) {
+    // The sums are checked as CheckedAdd checks them, without an exception for the one entry
+    // that ends a scan.
+    const Figure sectors = SectorsForSize(size);
+    Figure bytes = 0;
+    Figure folderSectors = 0;
+    Figure count = 0;
+    if (__builtin_add_overflow(result.FolderBytes, size, &bytes) ||
+        __builtin_add_overflow(result.FolderSectors, sectors, &folderSectors) ||
+        __builtin_add_overflow(result.FileCount, Figure{1}, &count))
         return false;
-    }
+    result.Rows.emplace_back(std::string(name), size, sectors);
+    result.FolderBytes = bytes;
+    result.FolderSectors = folderSectors;
+    result.FileCount = count;
+    return true;
 }
 
 bool AsksToRescan(Figure fileCount, Figure maxFiles) {
@@ -56,8 +58,8 @@ bool AsksAgainAfterRescan(Figure fileCount, Figure maxFiles) {
 
 ScanResult ScanFolderFiles(const std::string& folder, Figure maxFiles) {
     FolderSearch search(folder);
-    return ScanEntries([&](FolderEntry& e) { return search.Next(e); }, maxFiles,
-                       EstimateFolderEntries(folder));
+    return ScanEntries<FolderEntryView>([&](FolderEntryView& e) { return search.Next(e); },
+                                        maxFiles, EstimateFolderEntries(folder));
 }
 
 } // namespace tolvane

@@ -207,10 +207,18 @@ TEST(FolderScan, SparseFilesOfThreeGiBKeepTheirFullSize) {
 TEST(FolderScan, HundredThousandFiles) {
     TempDir dir;
     constexpr int n = 100000;
-    for (int i = 0; i < n; ++i)
-        WriteFile(dir / ("f" + std::to_string(i)), i % 3 == 0 ? "abc" : "");
+    // Short names and some too long to sit inside a string: each row keeps its own name, also
+    // once the search has read on past it.
+    std::map<std::string, Figure> expected;
+    for (int i = 0; i < n; ++i) {
+        const std::string name =
+            (i % 5 == 0 ? "a-name-longer-than-a-short-string-" : "f") + std::to_string(i);
+        WriteFile(dir / name, i % 3 == 0 ? "abc" : "");
+        expected[name] = i % 3 == 0 ? 3 : 0;
+    }
     const ScanResult all = ScanFolderFiles(dir.Path(), 999999999);
     EXPECT_EQ(all.FileCount, n);
+    EXPECT_TRUE(SizesByName(all) == expected);
     EXPECT_EQ(all.FolderBytes, 3 * ((n + 2) / 3));
     EXPECT_EQ(all.FolderSectors, (n + 2) / 3);
     EXPECT_EQ(ScanFolderFiles(dir.Path(), 3000).FileCount, 3002);
