@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <iterator>
 #include <limits>
+#include <utility>
 
 #include "platform/folder_estimate.h"
 #include "platform/huge_pages.h"
@@ -53,7 +54,11 @@ bool TakeEntry(ScanResult& result, std::string_view name, Figure size) {
         __builtin_add_overflow(result.FolderSectors, sectors, &folderSectors) ||
         __builtin_add_overflow(result.FileCount, Figure{1}, &count))
         return false;
-    result.Rows.emplace_back(std::string(name), size, sectors);
+    std::string copy(name);
+    ScanRow& row = result.Rows.emplace_back();
+    row.Name = std::move(copy);
+    row.Size = size;
+    row.Sectors = sectors;
     result.FolderBytes = bytes;
     result.FolderSectors = folderSectors;
     result.FileCount = count;

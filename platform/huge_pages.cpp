@@ -16,12 +16,14 @@ void AdviseHugePages(void* data, std::size_t bytes) {
     if (pageSize <= 0)
         return;
     // madvise takes whole pages: the ones that lie entirely inside the block.
-    const auto page = static_cast<std::uintptr_t>(pageSize);
+    const auto page = static_cast<std::size_t>(pageSize);
     const auto start = reinterpret_cast<std::uintptr_t>(data);
-    const std::uintptr_t begin = (start + page - 1) & ~(page - 1);
-    const std::uintptr_t end = (start + bytes) & ~(page - 1);
-    if (end > begin)
-        (void)::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+    const std::size_t skip = (page - start % page) % page;
+    if (bytes <= skip)
+        return;
+    const std::size_t length = (bytes - skip) / page * page;
+    if (length > 0)
+        (void)::madvise(static_cast<char*>(data) + skip, length, MADV_HUGEPAGE);
 }
 
 } // namespace tolvane
