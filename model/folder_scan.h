@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/figures.h"
@@ -28,25 +29,28 @@ struct ScanResult {
 // MaxFiles + 2; at least 1 (the first entry is always taken).
 Figure ScanLimit(Figure maxFiles);
 
-// Adds one entry to `result`. An entry named "", "." or ".." is skipped (true). Returns false
-// when a sum would leave the range: the entry is then not counted and the scan must stop.
-bool TakeEntry(ScanResult& result, std::string name, Figure size);
+// Adds one entry to `result`, its name copied into a row of its own. An entry named "", "." or
+// ".." is skipped (true). Returns false when a sum would leave the range: the entry is then not
+// counted and the scan must stop.
+bool TakeEntry(ScanResult& result, std::string_view name, Figure size);
 
 // Makes room for one more row when `rows` is full, never for more than `limit` rows: the first
 // room is for `expected` rows (a hint, at most a few million) or a small start, and then it
 // doubles. So a large MaxFiles costs nothing until the files are there.
 void ReserveRow(std::vector<ScanRow>& rows, Figure limit, std::size_t expected = 0);
 
-// Takes entries from `next(FolderEntry&)` (false: no more) up to ScanLimit(maxFiles), and never
-// asks again once it said there are no more. `expected` is how many entries are likely to come.
-template <class Next>
+// Takes entries from `next(Entry&)` (false: no more; Entry is FolderEntry or FolderEntryView) up
+// to ScanLimit(maxFiles), and never asks again once it said there are no more. `expected` is how
+// many entries are likely to come.
+template <class Entry = FolderEntry, class Next>
 ScanResult ScanEntries(Next&& next, Figure maxFiles, std::size_t expected = 0) {
     ScanResult result;
     const Figure limit = ScanLimit(maxFiles);
-    FolderEntry entry;
+    Entry entry;
     for (Figure taken = 0; taken < limit && next(entry); ++taken) {
-        ReserveRow(result.Rows, limit, expected);
-        if (!TakeEntry(result, std::move(entry.Name), entry.Size))
+        if (result.Rows.size() == result.Rows.capacity())
+            ReserveRow(result.Rows, limit, expected);
+        if (!TakeEntry(result, entry.Name, entry.Size))
             break;
     }
     return result;

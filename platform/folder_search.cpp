@@ -20,13 +20,14 @@ bool IsDotOrDotDot(const char* name) {
 enum class Kind { Folder, File, Gone };
 
 // What a directory entry is, following links, and its size and identity when it is a file.
-Kind Classify(int dirFd, const dirent* e, FolderEntry& entry) {
+Kind Classify(int dirFd, const dirent* e, FolderEntryView& entry) {
     entry.Size = 0;
     entry.Device = entry.Inode = 0;
     entry.Regular = false;
     if (e->d_type == DT_DIR)
         return Kind::Folder;
-    struct stat st {};
+    // Read only after a call that filled it: no need to clear it once per entry.
+    struct stat st;
     if (::fstatat(dirFd, e->d_name, &st, 0) == 0) {
         if (S_ISDIR(st.st_mode))
             return Kind::Folder;
@@ -49,7 +50,9 @@ Kind Classify(int dirFd, const dirent* e, FolderEntry& entry) {
 
 FolderSearch::FolderSearch(const std::string& folder) {
     dir_ = ::opendir(folder.c_str());
-    if (!dir_)
+    if (dir_)
+        fd_ = ::dirfd(dir_);
+    else
         error_ = errno;
 }
 
@@ -58,23 +61,35 @@ FolderSearch::~FolderSearch() {
         ::closedir(dir_);
 }
 
-bool FolderSearch::Next(FolderEntry& entry) {
+bool FolderSearch::Next(FolderEntryView& entry) {
     if (!dir_)
         return false;
-    const int fd = ::dirfd(dir_);
     while (const dirent* e = ::readdir(dir_)) {
         if (IsDotOrDotDot(e->d_name))
             continue;
-        if (Classify(fd, e, entry) != Kind::File)
+        if (Classify(fd_, e, entry) != Kind::File)
             continue;
-        entry.Name.assign(e->d_name);
+        entry.Name = e->d_name;
         return true;
     }
     // End of the folder (or a read error, which ends it too): close now so that further calls
     // cost nothing.
     ::closedir(dir_);
     dir_ = nullptr;
+    fd_ = -1;
     return false;
+}
+
+bool FolderSearch::Next(FolderEntry& entry) {
+    FolderEntryView view;
+    if (!Next(view))
+        return false;
+    entry.Name.assign(view.Name);
+    entry.Size = view.Size;
+    entry.Device = view.Device;
+    entry.Inode = view.Inode;
+    entry.Regular = view.Regular;
+    return true;
 }
 
 std::vector<std::string> ListSubFolders(const std::string& folder, bool withHidden) {
@@ -89,7 +104,7 @@ std::vector<std::string> ListSubFolders(const std::string& folder, bool withHidd
         // Only a link, or an entry of no known type, needs a look at what it is.
         if (e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
             continue;
-        FolderEntry unused;
+        FolderEntryView unused;
         if (Classify(fd, e, unused) == Kind::Folder)
             names.emplace_back(e->d_name);
     }

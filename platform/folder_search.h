@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace tolvane {
@@ -17,6 +18,16 @@ struct FolderEntry {
     std::uint64_t Device = 0; // the identity of what it points to; both 0 for a broken link
     std::uint64_t Inode = 0;
     bool Regular = false; // what it points to is a regular file (not a device, pipe or socket)
+};
+
+// The same facts with the name left where the search read it: valid until the search is asked
+// again or goes. For a caller that copies the name once into a place of its own.
+struct FolderEntryView {
+    std::string_view Name;
+    std::int64_t Size = 0;
+    std::uint64_t Device = 0;
+    std::uint64_t Inode = 0;
+    bool Regular = false;
 };
 
 // A folder's own identity and times: a change of any of them means its entries changed.
@@ -39,12 +50,14 @@ public:
     // The next entry that is not a directory; false once the folder is exhausted, and from then
     // on without touching the file system again.
     bool Next(FolderEntry& entry);
+    bool Next(FolderEntryView& entry);
 
     // The errno of a failed open, or 0.
     int Error() const { return error_; }
 
 private:
     DIR* dir_ = nullptr;
+    int fd_ = -1; // dir_'s descriptor
     int error_ = 0;
 };
 

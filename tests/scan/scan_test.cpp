@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <limits>
 #include <map>
 #include <string>
@@ -42,6 +44,21 @@ struct FakeSearch {
         return true;
     }
 };
+
+// The flags /proc/self/smaps gives the mapping that holds `address`; "" when none does.
+std::string MappingFlags(const void* address) {
+    const auto at = reinterpret_cast<std::uintptr_t>(address);
+    std::ifstream smaps("/proc/self/smaps");
+    bool holds = false;
+    for (std::string line; std::getline(smaps, line);) {
+        unsigned long long from = 0, to = 0;
+        if (std::sscanf(line.c_str(), "%llx-%llx ", &from, &to) == 2)
+            holds = from <= at && at < to;
+        else if (holds && line.rfind("VmFlags:", 0) == 0)
+            return line.substr(8) + " ";
+    }
+    return "";
+}
 
 std::map<std::string, Figure> SizesByName(const ScanResult& r) {
     std::map<std::string, Figure> m;
@@ -113,6 +130,21 @@ TEST(ScanCore, RoomGrowsWithTheFilesNotWithMaxFiles) {
         EXPECT_EQ(r.Rows.size(), std::min<std::size_t>(c.available, ScanLimit(c.maxFiles)));
         EXPECT_GE(r.Rows.capacity(), c.leastRoom) << c.what;
         EXPECT_LE(r.Rows.capacity(), c.mostRoom) << c.what;
+    }
+}
+
+TEST(ScanCore, LargeRoomIsAdvisedForHugePages) {
+    if (!std::filesystem::exists("/sys/kernel/mm/transparent_hugepage/enabled"))
+        GTEST_SKIP() << "no transparent huge pages here";
+    constexpr std::size_t n = 300000; // some 14 MB of rows
+    for (const std::size_t expected : {n, std::size_t{0}}) {
+        FakeSearch s{std::vector<Figure>(n, 1)};
+        const ScanResult r = ScanEntries(s, 999999999, expected);
+        ASSERT_EQ(r.Rows.size(), n);
+        // The middle of the room: its first page is only partly the room's and is left out.
+        EXPECT_NE(MappingFlags(r.Rows.data() + r.Rows.capacity() / 2).find(" hg "),
+                  std::string::npos)
+            << (expected ? "reserved from the hint" : "grown by doubling");
     }
 }
 
@@ -207,10 +239,18 @@ TEST(FolderScan, SparseFilesOfThreeGiBKeepTheirFullSize) {
 TEST(FolderScan, HundredThousandFiles) {
     TempDir dir;
     constexpr int n = 100000;
-    for (int i = 0; i < n; ++i)
-        WriteFile(dir / ("f" + std::to_string(i)), i % 3 == 0 ? "abc" : "");
+    // Short names and some too long to sit inside a string: each row keeps its own name, also
+    // once the search has read on past it.
+    std::map<std::string, Figure> expected;
+    for (int i = 0; i < n; ++i) {
+        const std::string name =
+            (i % 5 == 0 ? "a-name-longer-than-a-short-string-" : "f") + std::to_string(i);
+        WriteFile(dir / name, i % 3 == 0 ? "abc" : "");
+        expected[name] = i % 3 == 0 ? 3 : 0;
+    }
     const ScanResult all = ScanFolderFiles(dir.Path(), 999999999);
     EXPECT_EQ(all.FileCount, n);
+    EXPECT_TRUE(SizesByName(all) == expected);
     EXPECT_EQ(all.FolderBytes, 3 * ((n + 2) / 3));
     EXPECT_EQ(all.FolderSectors, (n + 2) / 3);
     EXPECT_EQ(ScanFolderFiles(dir.Path(), 3000).FileCount, 3002);
