@@ -1,6 +1,8 @@
 # Sourced by the scripts that run the program on a real X server. start_xvfb starts Xvfb on a
 # free display (1600x1200, 24 bits, no TCP, no access control) and exports DISPLAY; stop_xvfb
-# ends it. Both work on the variable xvfb_pid.
+# ends it. Both work on the variable xvfb_pid. The tests that use it share the CTest resource lock
+# "xvfb": with several X servers starting and stopping at once under load, a program was once
+# refused by the display its own server had just reported.
 
 start_xvfb() {
   local fifo display
