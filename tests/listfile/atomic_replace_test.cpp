@@ -3,15 +3,10 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,6 +14,7 @@
 #include "model/list_file_name.h"
 #include "platform/atomic_file.h"
 #include "platform/io_error.h"
+#include "tests/support/killed_write.h"
 #include "tests/support/list_printers.h"
 #include "tests/support/temp_dir.h"
 
@@ -26,6 +22,7 @@ namespace tolvane {
 namespace {
 
 namespace fs = std::filesystem;
+using test::KillInsideWrite;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
@@ -55,28 +52,6 @@ TDirList LongList() {
     return list;
 }
 
-// Runs `save` in a child that the kernel kills (SIGXFSZ) once it has written 4 KB: the save dies
-// between creating its temporary file and renaming it, as it would under kill -9.
-void KillInsideSave(const std::function<void()>& save) {
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const rlimit noCore{0, 0};
-        const rlimit small{4096, 4096};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        ::signal(SIGXFSZ, SIG_DFL);
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        try {
-            save();
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGXFSZ) << "the save was not killed";
-}
-
 TEST(AtomicReplace, AKilledSaveLeavesAHiddenFileThatIsNeverListedAndTheNextSaveRemoves) {
     TempDir data;
     const std::string path = data / "LIST.TVL";
@@ -84,7 +59,7 @@ TEST(AtomicReplace, AKilledSaveLeavesAHiddenFileThatIsNeverListedAndTheNextSaveR
     WriteListFile(path, old);
     WriteFile(data / "NOTE.TXT", "mine");
 
-    KillInsideSave([&] { WriteListFile(path, LongList()); });
+    KillInsideWrite([&] { WriteListFile(path, LongList()); });
     const Names left = EntriesIn(data.Path());
     ASSERT_EQ(left.size(), 3u) << "no temporary file was left behind";
     const std::string orphan = left[0];

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -15,6 +11,7 @@
 #include <vector>
 
 #include "platform/io_error.h"
+#include "tests/support/killed_write.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_dir.h"
 
@@ -339,23 +336,7 @@ TEST(ProfileWrite, TheNextWriteRemovesTheTemporaryFileOfAKilledOne) {
     const std::string path = dir / "TOLVANE.INI";
     const std::string before = "[CD]\nTid=74\n;" + std::string(10000, 'x') + "\n";
     WriteFile(path, before);
-    const pid_t child = ::fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        const rlimit noCore{0, 0};
-        const rlimit small{4096, 4096};
-        ::setrlimit(RLIMIT_CORE, &noCore);
-        ::signal(SIGXFSZ, SIG_DFL);
-        ::setrlimit(RLIMIT_FSIZE, &small);
-        try {
-            WritePrivateProfileString("CD", "Tid", "80", path);
-        } catch (...) {
-        }
-        ::_exit(0);
-    }
-    int status = 0;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the write was not killed";
+    test::KillInsideWrite([&] { WritePrivateProfileString("CD", "Tid", "80", path); });
     std::vector<std::string> names = FolderEntries(dir.Path());
     ASSERT_EQ(names.size(), 2u);
     EXPECT_EQ(ReadFile(path), before);
