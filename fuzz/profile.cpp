@@ -4,41 +4,20 @@
 //
 // Input: byte 0 picks the section, byte 1 the key, bytes 2-3 flip the letter case of their
 // names, byte 4 is the value's length; the value follows, and the rest is the file.
-#include <unistd.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "fuzz/support/scratch.h"
 #include "platform/atomic_file.h"
 #include "platform/io_error.h"
 #include "platform/profile.h"
 
 namespace {
-
-namespace fs = std::filesystem;
-
-// A folder of its own for the whole run, removed at exit. Kept on the heap so that it outlives
-// the exit handler that removes it.
-const std::string& Scratch() {
-    static const std::string* const path = [] {
-        const fs::path base =
-            fs::is_directory("/dev/shm") ? fs::path("/dev/shm") : fs::temp_directory_path();
-        auto* made = new std::string((base / "tolvane-fuzz-XXXXXX").string());
-        if (!::mkdtemp(made->data()))
-            std::abort();
-        std::atexit([] {
-            std::error_code ec;
-            fs::remove_all(fs::path(Scratch()), ec);
-        });
-        return made;
-    }();
-    return *path;
-}
 
 std::string Name(const char* const* names, std::uint8_t pick, std::uint8_t flips) {
     std::string name = names[pick % 5];
@@ -145,7 +124,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string before(reinterpret_cast<const char*>(data) + 5 + valueSize,
                              size - 5 - valueSize);
 
-    const std::string path = Scratch() + "/TOLVANE.INI";
+    const std::string path = fuzz::Scratch() + "/TOLVANE.INI";
     tolvane::ReplaceFileAtomically(path, before);
     // The reader alone, at a few sizes, must not fail on anything.
     for (std::size_t s : {std::size_t{0}, std::size_t{1}, std::size_t{5}, std::size_t{300}})
