@@ -118,21 +118,32 @@ void WritePathList(const std::string& path, const ImageTree& tree) {
     }
 }
 
-std::vector<std::string> BurnArguments(ImageTool tool, const std::string& pathList) {
+std::vector<std::string> BurnArguments(ImageTool tool, const std::string& pathList,
+                                       const std::string& discName) {
     std::vector<std::string> args{std::string(ProgramName(tool))};
     if (tool == ImageTool::Xorriso) {
         args.emplace_back("-as");
         args.emplace_back("mkisofs");
     }
-    for (const char* option : {"-iso-level", "3", "-R", "-J", "-f", "-graft-points", "-path-list"})
+    // Names are read as UTF-8 whatever the locale of the shell the line is pasted into: without
+    // it a locale that is not UTF-8 turns every other byte of a name into "_" (xorriso) or reads
+    // it as Latin-1 (genisoimage).
+    for (const char* option :
+         {"-input-charset", "utf-8", "-iso-level", "3", "-R", "-J", "-f", "-graft-points"})
         args.emplace_back(option);
+    if (!discName.empty()) {
+        args.emplace_back("-V");
+        args.push_back(discName);
+    }
+    args.emplace_back("-path-list");
     args.push_back(PathArgument(pathList));
     return args;
 }
 
-std::string BurnCommandLine(ImageTool tool, const std::string& pathList, const std::string& image) {
+std::string BurnCommandLine(ImageTool tool, const std::string& pathList, const std::string& image,
+                            const std::string& discName) {
     std::string line;
-    for (const std::string& arg : BurnArguments(tool, pathList)) {
+    for (const std::string& arg : BurnArguments(tool, pathList, discName)) {
         line += ShellQuote(arg);
         line += ' ';
     }

@@ -123,25 +123,38 @@ TEST(PathListText, NamesWithLineBreaksAreRefused) {
 TEST(BurnCommandLine, ExactLinesQuotedWhereNeeded) {
     struct Case {
         ImageTool Tool;
-        std::string PathList, Image, Line;
+        std::string PathList, Image, Line, DiscName;
     };
     const std::vector<Case> cases = {
+        {ImageTool::Xorriso, "/d/CD.PTH", "cd.iso",
+         "xorriso -as mkisofs -input-charset utf-8 -iso-level 3 -R -J -f -graft-points "
+         "-V 'MY DISC' -path-list /d/CD.PTH -o cd.iso",
+         "MY DISC"},
         {ImageTool::Genisoimage, "/home/u/DATA/CD.PTH", "/tmp/cd.iso",
-         "genisoimage -iso-level 3 -R -J -f -graft-points -path-list /home/u/DATA/CD.PTH "
-         "-o /tmp/cd.iso"},
+         "genisoimage -input-charset utf-8 -iso-level 3 -R -J -f -graft-points -path-list "
+         "/home/u/DATA/CD.PTH "
+         "-o /tmp/cd.iso",
+         ""},
         {ImageTool::Xorriso, "/home/u/DATA/CD.PTH", "cd.iso",
-         "xorriso -as mkisofs -iso-level 3 -R -J -f -graft-points -path-list /home/u/DATA/CD.PTH "
-         "-o cd.iso"},
+         "xorriso -as mkisofs -input-charset utf-8 -iso-level 3 -R -J -f -graft-points -path-list "
+         "/home/u/DATA/CD.PTH "
+         "-o cd.iso",
+         ""},
         {ImageTool::Xorriso, "/my data/it's.pth", "/tmp/a b.iso",
-         "xorriso -as mkisofs -iso-level 3 -R -J -f -graft-points -path-list "
-         "'/my data/it'\\''s.pth' -o '/tmp/a b.iso'"},
+         "xorriso -as mkisofs -input-charset utf-8 -iso-level 3 -R -J -f -graft-points -path-list "
+         "'/my data/it'\\''s.pth' -o '/tmp/a b.iso'",
+         ""},
         {ImageTool::Genisoimage, "-", "-",
-         "genisoimage -iso-level 3 -R -J -f -graft-points -path-list ./- -o ./-"},
+         "genisoimage -input-charset utf-8 -iso-level 3 -R -J -f -graft-points -path-list ./- -o "
+         "./-",
+         ""},
         {ImageTool::Genisoimage, "-x.pth", "~/cd$.iso",
-         "genisoimage -iso-level 3 -R -J -f -graft-points -path-list -x.pth -o '~/cd$.iso'"},
+         "genisoimage -input-charset utf-8 -iso-level 3 -R -J -f -graft-points -path-list -x.pth "
+         "-o '~/cd$.iso'",
+         ""},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(BurnCommandLine(c.Tool, c.PathList, c.Image), c.Line);
+        EXPECT_EQ(BurnCommandLine(c.Tool, c.PathList, c.Image, c.DiscName), c.Line);
 }
 
 // Every quoted word comes out of a real shell as it went in.

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "model/figures.h"
+#include "model/media.h"
 #include "model/status_texts.h"
 
 namespace tolvane {
@@ -180,6 +181,27 @@ TEST(StatusText, DesignTextsBeforeTheFirstUpdate) {
     EXPECT_EQ(ListPanelDesignTexts[1], "No of sectors :");
     EXPECT_EQ(ListPanelDesignTexts[2], "Sectors left :");
     EXPECT_EQ(ListPanelDesignTexts[3], "No of directories :");
+}
+
+TEST(Media, KeysAndCapacities) {
+    struct MediumCase {
+        std::string_view Key;
+        Figure Capacity;
+    };
+    const MediumCase cases[] = {{"cd", 74 * 60 * 75}, {"cd80", 360000},      {"dvd-r", 2298496},
+                                {"dvd+r", 2295104},   {"dvd-r-dl", 4171712}, {"dvd+r-dl", 4173824},
+                                {"bd-r", 12219392},   {"bd-r-dl", 24438784}};
+    for (const MediumCase& c : cases) {
+        const std::optional<MediumInfo> info = FixedMediumByKey(c.Key);
+        ASSERT_TRUE(info) << c.Key;
+        Medium medium;
+        medium.Kind = info->Kind;
+        EXPECT_EQ(medium.Capacity(74), c.Capacity) << c.Key;
+    }
+    EXPECT_EQ(Medium().Capacity(30), 135000);
+    EXPECT_EQ((Medium{MediumKind::Drive, 1234, "stdio:/tmp/blank"}.Capacity(74)), 1234);
+    for (const std::string_view bad : {"", "CD", "dvd", "dvd+r ", "drive"})
+        EXPECT_FALSE(FixedMediumByKey(bad)) << bad;
 }
 
 } // namespace

@@ -1,0 +1,59 @@
+#pragma once
+// The media a plan can be measured against: the CD of the settings, today's blanks, and the
+// blank medium in a drive as xorriso reports its free space.
+
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "model/figures.h"
+
+namespace tolvane {
+
+enum class MediumKind {
+    SettingsCd,
+    Cd80,
+    DvdMinusR,
+    DvdPlusR,
+    DvdMinusRDl,
+    DvdPlusRDl,
+    BdR,
+    BdRDl,
+    Drive
+};
+
+struct MediumInfo {
+    MediumKind Kind;
+    std::string_view Key;     // its name on the command line and in the settings file: "dvd+r"
+    std::string_view Caption; // its English caption, translated where it is shown ("DVD+R")
+    Figure Sectors;           // 2048-byte sectors; 0 where they come from elsewhere
+};
+
+// Every medium but the drive's, in the order a chooser lists them; the settings' CD first.
+// Capacities are the blanks' recordable sectors as the writers report them.
+inline constexpr std::array<MediumInfo, 8> FixedMedia = {{
+    {MediumKind::SettingsCd, "cd", "CD of the settings", 0},
+    {MediumKind::Cd80, "cd80", "CD-R 80 min", 360000},
+    {MediumKind::DvdMinusR, "dvd-r", "DVD-R", 2298496},
+    {MediumKind::DvdPlusR, "dvd+r", "DVD+R", 2295104},
+    {MediumKind::DvdMinusRDl, "dvd-r-dl", "DVD-R DL", 4171712},
+    {MediumKind::DvdPlusRDl, "dvd+r-dl", "DVD+R DL", 4173824},
+    {MediumKind::BdR, "bd-r", "BD-R", 12219392},
+    {MediumKind::BdRDl, "bd-r-dl", "BD-R DL", 24438784},
+}};
+
+// The fixed medium whose Key is `key` (exact, lower case); nothing for any other text.
+std::optional<MediumInfo> FixedMediumByKey(std::string_view key);
+
+// A medium chosen for the figures: a fixed one, or a drive's blank with its free sectors.
+struct Medium {
+    MediumKind Kind = MediumKind::SettingsCd;
+    Figure DriveSectors = 0; // Kind Drive: the free sectors xorriso reported
+    std::string DriveName;   // Kind Drive: the drive's address, as xorriso names it
+
+    // Its capacity in sectors; the settings' CD is CapacitySectors(cdMinutes).
+    Figure Capacity(Figure cdMinutes) const;
+};
+
+} // namespace tolvane
