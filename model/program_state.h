@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/dir_list.h"
+#include "model/media.h"
 #include "model/settings.h"
 
 namespace tolvane {
@@ -15,6 +16,7 @@ struct ProgramState {
     std::string TargetDir;    // the folder the main window is asked to show
     std::string ChosenDrive;  // root path of the last confirmed volume; empty at start
     std::string SettingsPath; // the settings file, resolved once at start
+    Medium ChosenMedium;      // what the disc image figures are measured against
 };
 
 } // namespace tolvane

@@ -60,6 +60,11 @@ public:
     void HelpClick();
 
     static constexpr int HelpTopic = 7;
+Q_SIGNALS:
+    // The user chose another medium (ProgramState::ChosenMedium); the main window's fill follows.
+    void MediumChanged();
+
+public:
     // What "Export for burning..." proposes for the path list.
     static constexpr const char* DefaultPathListName = "IMAGE.LST";
 
