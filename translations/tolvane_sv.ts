@@ -33,7 +33,7 @@
     </message>
     <message>
         <source>I/O error %1</source>
-        <translation>In/ut-fel %1</translation>
+        <translation>In- och utmatningsfel %1</translation>
     </message>
     <message>
         <source>Integer overflow</source>
@@ -83,7 +83,7 @@
     </message>
     <message>
         <source>The plan holds nothing to write: neither tool makes an image of an empty path list.</source>
-        <translation>Planen innehåller inget att skriva: inget av verktygen gör en avbild av en tom sökvägslista.</translation>
+        <translation>Planen innehåller inget att skriva: inget av verktygen gör en skivavbild av en tom sökvägslista.</translation>
     </message>
     <message>
         <source>genisoimage cannot read a path list line for a file whose name ends in &quot;\&quot;.</source>
@@ -103,7 +103,7 @@
     </message>
     <message>
         <source>genisoimage takes folders at most 7 levels below the root of the image.</source>
-        <translation>genisoimage tar mappar högst 7 nivåer under avbildens rot.</translation>
+        <translation>genisoimage godtar mappar på högst 7 nivåer under skivavbildens rot.</translation>
     </message>
     <message>
         <source>genisoimage refuses two names of one folder alike in their first 64 characters (the Joliet limit).</source>
@@ -179,71 +179,71 @@
     <name>StatusTexts</name>
     <message>
         <source>Total selection :</source>
-        <translation>Totalt urval :</translation>
+        <translation>Totalt urval:</translation>
     </message>
     <message>
         <source>No of 2048 b sectors :</source>
-        <translation>Antal sektorer à 2048 b :</translation>
+        <translation>Antal sektorer à 2048 b:</translation>
     </message>
     <message>
         <source>No of sectors left :</source>
-        <translation>Antal sektorer kvar :</translation>
+        <translation>Antal sektorer kvar:</translation>
     </message>
     <message>
         <source>No of files :</source>
-        <translation>Antal filer :</translation>
+        <translation>Antal filer:</translation>
     </message>
     <message>
         <source>Total selection : %1 sect</source>
-        <translation>Totalt urval : %1 sekt</translation>
+        <translation>Totalt urval: %1 sekt</translation>
     </message>
     <message>
         <source>No of 2048 b sectors  needed : %1</source>
-        <translation>Antal sektorer à 2048 b som behövs : %1</translation>
+        <translation>Antal sektorer à 2048 b som behövs: %1</translation>
     </message>
     <message>
         <source>No of sectors left : %1</source>
-        <translation>Antal sektorer kvar : %1</translation>
+        <translation>Antal sektorer kvar: %1</translation>
     </message>
     <message>
         <source>No of files : %1</source>
-        <translation>Antal filer : %1</translation>
+        <translation>Antal filer: %1</translation>
     </message>
     <message>
         <source>Size on CD :</source>
-        <translation>Storlek på CD :</translation>
+        <translation>Storlek på CD:</translation>
     </message>
     <message>
         <source>No of sectors :</source>
-        <translation>Antal sektorer :</translation>
+        <translation>Antal sektorer:</translation>
     </message>
     <message>
         <source>Sectors left :</source>
-        <translation>Sektorer kvar :</translation>
+        <translation>Sektorer kvar:</translation>
     </message>
     <message>
         <source>No of directories :</source>
-        <translation>Antal kataloger :</translation>
+        <translation>Antal mappar:</translation>
     </message>
     <message>
         <source>Size on CD : %1 b</source>
-        <translation>Storlek på CD : %1 b</translation>
+        <translation>Storlek på CD: %1 b</translation>
     </message>
     <message>
         <source>No of sectors : %1</source>
-        <translation>Antal sektorer : %1</translation>
+        <translation>Antal sektorer: %1</translation>
     </message>
     <message>
         <source>Sectors left : %1</source>
-        <translation>Sektorer kvar : %1</translation>
+        <translation>Sektorer kvar: %1</translation>
     </message>
     <message>
         <source>No of directories : %1</source>
-        <translation>Antal kataloger : %1</translation>
+        <translation>Antal mappar: %1</translation>
     </message>
     <message>
         <source>Tolvane will accept %1 more directories</source>
-        <translation>Tolvane kan ta emot %1 kataloger till</translation>
+        <translation>Tolvane kan ta emot %1 mappar till</translation>
     </message>
 </context>
 <context>
@@ -337,11 +337,11 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Planned folders that could not be read (each counts as empty) :</source>
-        <translation>Planerade mappar som inte kunde läsas (var och en räknas som tom) :</translation>
+        <translation>Planerade mappar som inte kunde läsas (var och en räknas som tom):</translation>
     </message>
     <message>
         <source>Image</source>
-        <translation>Avbild</translation>
+        <translation>Skivavbild</translation>
     </message>
     <message>
         <source>&amp;Export for burning...</source>
@@ -357,11 +357,11 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Folders : %1</source>
-        <translation>Mappar : %1</translation>
+        <translation>Mappar: %1</translation>
     </message>
     <message>
         <source>Data sectors : %1</source>
-        <translation>Datasektorer : %1</translation>
+        <translation>Datasektorer: %1</translation>
     </message>
     <message>
         <source>%1 (counts as empty)</source>
@@ -369,7 +369,7 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>The image figures could not be computed: %1.</source>
-        <translation>Avbildens siffror kunde inte beräknas: %1.</translation>
+        <translation>Skivavbildens siffror kunde inte beräknas: %1.</translation>
     </message>
     <message>
         <source>Files</source>
@@ -377,7 +377,7 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Image sectors (%1)</source>
-        <translation>Avbildssektorer (%1)</translation>
+        <translation>Skivavbildens sektorer (%1)</translation>
     </message>
     <message>
         <source>at most %1</source>
@@ -401,7 +401,7 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>%1 exists already. Replace it ?</source>
-        <translation>%1 finns redan. Vill du ersätta den ?</translation>
+        <translation>%1 finns redan. Vill du ersätta den?</translation>
     </message>
     <message>
         <source>Planned folders that could not be read</source>
@@ -469,7 +469,7 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>&amp;Image</source>
-        <translation>Av&amp;bild</translation>
+        <translation>Skiv&amp;avbild</translation>
     </message>
     <message>
         <source>List total</source>
@@ -489,15 +489,15 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Add directory to list</source>
-        <translation>Lägg till katalogen i listan</translation>
+        <translation>Lägg till mappen i listan</translation>
     </message>
     <message>
         <source>View directorylist</source>
-        <translation>Visa kataloglistan</translation>
+        <translation>Visa mapplistan</translation>
     </message>
     <message>
         <source>Empty directorylist</source>
-        <translation>Töm kataloglistan</translation>
+        <translation>Töm mapplistan</translation>
     </message>
     <message>
         <source>Update filedisplay</source>
@@ -505,11 +505,11 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Load directorylist</source>
-        <translation>Läs in kataloglista</translation>
+        <translation>Läs in mapplistan</translation>
     </message>
     <message>
         <source>Save directorylist</source>
-        <translation>Spara kataloglistan</translation>
+        <translation>Spara mapplistan</translation>
     </message>
     <message>
         <source>Change drive</source>
@@ -541,7 +541,7 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>You should increase the max.amount of allowed files !</source>
-        <translation>Du bör höja det högsta tillåtna antalet filer !</translation>
+        <translation>Du bör höja det högsta tillåtna antalet filer!</translation>
     </message>
     <message>
         <source>Tolvane will now update the filelist.</source>
@@ -549,19 +549,19 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Directory name cannot be stored in a list file</source>
-        <translation>Katalogens namn kan inte sparas i en listfil</translation>
+        <translation>Mappens namn kan inte sparas i en listfil</translation>
     </message>
     <message>
         <source>Directory already added to list</source>
-        <translation>Katalogen finns redan i listan</translation>
+        <translation>Mappen finns redan i listan</translation>
     </message>
     <message>
         <source>Maxmium number of allowed directories exceeded</source>
-        <translation>Högsta tillåtna antal kataloger har överskridits</translation>
+        <translation>Högsta tillåtna antal mappar har överskridits</translation>
     </message>
     <message>
         <source>Do you want to delete the directory list ?</source>
-        <translation>Vill du radera kataloglistan ?</translation>
+        <translation>Vill du radera mapplistan?</translation>
     </message>
     <message>
         <source>Invalid drive %1:</source>
@@ -587,7 +587,7 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <name>tolvane::TForm4</name>
     <message>
         <source>Tolvane - Chosen directories</source>
-        <translation>Tolvane - Valda kataloger</translation>
+        <translation>Tolvane - Valda mappar</translation>
     </message>
     <message>
         <source>Exit</source>
@@ -595,11 +595,11 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Remove directory</source>
-        <translation>Ta bort katalog</translation>
+        <translation>Ta bort mapp</translation>
     </message>
     <message>
         <source>View directory</source>
-        <translation>Visa katalog</translation>
+        <translation>Visa mapp</translation>
     </message>
     <message>
         <source>Help</source>
@@ -607,7 +607,7 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Directory</source>
-        <translation>Katalog</translation>
+        <translation>Mapp</translation>
     </message>
     <message>
         <source>Sectors on CD</source>
@@ -619,7 +619,7 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Chosen directories</source>
-        <translation>Valda kataloger</translation>
+        <translation>Valda mappar</translation>
     </message>
 </context>
 <context>
@@ -634,19 +634,19 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Enter number of files :</source>
-        <translation>Ange antal filer :</translation>
+        <translation>Ange antal filer:</translation>
     </message>
     <message>
         <source>Size of Compact Disc ( minutes )</source>
-        <translation>CD-skivans storlek ( minuter )</translation>
+        <translation>Storlek på CD-skiva (minuter)</translation>
     </message>
     <message>
         <source>Enter total time :</source>
-        <translation>Ange total tid :</translation>
+        <translation>Ange speltid i minuter:</translation>
     </message>
     <message>
         <source>Accept same directory several times</source>
-        <translation>Tillåt samma katalog flera gånger</translation>
+        <translation>Tillåt samma mapp flera gånger</translation>
     </message>
     <message>
         <source>&amp;Yes</source>
@@ -673,18 +673,18 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <name>tolvane::TForm6</name>
     <message>
         <source>Tolvane - Save directorylist</source>
-        <translation>Tolvane - Spara kataloglista</translation>
+        <translation>Tolvane - Spara mapplistan</translation>
     </message>
     <message>
         <source>%1 does exist. Owerwrite file ?</source>
-        <translation>%1 finns redan. Vill du skriva över filen ?</translation>
+        <translation>%1 finns redan. Vill du skriva över filen?</translation>
     </message>
 </context>
 <context>
     <name>tolvane::TForm7</name>
     <message>
         <source>Tolvane - Load directorylist</source>
-        <translation>Tolvane - Läs in kataloglista</translation>
+        <translation>Tolvane - Läs in mapplistan</translation>
     </message>
     <message>
         <source>%1 doesn&apos;t exist.</source>
@@ -702,7 +702,7 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <name>tolvane::TListFileDialog</name>
     <message>
         <source>Enter filename :</source>
-        <translation>Ange filnamn :</translation>
+        <translation>Ange filnamn:</translation>
     </message>
     <message>
         <source>&amp;Yes</source>
@@ -771,7 +771,7 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>Name of the path list in the DATA folder :</source>
-        <translation>Sökvägslistans namn i mappen DATA :</translation>
+        <translation>Sökvägslistans namn i mappen DATA:</translation>
     </message>
     <message>
         <source>Name of the path list</source>

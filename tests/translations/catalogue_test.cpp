@@ -99,7 +99,7 @@ TEST(Catalogue, TranslationsKeepWhatTheProgramReliesOn) {
         EXPECT_EQ(Placeholders(sv), Placeholders(source)) << Name(key);
         EXPECT_EQ(KeyLetters(sv), KeyLetters(source)) << Name(key);
         EXPECT_EQ(sv.count(QLatin1Char('\n')), source.count(QLatin1Char('\n'))) << Name(key);
-        // A figure text keeps the design's " : " before its figure, a caption its closing ":".
+        // A caption keeps its closing ":".
         EXPECT_EQ(sv.endsWith(QLatin1Char(':')), source.endsWith(QLatin1Char(':'))) << Name(key);
         if (key.first == QStringLiteral("ListFileTypes")) {
             // The dialogs find the mask in the box's text, whatever language it is in.
@@ -108,6 +108,56 @@ TEST(Catalogue, TranslationsKeepWhatTheProgramReliesOn) {
             EXPECT_TRUE(FileTypeMask(sv.toStdString()).has_value()) << Name(key);
         }
     }
+}
+
+QRegularExpression Words(const char* pattern) {
+    return QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::CaseInsensitiveOption);
+}
+
+// What no Swedish text of the program holds: the words the glossary of CODING.md replaced
+// ("katalog" for directory, "avbild" alone for the disc image, "In/ut" for I/O) and a blank
+// before "?", "!", ":" or ";".
+const QRegularExpression& OffGlossary() {
+    static const QRegularExpression off(QStringLiteral(R"(katalog|(?<!skiv)avbild|in/ut|\s[?!:;])"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    return off;
+}
+
+// One Swedish term for each English word, as the glossary in CODING.md gives it.
+TEST(Catalogue, SwedishSpeaksWithOneVoice) {
+    struct Term {
+        QRegularExpression English, Swedish;
+    };
+    const Term terms[] = {
+        {Words(R"(\b(director(y|ies)|folders?)\b)"), Words("mapp")},
+        {Words(R"(\bdiscs?\b)"), Words("skiv")},
+        {Words(R"(\bimages?\b)"), Words("skivavbild")},
+        {QRegularExpression(QStringLiteral(R"(\bCD\b)")), QRegularExpression(QStringLiteral("CD"))},
+        {Words("path list"), Words("sökvägslist")},
+    };
+    for (const auto& [key, m] : ReadCatalogue(Catalogue)) {
+        QString sv = m.Translation;
+        sv.remove(QLatin1Char('&'));
+        EXPECT_FALSE(OffGlossary().match(sv).hasMatch()) << Name(key) << ": " << sv.toStdString();
+        for (const Term& term : terms) {
+            if (!term.English.match(key.second).hasMatch())
+                continue;
+            EXPECT_TRUE(term.Swedish.match(sv).hasMatch())
+                << Name(key) << ": " << sv.toStdString() << " lacks "
+                << term.Swedish.pattern().toStdString();
+        }
+    }
+}
+
+TEST(Catalogue, SwedishHelpSpeaksWithTheSameVoice) {
+    QFile help(SourceDir + QStringLiteral("/resources/help/tolvane_sv.html"));
+    ASSERT_TRUE(help.open(QIODevice::ReadOnly));
+    QString text = QString::fromUtf8(help.readAll());
+    text.remove(QRegularExpression(QStringLiteral("<[^>]*>")));
+    const QStringList lines = text.split(QLatin1Char('\n'));
+    for (qsizetype i = 0; i < lines.size(); ++i)
+        EXPECT_FALSE(OffGlossary().match(lines[i]).hasMatch())
+            << "line " << i + 1 << ": " << lines[i].toStdString();
 }
 
 // What lupdate finds in the sources now against the committed catalogue: a text added or changed

@@ -59,19 +59,19 @@ protected:
 TEST_F(SwedishStart, MainWindowShowsSwedish) {
     TForm1 form(state);
     EXPECT_EQ(form.Quit1->Caption(), "Avsluta");
-    EXPECT_EQ(form.Image1->Caption(), "Avbild");
-    EXPECT_EQ(form.SpeedButton1->Hint(), "Lägg till katalogen i listan");
+    EXPECT_EQ(form.Image1->Caption(), "Skivavbild");
+    EXPECT_EQ(form.SpeedButton1->Hint(), "Lägg till mappen i listan");
     EXPECT_EQ(form.SpeedButton12->Hint(), "Skivavbild");
     EXPECT_EQ(form.ListView1->ColumnCaption(2), "Sektorer på CD");
-    EXPECT_EQ(form.StatusBar1->PanelText(0), "Totalt urval : 0 sekt");
-    EXPECT_EQ(form.StatusBar1->PanelText(3), "Antal filer : 0");
-    EXPECT_TRUE(form.StatusBar1->PanelText(2).startsWith("Antal sektorer kvar : "));
+    EXPECT_EQ(form.StatusBar1->PanelText(0), "Totalt urval: 0 sekt");
+    EXPECT_EQ(form.StatusBar1->PanelText(3), "Antal filer: 0");
+    EXPECT_TRUE(form.StatusBar1->PanelText(2).startsWith("Antal sektorer kvar: "));
 
     // A box: its title, its text.
     form.SpeedButton10->click();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Title, "Bekräfta");
-    EXPECT_EQ(boxes[0].Text, "Vill du radera kataloglistan ?");
+    EXPECT_EQ(boxes[0].Text, "Vill du radera mapplistan?");
 }
 
 // Qt's own buttons in the boxes: Qt's catalogue of this version lacks them, the program's has
@@ -92,20 +92,20 @@ TEST_F(SwedishStart, DialogsShowSwedish) {
     OnModal<TForm5>([&](TForm5& f) {
         settings = true;
         EXPECT_EQ(f.windowTitle(), "Tolvane - Inställningar");
-        EXPECT_EQ(f.GroupBox3->title(), "Tillåt samma katalog flera gånger");
+        EXPECT_EQ(f.GroupBox3->title(), "Tillåt samma mapp flera gånger");
         EXPECT_EQ(f.BitBtn2->text(), "Avbryt");
     });
     form.SpeedButton6->click();
     OnModal<TForm4>([&](TForm4& f) {
         chosen = true;
-        EXPECT_EQ(f.windowTitle(), "Tolvane - Valda kataloger");
-        EXPECT_EQ(f.StatusBar1->PanelText(0), "Storlek på CD : 0 b");
-        EXPECT_EQ(f.StatusBar1->PanelText(3), "Antal kataloger : 0");
+        EXPECT_EQ(f.windowTitle(), "Tolvane - Valda mappar");
+        EXPECT_EQ(f.StatusBar1->PanelText(0), "Storlek på CD: 0 b");
+        EXPECT_EQ(f.StatusBar1->PanelText(3), "Antal mappar: 0");
     });
     form.SpeedButton2->click();
     OnModal<TForm6>([&](TForm6& f) {
         save = true;
-        EXPECT_EQ(f.windowTitle(), "Tolvane - Spara kataloglista");
+        EXPECT_EQ(f.windowTitle(), "Tolvane - Spara mapplistan");
         EXPECT_EQ(f.ComboBox1->itemText(0), "Tolvane-fil  ( *.TVL )");
         EXPECT_EQ(f.BitBtn1->text(), "&Ja");
     });
@@ -120,7 +120,7 @@ TEST_F(SwedishStart, FailuresAreReportedInSwedish) {
     } cases[] = {
         {EInOutError(ENOENT).what(), "Filen hittades inte"},
         {EInOutError(EACCES).what(), "Åtkomst till filen nekades"},
-        {EInOutError(EIO).what(), QStringLiteral("In/ut-fel %1").arg(EIO)},
+        {EInOutError(EIO).what(), QStringLiteral("In- och utmatningsfel %1").arg(EIO)},
         {IntegerOverflow().what(), "Heltalsspill"},
         {"no such text in the catalogue", "no such text in the catalogue"},
         {"I/O error x", "I/O error x"},
@@ -246,7 +246,7 @@ TEST_F(DesktopLanguage, TheStartTakesTheLanguageOfTheEnvironment) {
         TForm1 form(state);
         EXPECT_EQ(form.Quit1->Caption(), QString(swedish ? "Avsluta" : "Quit"));
         EXPECT_EQ(form.StatusBar1->PanelText(0),
-                  QString(swedish ? "Totalt urval : 0 sekt" : "Total selection : 0 sect"));
+                  QString(swedish ? "Totalt urval: 0 sekt" : "Total selection : 0 sect"));
     }
     InstallTranslations(QLocale::c());
 }
