@@ -282,7 +282,6 @@ void TDiscImageForm::ExportClick() {
                    TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) != mrYes)
         return;
     WritePathList(path, tree);
-    MediumPanel->KeepNameWith(path);
 
     const std::string image = JoinPath(dataFolder, ImageFileNameFor(name));
     std::vector<std::string> commands;
@@ -291,6 +290,7 @@ void TDiscImageForm::ExportClick() {
         commands.push_back(BurnCommandLine(tool, path, image, MediumPanel->VolumeId()));
     TBurnCommandsForm shown(this, path, image, commands);
     shown.ShowModal();
+    MediumPanel->KeepNameWith(path); // the export stands even where the name cannot be kept
 }
 
 } // namespace tolvane

@@ -12,6 +12,7 @@
 #include "model/status_texts.h"
 #include "platform/directories.h"
 #include "platform/program_paths.h"
+#include "toolkit/accessible_name.h"
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/translation.h"
@@ -36,7 +37,7 @@ TDiscMediumPanel::TDiscMediumPanel(QWidget* owner, ProgramState& state)
     MediumCombo = new QComboBox(this);
     for (const MediumInfo& m : FixedMedia)
         MediumCombo->addItem(Translated("Media", m.Caption));
-    MediumCombo->setAccessibleName(tr("Medium"));
+    SetAccessibleName(MediumCombo, tr("Medium"));
     MediumLabel->setBuddy(MediumCombo);
     int chosen = -1; // a drive's blank is not among the fixed media
     for (std::size_t i = 0; i < FixedMedia.size(); ++i)
@@ -53,7 +54,7 @@ TDiscMediumPanel::TDiscMediumPanel(QWidget* owner, ProgramState& state)
     DiscNameLabel = new QLabel(tr("Disc &name :"), this);
     DiscNameEdit = new QLineEdit(this);
     DiscNameEdit->setMaxLength(static_cast<int>(MaxTypedDiscName));
-    DiscNameEdit->setAccessibleName(tr("Disc name"));
+    SetAccessibleName(DiscNameEdit, tr("Disc name"));
     DiscNameLabel->setBuddy(DiscNameEdit);
     // The name typed for the export the window proposes comes back.
     DiscNameEdit->setText(ToQ(ReadDiscNameFile(DiscNameFileFor(

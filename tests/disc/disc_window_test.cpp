@@ -18,6 +18,7 @@
 #include "model/image_plan.h"
 #include "model/image_size.h"
 #include "tests/image_window/image_fixture.h"
+#include "tests/support/mounts.h"
 #include "windows/DiscImageExport.h"
 #include "windows/DiscImageMedium.h"
 #include "windows/ListFileDialog.h"
@@ -136,6 +137,24 @@ TEST_F(DiscWindow, APlanTooBigForTheMediumSaysByHowManySectorsAndMegabytes) {
     EXPECT_FALSE(w->MediumPanel->TooBigLabel->isVisibleTo(w.get()));
     EXPECT_EQ(w->LineText(W::SectorsLeftLine), "Sectors left : " + N(360000 - image));
     EXPECT_FALSE(w->Gauge->Over());
+}
+
+TEST_F(DiscWindow, AChoiceTheSettingsFileCannotKeepStillHolds) {
+    test::Mount m = test::Mount::Tmpfs(1 << 20);
+    TOLVANE_REQUIRE_MOUNT(m);
+    state.SettingsPath = m.Path() + "/TOLVANE.INI";
+    WriteFile(state.SettingsPath, DesignedIni);
+    ASSERT_TRUE(m.MakeReadOnly());
+    auto w = OpenOverPlan();
+    QSignalSpy changed(w.get(), &W::MediumChanged);
+    w->MediumPanel->MediumCombo->setCurrentIndex(2); // DVD-R
+    EXPECT_EQ(changed.count(), 1);
+    EXPECT_EQ(state.ChosenMedium.Kind, MediumKind::DvdMinusR);
+    EXPECT_EQ(w->LineText(W::DiscSectorsLine), "Disc sectors : 2298496");
+    ASSERT_EQ(boxes.size(), 1u); // the general error report
+    EXPECT_EQ(boxes[0].Title, "Tolvane") << boxes[0].Text.toStdString();
+    EXPECT_FALSE(boxes[0].Text.isEmpty());
+    EXPECT_EQ(ReadFile(state.SettingsPath), DesignedIni);
 }
 
 // The command lines shown by "Export for burning..." to the path list `name`.
