@@ -87,6 +87,10 @@ TEST(DiscName, WhatEachToolWritesForAVolumeId) {
         {"ABCDEFGHIJKLMNOP😀", R::None, "ABCDEFGHIJKLMNOP", R::None, "ABCDEFGHIJKLMNOP"},
         {"a*b:c;d?e\\f/g", R::None, "a_b_c_d_e_f_g", R::None, "a*b:c;d?e\\f/g"},
         {"x.y-z", R::None, "x.y-z", R::None, "x.y-z"},
+        {"a\xff"
+         "b",
+         R::OutsideJoliet, "", R::None, "a_b"}, // no UTF-8
+        {"a\xc3", R::OutsideJoliet, "", R::None, "a_"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.v);

@@ -137,6 +137,9 @@ TEST_F(DiscNameTools, EachToolWritesTheVolumeIdsTheModelSays) {
         "x.y-z",
         "lower case",
         "X",
+        "a\xff"
+        "b", // bytes that are no UTF-8
+        "a\xc3",
     };
     const std::string image = dir / "out.iso";
     for (const std::string& name : names)
