@@ -474,10 +474,10 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
         <translation>Ingen bokstav eller siffra i det här namnet passar i ett skivnamn: genisoimage kallar skivan CDROM, xorriso ISOIMAGE.</translation>
     </message>
     <message>
-        <source>ISO 9660 volume ID (capitals, digits and _, at most 32): %1
-Joliet volume ID (at most 16 characters): %2</source>
-        <translation>Volym-ID i ISO 9660 (versaler, siffror och _, högst 32): %1
-Volym-ID i Joliet (högst 16 tecken): %2</translation>
+        <source>ISO 9660 volume ID: %1 (A-Z, 0-9 and _, at most 32)
+Joliet volume ID: %2 (at most 16 characters)</source>
+        <translation>Volym-ID i ISO 9660: %1 (A-Z, 0-9 och _, högst 32)
+Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     </message>
 </context>
 <context>

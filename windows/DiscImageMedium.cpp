@@ -134,8 +134,8 @@ void TDiscMediumPanel::WriteDescriptors() {
     }
     // A fitted name is written alike by both tools.
     const WrittenVolumeIds written = VolumeIdsWritten(ImageTool::Genisoimage, id);
-    DescriptorsLabel->setText(tr("ISO 9660 volume ID (capitals, digits and _, at most 32): %1\n"
-                                 "Joliet volume ID (at most 16 characters): %2")
+    DescriptorsLabel->setText(tr("ISO 9660 volume ID: %1 (A-Z, 0-9 and _, at most 32)\n"
+                                 "Joliet volume ID: %2 (at most 16 characters)")
                                   .arg(ToQ(written.Primary), ToQ(written.Joliet)));
 }
 

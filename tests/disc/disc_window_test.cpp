@@ -179,9 +179,8 @@ TEST_F(DiscWindow, DiscNameSaysWhatEachDescriptorHoldsAndComesBackWithTheExport)
     QLabel* said = w->MediumPanel->DescriptorsLabel;
     EXPECT_EQ(edit->text(), "");
     EXPECT_EQ(edit->placeholderText(), "HOLIDAY_PHOTOS"); // the image's root folder
-    EXPECT_EQ(said->text(), "ISO 9660 volume ID (capitals, digits and _, at most 32): "
-                            "HOLIDAY_PHOTOS\nJoliet volume ID (at most 16 characters): "
-                            "HOLIDAY_PHOTOS");
+    EXPECT_EQ(said->text(), "ISO 9660 volume ID: HOLIDAY_PHOTOS (A-Z, 0-9 and _, at most 32)\n"
+                            "Joliet volume ID: HOLIDAY_PHOTOS (at most 16 characters)");
     QStringList commands = ExportCommands(*w, "PLAIN.LST", onModal);
     ASSERT_EQ(commands.size(), 2);
     for (const QString& c : commands)
@@ -199,9 +198,9 @@ TEST_F(DiscWindow, DiscNameSaysWhatEachDescriptorHoldsAndComesBackWithTheExport)
     edit->clear();
     const QString typed = QString::fromUtf8("Semester på Åland 2026 – bilder");
     Type(edit, typed);
-    EXPECT_EQ(said->text(), "ISO 9660 volume ID (capitals, digits and _, at most 32): "
-                            "SEMESTER_PA_ALAND_2026_BILDER\nJoliet volume ID (at most 16 "
-                            "characters): SEMESTER_PA_ALAN");
+    EXPECT_EQ(said->text(), "ISO 9660 volume ID: SEMESTER_PA_ALAND_2026_BILDER (A-Z, 0-9 and _, "
+                            "at most 32)\nJoliet volume ID: SEMESTER_PA_ALAN (at most 16 "
+                            "characters)");
     commands = ExportCommands(*w, "IMAGE.LST", onModal);
     ASSERT_EQ(commands.size(), 2);
     for (const QString& c : commands)
