@@ -447,15 +447,15 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <name>tolvane::TDiscMediumPanel</name>
     <message>
         <source>&amp;Medium :</source>
-        <translation>&amp;Medium :</translation>
+        <translation>&amp;Skivtyp:</translation>
     </message>
     <message>
         <source>Medium</source>
-        <translation>Medium</translation>
+        <translation>Skivtyp</translation>
     </message>
     <message>
         <source>Disc &amp;name :</source>
-        <translation>Skivans &amp;namn :</translation>
+        <translation>Skivans &amp;namn:</translation>
     </message>
     <message>
         <source>Disc name</source>
@@ -463,11 +463,11 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     </message>
     <message>
         <source>The plan is %1 sectors (%2 MB) too big for this medium.</source>
-        <translation>Planen är %1 sektorer (%2 MB) för stor för det här mediet.</translation>
+        <translation>Planen är %1 sektorer (%2 MB) för stor för den här skivtypen.</translation>
     </message>
     <message>
         <source>The plan may be up to %1 sectors (%2 MB) too big for this medium.</source>
-        <translation>Planen kan vara upp till %1 sektorer (%2 MB) för stor för det här mediet.</translation>
+        <translation>Planen kan vara upp till %1 sektorer (%2 MB) för stor för den här skivtypen.</translation>
     </message>
     <message>
         <source>No letter or digit of this name fits a disc name: genisoimage names the disc CDROM, xorriso ISOIMAGE.</source>
