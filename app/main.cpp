@@ -178,6 +178,7 @@ void TForm1::FormCreate() {
     setWindowState(windowState() | Qt::WindowMaximized);
 
     LoadSettings(State.SettingsPath, State.Settings);
+    State.ChosenMedium = ReadChosenMedium(State.SettingsPath);
     RefFormHeight = DesignedHeight;
     RefFormWidth = DesignedWidth;
     RefListHeight = 297;

@@ -12,6 +12,20 @@ std::optional<MediumInfo> FixedMediumByKey(std::string_view key) {
     return *found;
 }
 
+std::optional<MediumInfo> FixedMediumOfKind(MediumKind kind) {
+    const auto* found = std::find_if(FixedMedia.begin(), FixedMedia.end(),
+                                     [kind](const MediumInfo& m) { return m.Kind == kind; });
+    if (found == FixedMedia.end())
+        return std::nullopt;
+    return *found;
+}
+
+Figure TenthsOfMegabytes(Figure sectors) {
+    constexpr Figure BytesPerTenth = 100000;
+    const Figure bytes = CheckedMul(sectors, SectorSize);
+    return bytes / BytesPerTenth + (bytes % BytesPerTenth > 0 ? 1 : 0);
+}
+
 Figure Medium::Capacity(Figure cdMinutes) const {
     switch (Kind) {
     case MediumKind::SettingsCd:

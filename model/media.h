@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "model/figures.h"
+#include "platform/translatable.h"
 
 namespace tolvane {
 
@@ -33,18 +34,25 @@ struct MediumInfo {
 // Every medium but the drive's, in the order a chooser lists them; the settings' CD first.
 // Capacities are the blanks' recordable sectors as the writers report them.
 inline constexpr std::array<MediumInfo, 8> FixedMedia = {{
-    {MediumKind::SettingsCd, "cd", "CD of the settings", 0},
-    {MediumKind::Cd80, "cd80", "CD-R 80 min", 360000},
-    {MediumKind::DvdMinusR, "dvd-r", "DVD-R", 2298496},
-    {MediumKind::DvdPlusR, "dvd+r", "DVD+R", 2295104},
-    {MediumKind::DvdMinusRDl, "dvd-r-dl", "DVD-R DL", 4171712},
-    {MediumKind::DvdPlusRDl, "dvd+r-dl", "DVD+R DL", 4173824},
-    {MediumKind::BdR, "bd-r", "BD-R", 12219392},
-    {MediumKind::BdRDl, "bd-r-dl", "BD-R DL", 24438784},
+    {MediumKind::SettingsCd, "cd", QT_TRANSLATE_NOOP("Media", "CD of the settings"), 0},
+    {MediumKind::Cd80, "cd80", QT_TRANSLATE_NOOP("Media", "CD-R 80 min"), 360000},
+    {MediumKind::DvdMinusR, "dvd-r", QT_TRANSLATE_NOOP("Media", "DVD-R"), 2298496},
+    {MediumKind::DvdPlusR, "dvd+r", QT_TRANSLATE_NOOP("Media", "DVD+R"), 2295104},
+    {MediumKind::DvdMinusRDl, "dvd-r-dl", QT_TRANSLATE_NOOP("Media", "DVD-R DL"), 4171712},
+    {MediumKind::DvdPlusRDl, "dvd+r-dl", QT_TRANSLATE_NOOP("Media", "DVD+R DL"), 4173824},
+    {MediumKind::BdR, "bd-r", QT_TRANSLATE_NOOP("Media", "BD-R"), 12219392},
+    {MediumKind::BdRDl, "bd-r-dl", QT_TRANSLATE_NOOP("Media", "BD-R DL"), 24438784},
 }};
 
 // The fixed medium whose Key is `key` (exact, lower case); nothing for any other text.
 std::optional<MediumInfo> FixedMediumByKey(std::string_view key);
+
+// The fixed medium of `kind`; nothing for the drive's.
+std::optional<MediumInfo> FixedMediumOfKind(MediumKind kind);
+
+// `sectors` in tenths of a megabyte (1 MB = 1,000,000 bytes), rounded up so that what a plan is
+// too big by never reads less than it is.
+Figure TenthsOfMegabytes(Figure sectors);
 
 // A medium chosen for the figures: a fixed one, or a drive's blank with its free sectors.
 struct Medium {

@@ -23,6 +23,10 @@ constexpr const char* AcceptSection = "Lista";
 constexpr const char* AcceptKey = "Lika";
 constexpr const char* AcceptDefault = "Nej";
 constexpr std::size_t AcceptSize = 5;
+constexpr const char* MediumSection = "Disc";
+constexpr const char* MediumKey = "Medium";
+constexpr std::size_t MediumSize = 20;
+
 constexpr const char* Yes = "Ja";
 constexpr const char* No = "Nej";
 
@@ -87,6 +91,19 @@ std::optional<EInOutError> SaveSettings(const std::string& iniPath, const Settin
     settings.AcceptSameDir = texts.Accept;
     Write(AcceptSection, AcceptKey, texts.Accept ? Yes : No, iniPath, firstFailure);
     return firstFailure;
+}
+
+Medium ReadChosenMedium(const std::string& iniPath) {
+    Medium medium;
+    if (const auto fixed = FixedMediumByKey(
+            GetPrivateProfileString(MediumSection, MediumKey, "", MediumSize, iniPath)))
+        medium.Kind = fixed->Kind;
+    return medium;
+}
+
+void WriteChosenMedium(const std::string& iniPath, const Medium& medium) {
+    if (const auto fixed = FixedMediumOfKind(medium.Kind))
+        WritePrivateProfileString(MediumSection, MediumKey, fixed->Key, iniPath);
 }
 
 bool ValidFileCountSetting(Figure files) {

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "model/figures.h"
+#include "model/media.h"
 #include "platform/io_error.h"
 
 namespace tolvane {
@@ -46,5 +47,13 @@ SettingTexts ReadSettingTexts(const std::string& iniPath);
 // the first write failure, if any, is returned (the file then keeps what it held for that key).
 std::optional<EInOutError> SaveSettings(const std::string& iniPath, const SettingTexts& texts,
                                         TSettings& settings);
+
+// The medium the disc image figures are measured against, kept in a section of its own: its key
+// under [Disc] Medium ("dvd+r"). A missing or unknown value reads as the settings' CD.
+Medium ReadChosenMedium(const std::string& iniPath);
+
+// Writes the key of `medium` there, as the profile functions write, the other lines untouched.
+// A drive's blank is not kept (nothing is written for it). Throws EInOutError on failure.
+void WriteChosenMedium(const std::string& iniPath, const Medium& medium);
 
 } // namespace tolvane

@@ -138,6 +138,41 @@
     </message>
 </context>
 <context>
+    <name>Media</name>
+    <message>
+        <source>CD of the settings</source>
+        <translation>CD enligt inställningarna</translation>
+    </message>
+    <message>
+        <source>CD-R 80 min</source>
+        <translation>CD-R 80 min</translation>
+    </message>
+    <message>
+        <source>DVD-R</source>
+        <translation>DVD-R</translation>
+    </message>
+    <message>
+        <source>DVD+R</source>
+        <translation>DVD+R</translation>
+    </message>
+    <message>
+        <source>DVD-R DL</source>
+        <translation>DVD-R DL</translation>
+    </message>
+    <message>
+        <source>DVD+R DL</source>
+        <translation>DVD+R DL</translation>
+    </message>
+    <message>
+        <source>BD-R</source>
+        <translation>BD-R</translation>
+    </message>
+    <message>
+        <source>BD-R DL</source>
+        <translation>BD-R DL</translation>
+    </message>
+</context>
+<context>
     <name>MessageDlg</name>
     <message>
         <source>Warning</source>
@@ -406,6 +441,43 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <message>
         <source>Planned folders that could not be read</source>
         <translation>Planerade mappar som inte kunde läsas</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TDiscMediumPanel</name>
+    <message>
+        <source>&amp;Medium :</source>
+        <translation>&amp;Skivtyp:</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Skivtyp</translation>
+    </message>
+    <message>
+        <source>Disc &amp;name :</source>
+        <translation>Skivans &amp;namn:</translation>
+    </message>
+    <message>
+        <source>Disc name</source>
+        <translation>Skivans namn</translation>
+    </message>
+    <message>
+        <source>The plan is %1 sectors (%2 MB) too big for this medium.</source>
+        <translation>Planen är %1 sektorer (%2 MB) för stor för den här skivtypen.</translation>
+    </message>
+    <message>
+        <source>The plan may be up to %1 sectors (%2 MB) too big for this medium.</source>
+        <translation>Planen kan vara upp till %1 sektorer (%2 MB) för stor för den här skivtypen.</translation>
+    </message>
+    <message>
+        <source>No letter or digit of this name fits a disc name: genisoimage names the disc CDROM, xorriso ISOIMAGE.</source>
+        <translation>Ingen bokstav eller siffra i det här namnet passar i ett skivnamn: genisoimage kallar skivan CDROM, xorriso ISOIMAGE.</translation>
+    </message>
+    <message>
+        <source>ISO 9660 volume ID: %1 (A-Z, 0-9 and _, at most 32)
+Joliet volume ID: %2 (at most 16 characters)</source>
+        <translation>Volym-ID i ISO 9660: %1 (A-Z, 0-9 och _, högst 32)
+Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     </message>
 </context>
 <context>

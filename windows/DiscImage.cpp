@@ -24,6 +24,7 @@
 #include "toolkit/tapplication.h"
 #include "toolkit/translation.h"
 #include "windows/DiscImageExport.h"
+#include "windows/DiscImageMedium.h"
 
 namespace tolvane {
 
@@ -113,6 +114,12 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
     Gauge = new TFillGauge(this, tr("Image"));
     Gauge->setMinimumHeight(18);
 
+    MediumPanel = new TDiscMediumPanel(this, state_);
+    connect(MediumPanel, &TDiscMediumPanel::MediumChosen, this, [this] {
+        Q_EMIT MediumChanged();
+        ShowFigures();
+    });
+
     ExportButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Export for burning..."));
     HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
     CloseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Close"));
@@ -132,6 +139,7 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
     layout->addWidget(FailureLabel);
     layout->addWidget(UnreadableLabel);
     layout->addWidget(UnreadableList);
+    layout->addWidget(MediumPanel);
     layout->addWidget(Gauge);
     layout->addLayout(buttons);
 
@@ -225,7 +233,7 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
           : fs.Exact ? Number(fs.Value)
                      : tr("at most %1").arg(Number(fs.Value)));
 
-    const Figure disc = CapacitySectors(state_.Settings.CdMinutes);
+    const Figure disc = MediumPanel->Capacity();
     write(DiscSectorsLine, tr("Disc sectors"), Number(disc));
 
     QString left = pending;
@@ -237,6 +245,9 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
     }
     write(SectorsLeftLine, tr("Sectors left"), left);
 
+    MediumPanel->ShowFill(ready && image.Any, image.Value, image.Exact, disc);
+    if (ready)
+        MediumPanel->SetImageBase(figures->Tree.Base);
     // A plan no tool can write is not worth a path list.
     ExportButton->setEnabled(ready && image.Any);
     if (ready && image.Any)
@@ -276,9 +287,10 @@ void TDiscImageForm::ExportClick() {
     std::vector<std::string> commands;
     commands.reserve(ImageTools.size());
     for (ImageTool tool : ImageTools)
-        commands.push_back(BurnCommandLine(tool, path, image));
+        commands.push_back(BurnCommandLine(tool, path, image, MediumPanel->VolumeId()));
     TBurnCommandsForm shown(this, path, image, commands);
     shown.ShowModal();
+    MediumPanel->KeepNameWith(path); // the export stands even where the name cannot be kept
 }
 
 } // namespace tolvane

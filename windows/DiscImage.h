@@ -20,6 +20,10 @@ class QLabel;
 class QListWidget;
 
 namespace tolvane {
+class TDiscMediumPanel;
+}
+
+namespace tolvane {
 
 class TDiscImageForm final : public TForm {
     Q_OBJECT
@@ -46,6 +50,7 @@ public:
     QLabel* UnreadableLabel = nullptr;
     QListWidget* UnreadableList = nullptr; // planned folders that could not be read
     TFillGauge* Gauge = nullptr;
+    TDiscMediumPanel* MediumPanel = nullptr; // the medium and the disc's name
     TBitBtn* ExportButton = nullptr;
     TBitBtn* HelpButton = nullptr;
     TBitBtn* CloseButton = nullptr;

@@ -14,6 +14,7 @@
 #include <chrono>
 #include <filesystem>
 
+#include "model/disc_name.h"
 #include "model/image_plan.h"
 #include "model/image_size.h"
 #include "model/list_file.h"
@@ -350,8 +351,12 @@ TEST_F(ImageWindow, ExportWritesThePathListAndShowsBothCommandLines) {
     const std::string image = base + "/DATA/PLAN.ISO";
     ASSERT_TRUE(fs::exists(list));
     EXPECT_EQ(ReadFile(list), PathListText(tree, EmptyFolderFor(list)));
-    EXPECT_EQ(commands.toStdString(), BurnCommandLine(ImageTool::Genisoimage, list, image) + "\n" +
-                                          BurnCommandLine(ImageTool::Xorriso, list, image) + "\n");
+    // The disc is named after the image's root folder.
+    const std::string name = DefaultDiscName(tree.Base);
+    EXPECT_EQ(name, "A");
+    EXPECT_EQ(commands.toStdString(),
+              BurnCommandLine(ImageTool::Genisoimage, list, image, name) + "\n" +
+                  BurnCommandLine(ImageTool::Xorriso, list, image, name) + "\n");
     EXPECT_TRUE(said.contains(QString::fromStdString(list)));
     EXPECT_TRUE(said.contains(QString::fromStdString(image)));
     EXPECT_FALSE(fs::exists(image)) << "the image is the user's to write";
