@@ -8,9 +8,9 @@
 #include <set>
 #include <utility>
 
-#include "model/image_size.h"
-#include "model/iso_clashes.h"
-#include "model/iso_names.h"
+#include "model/image/image_size.h"
+#include "model/image/iso_clashes.h"
+#include "model/image/iso_names.h"
 #include "tests/image/size_cases.h"
 
 namespace tolvane::test {

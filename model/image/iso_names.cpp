@@ -1,4 +1,4 @@
-#include "model/iso_names.h"
+#include "model/image/iso_names.h"
 
 #include <algorithm>
 #include <cstring>

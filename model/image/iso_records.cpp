@@ -1,4 +1,4 @@
-#include "model/iso_records.h"
+#include "model/image/iso_records.h"
 
 #include <initializer_list>
 

@@ -1,4 +1,4 @@
-#include "model/iso_clashes.h"
+#include "model/image/iso_clashes.h"
 
 #include <algorithm>
 #include <cstdint>

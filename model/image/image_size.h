@@ -9,7 +9,7 @@
 #include <string_view>
 
 #include "model/figures.h"
-#include "model/image_tree.h"
+#include "model/image/image_tree.h"
 
 namespace tolvane {
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "model/iso_names.h"
+#include "model/image/iso_names.h"
 
 namespace tolvane::iso {
 

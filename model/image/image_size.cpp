@@ -1,4 +1,4 @@
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -8,7 +8,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/iso_profile.h"
+#include "model/image/iso_profile.h"
 #include "platform/translatable.h"
 
 namespace tolvane {

@@ -12,9 +12,9 @@
 #include <span>
 #include <vector>
 
-#include "model/iso_clashes.h"
-#include "model/iso_profile.h"
-#include "model/iso_records.h"
+#include "model/image/iso_clashes.h"
+#include "model/image/iso_profile.h"
+#include "model/image/iso_records.h"
 #include "platform/translatable.h"
 
 namespace tolvane::iso {

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/iso_text.h"
+#include "model/image/iso_text.h"
 
 namespace tolvane::iso {
 
