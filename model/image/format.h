@@ -29,6 +29,11 @@ inline constexpr std::size_t DeepestLevelBelowRoot = 7;
 // larger file takes several extents, one directory record each.
 inline constexpr std::int64_t LargestExtentBytes = 0xFFFFFFFF;
 
+// 7.3.3: a 32-bit number in both byte orders, as most numbers of the volume are recorded.
+inline constexpr std::size_t BothByteOrderBytes = 8;
+// 9.1.5: a recording date and time.
+inline constexpr std::size_t RecordingTimeBytes = 7;
+
 // 9.1: a directory record is 33 bytes (9.1.1 to 9.1.10), its File Identifier (9.1.11), a
 // Padding Field byte when the identifier's length is even (9.1.12), then System Use (9.1.13).
 inline constexpr std::size_t DirectoryRecordFixedBytes = 33;
@@ -70,8 +75,8 @@ inline constexpr std::size_t LongestDirId = 31;
 
 // 4.1: every entry begins with its signature (2 bytes), length and version (one byte each).
 inline constexpr std::size_t SuspHeadBytes = 4;
-// 5.1: CE, the continuation area's block, offset and length (8 bytes each, both byte orders).
-inline constexpr std::size_t CeEntryBytes = SuspHeadBytes + 3 * 8; // 28
+// 5.1: CE, the continuation area's block, offset and length (each in both byte orders).
+inline constexpr std::size_t CeEntryBytes = SuspHeadBytes + 3 * BothByteOrderBytes; // 28
 // 5.3: SP, in the root's "." record: the check bytes BE EF and the bytes skipped.
 inline constexpr std::size_t SpEntryBytes = SuspHeadBytes + 3; // 7
 // 5.5: ER, the extension's identifier, descriptor and source after four length and version
@@ -80,14 +85,14 @@ inline constexpr std::size_t ErEntryHeadBytes = SuspHeadBytes + 4; // 8
 
 // --- RRIP ----------------------------------------------------------------------------------
 
-// 4.1.1: PX, the file mode, links, user and group (8 bytes each, both byte orders); the 1.10 form,
+// 4.1.1: PX, the file mode, links, user and group (each in both byte orders); the 1.10 form,
 // without the serial number that 1.12 adds.
-inline constexpr std::size_t PxEntryBytes = SuspHeadBytes + 4 * 8; // 36
+inline constexpr std::size_t PxEntryBytes = SuspHeadBytes + 4 * BothByteOrderBytes; // 36
 // 4.1.4: NM, a flags byte, then the name's bytes; a long name takes several NM entries.
 inline constexpr std::size_t NmEntryHeadBytes = SuspHeadBytes + 1; // 5
-// 4.1.6: TF, a flags byte and the modification, access and attribute change times (7 bytes
-// each, ECMA-119 9.1.5).
-inline constexpr std::size_t TfEntryBytes = SuspHeadBytes + 1 + 3 * 7; // 26
+// 4.1.6: TF, a flags byte and the modification, access and attribute change times (in the form
+// of ECMA-119 9.1.5).
+inline constexpr std::size_t TfEntryBytes = SuspHeadBytes + 1 + 3 * RecordingTimeBytes; // 26
 // RRIP 1.09's RR, the flags of the RRIP entries the record holds (dropped in 1.10, still written
 // by genisoimage).
 inline constexpr std::size_t RrEntryBytes = SuspHeadBytes + 1; // 5
