@@ -36,7 +36,7 @@
 
 #include "fuzz/support/image_reference.h"
 #include "fuzz/support/scratch.h"
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 
 namespace {
 

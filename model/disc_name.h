@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 
 namespace tolvane {
 

@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "model/dir_list.h"
-#include "model/image_size.h"
-#include "model/image_tree.h"
+#include "model/image/image_size.h"
+#include "model/image/image_tree.h"
 #include "platform/folder_search.h"
 
 namespace tolvane {

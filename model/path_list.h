@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
-#include "model/image_size.h"
-#include "model/image_tree.h"
+#include "model/image/image_size.h"
+#include "model/image/image_tree.h"
 
 namespace tolvane {
 

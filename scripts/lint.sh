@@ -1,11 +1,15 @@
 #!/usr/bin/env bash
-# The format check (clang-format, the project's .clang-format) over every C++ file git tracks, and
-# clang-tidy (the project's .clang-tidy) over the program's sources, from the compile database
-# of a configured build. Usage: scripts/lint.sh [BUILD_DIR]   (default build/ci)
+# The layer check (scripts/check-layers.sh), the format check (clang-format, the project's
+# .clang-format) over every C++ file git tracks, and clang-tidy (the project's .clang-tidy) over
+# the program's sources, from the compile database of a configured build.
+# Usage: scripts/lint.sh [BUILD_DIR]   (default build/ci)
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build/ci}"
 cd "$root"
+
+echo "-- layers"
+./scripts/check-layers.sh
 
 echo "-- clang-format"
 git ls-files -z '*.cpp' '*.h' | xargs -0 clang-format --dry-run --Werror

@@ -17,9 +17,9 @@
 #include <thread>
 #include <vector>
 
+#include "model/image/image_size.h"
+#include "model/image/image_tree.h"
 #include "model/image_plan.h"
-#include "model/image_size.h"
-#include "model/image_tree.h"
 
 namespace tolvane {
 

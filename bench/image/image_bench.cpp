@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 
 namespace {
 

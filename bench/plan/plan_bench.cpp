@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "model/image/image_size.h"
 #include "model/image_plan.h"
-#include "model/image_size.h"
 #include "model/path_list.h"
 
 namespace {

@@ -36,7 +36,7 @@
 #include <utility>
 #include <vector>
 
-#include "model/image_tree.h"
+#include "model/image/image_tree.h"
 
 namespace fuzz {
 

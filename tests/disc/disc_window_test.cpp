@@ -16,7 +16,7 @@
 
 #include "model/disc_name.h"
 #include "model/image_plan.h"
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 #include "tests/image_window/image_fixture.h"
 #include "tests/support/mounts.h"
 #include "windows/DiscImageExport.h"

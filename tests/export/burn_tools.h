@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "model/figures.h"
-#include "model/image_size.h"
-#include "model/image_tree.h"
+#include "model/image/image_size.h"
+#include "model/image/image_tree.h"
 
 namespace tolvane::test {
 

@@ -38,8 +38,8 @@
 #include <thread>
 
 #include "model/dir_list.h"
+#include "model/image/image_size.h"
 #include "model/image_plan.h"
-#include "model/image_size.h"
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"
 #include "tests/image/random_tree.h"

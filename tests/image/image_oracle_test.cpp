@@ -8,7 +8,7 @@
 
 #include <sys/stat.h>
 
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"
 #include "tests/image/size_cases.h"

@@ -8,9 +8,9 @@
 #include <set>
 #include <utility>
 
-#include "model/image_size.h"
-#include "model/iso_clashes.h"
-#include "model/iso_names.h"
+#include "model/image/genisoimage.h"
+#include "model/image/image_size.h"
+#include "model/image/xorriso.h"
 #include "tests/image/size_cases.h"
 
 namespace tolvane::test {

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/figures.h"
-#include "model/image_tree.h"
+#include "model/image/image_tree.h"
 
 namespace tolvane::test {
 

@@ -15,8 +15,8 @@
 #include <filesystem>
 
 #include "model/disc_name.h"
+#include "model/image/image_size.h"
 #include "model/image_plan.h"
-#include "model/image_size.h"
 #include "model/list_file.h"
 #include "model/path_list.h"
 #include "tests/image_window/image_fixture.h"

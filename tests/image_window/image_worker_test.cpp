@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "model/image/image_size.h"
 #include "model/image_plan.h"
-#include "model/image_size.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/image_worker.h"
 

@@ -1,14 +1,13 @@
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <tuple>
-#include <unordered_map>
-#include <unordered_set>
-#include <utility>
 #include <vector>
 
-#include "model/iso_profile.h"
+#include "model/image/genisoimage.h"
+#include "model/image/profile.h"
+#include "model/image/xorriso.h"
 #include "platform/translatable.h"
 
 namespace tolvane {
@@ -122,94 +121,7 @@ std::size_t FileCount(const ImageDir& dir) {
     return count;
 }
 
-// A directory's entries as the memo keeps them.
-struct SubDir {
-    std::string Name;
-    bool Empty = false;
-    bool operator==(const SubDir&) const = default;
-};
-
-bool SameSubDirs(const std::vector<SubDir>& kept, const std::vector<ImageDir>& dirs) {
-    if (kept.size() != dirs.size())
-        return false;
-    for (std::size_t k = 0; k < kept.size(); ++k) {
-        const ImageDir& d = dirs[k];
-        if (kept[k].Name != d.Name || kept[k].Empty != (d.Files.empty() && d.Dirs.empty()))
-            return false;
-    }
-    return true;
-}
-
-// Directories of fewer entries are laid out again each time: remembering them saves little.
-constexpr std::size_t RememberedEntries = 8;
-
 } // namespace
-
-struct ImageSizeMemo::State {
-    struct Dir {
-        std::vector<ImageFile> Files;
-        std::vector<SubDir> Dirs;
-        iso::RememberedDir Figures;
-    };
-    std::unordered_map<std::string, Dir> Dirs; // by the folder the directory stands for
-};
-
-ImageSizeMemo::ImageSizeMemo() : state_(std::make_unique<State>()) {}
-ImageSizeMemo::~ImageSizeMemo() = default;
-ImageSizeMemo::ImageSizeMemo(ImageSizeMemo&&) noexcept = default;
-ImageSizeMemo& ImageSizeMemo::operator=(ImageSizeMemo&&) noexcept = default;
-
-std::size_t ImageSizeMemo::Size() const {
-    return state_ ? state_->Dirs.size() : 0;
-}
-
-namespace {
-
-// The memo's figures of each directory of `dir` that stands for a planned folder, after it has
-// been made to hold that directory's entries (its figures forgotten where they changed).
-void Remember(const ImageDir& dir, ImageSizeMemo::State& memo, iso::RememberedDirs& remembered,
-              std::unordered_set<std::string_view>& met) {
-    if (!dir.Source.empty() && dir.Files.size() + dir.Dirs.size() >= RememberedEntries &&
-        met.insert(dir.Source).second) {
-        auto& kept = memo.Dirs[dir.Source];
-        if (kept.Files != dir.Files || !SameSubDirs(kept.Dirs, dir.Dirs)) {
-            kept.Files = dir.Files;
-            kept.Dirs.clear();
-            kept.Dirs.reserve(dir.Dirs.size());
-            for (const ImageDir& d : dir.Dirs)
-                kept.Dirs.push_back({d.Name, d.Files.empty() && d.Dirs.empty()});
-            kept.Figures = {};
-        }
-        remembered.emplace(&dir, &kept.Figures);
-    }
-    for (const ImageDir& sub : dir.Dirs)
-        Remember(sub, memo, remembered, met);
-}
-
-} // namespace
-
-std::string_view ImageToolName(ImageTool tool) {
-    return tool == ImageTool::Xorriso ? "xorriso" : "genisoimage";
-}
-
-namespace iso {
-
-ToolImageSize Writable(Figure fileSystemSectors, const PlanFacts& facts, bool exact) {
-    ToolImageSize size;
-    size.FileSystemSectors = CheckedAdd(fileSystemSectors, PaddingSectors);
-    size.Sectors = CheckedAdd(size.FileSystemSectors, facts.DataSectors);
-    size.Exact = exact;
-    return size;
-}
-
-ToolImageSize Refused(std::string reason) {
-    ToolImageSize size;
-    size.Writable = false;
-    size.Reason = std::move(reason);
-    return size;
-}
-
-} // namespace iso
 
 ImageSize ComputeImageSize(const ImageTree& tree, ImageSizeMemo* memo) {
     Survey survey(FileCount(tree.Root));
@@ -228,13 +140,9 @@ ImageSize ComputeImageSize(const ImageTree& tree, ImageSizeMemo* memo) {
     ImageSize& size = survey.Size;
     iso::RecordOrders orders;
     iso::RememberedDirs remembered;
-    ImageSizeMemo::State* state = memo != nullptr ? memo->state_.get() : nullptr;
-    if (state != nullptr) {
-        std::unordered_set<std::string_view> met;
-        Remember(tree.Root, *state, remembered, met);
-        std::erase_if(state->Dirs, [&](const auto& kept) { return !met.contains(kept.first); });
-    }
-    const iso::RememberedDirs* known = state != nullptr ? &remembered : nullptr;
+    if (memo != nullptr)
+        remembered = memo->Recall(tree);
+    const iso::RememberedDirs* known = memo != nullptr ? &remembered : nullptr;
     size.Tools[static_cast<int>(ImageTool::Genisoimage)] =
         iso::GenisoimageImageSize(tree, survey.Facts, &orders, known);
     size.Tools[static_cast<int>(ImageTool::Xorriso)] =
