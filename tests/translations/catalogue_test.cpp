@@ -111,7 +111,8 @@ TEST(Catalogue, TranslationsKeepWhatTheProgramReliesOn) {
 }
 
 QRegularExpression Words(const char* pattern) {
-    return QRegularExpression(QString::fromUtf8(pattern), QRegularExpression::CaseInsensitiveOption);
+    return QRegularExpression(QString::fromUtf8(pattern),
+                              QRegularExpression::CaseInsensitiveOption);
 }
 
 // What no Swedish text of the program holds: the words the glossary of CODING.md replaced
