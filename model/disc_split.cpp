@@ -17,6 +17,8 @@ namespace {
 constexpr Figure LeastFileSystemSectors = 16 + 3;
 // The least a file's ISO 9660 directory record takes: 33 bytes and a name of one byte.
 constexpr Figure LeastRecordBytes = 34;
+// What a disc's image may give back when a folder is added to it (see TryChange).
+constexpr Figure GrowthSlack = 4;
 // Disc images sized exactly in the search for a disc fewer, after first-fit decreasing.
 constexpr std::size_t ImprovementEvaluations = 400;
 
@@ -90,6 +92,13 @@ public:
         }
         if (LeastImageSectors(data, files) > capacity_)
             return false;
+        // A folder added to a disc adds at least its own files' data: the rest of the image
+        // only grows (more records, more path table entries), but for the little that moves
+        // when the disc's base climbs (the root's own entries). The tests hold the tools'
+        // figures to this.
+        if (in && !out && !disc.Items.empty() &&
+            CheckedAdd(disc.Sectors, folders_[*in].UniqueData) - GrowthSlack > capacity_)
+            return false;
         ImageSize size;
         const std::optional<Figure> sectors = Measure(items, &disc.Memo, size);
         if (!sectors || *sectors > capacity_)
@@ -124,16 +133,17 @@ public:
     }
 
     // Moves and swaps that try to empty the last disc, within a budget of exact sizings. Each
-    // swap makes the last disc's image strictly smaller, so the search ends.
+    // step makes the last disc's image strictly smaller or takes a folder off it, so the search
+    // ends even without the budget.
     void EmptyLastDiscs(Figure lowerBound) {
         const std::size_t budget = result_.Evaluations + ImprovementEvaluations;
         const auto spent = [&] { return result_.Evaluations >= budget; };
         while (discs_.size() > 1 && static_cast<Figure>(discs_.size()) > lowerBound && !spent()) {
-            if (MoveFromLast(spent)) {
+            if (MoveFromLast(spent) || discs_.back().Items.empty()) {
                 discs_.pop_back();
                 continue;
             }
-            if (!SwapWithLast(spent))
+            if (!SwapWithLast(spent) && !MakeRoomForLast(spent))
                 break;
         }
     }
@@ -188,12 +198,68 @@ private:
                         continue;
                     if (!TryChange(other, x, y))
                         continue;
-                    last.Items = std::move(trial.Items);
-                    last.Size = std::move(trial.Size);
-                    last.Sectors = trial.Sectors;
-                    last.Data = trial.Data;
-                    last.Files = trial.Files;
+                    Take(last, std::move(trial));
                     return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    // A disc like `disc`, without its memo.
+    static Disc Copy(const Disc& disc) {
+        Disc copy;
+        copy.Items = disc.Items;
+        copy.Size = disc.Size;
+        copy.Sectors = disc.Sectors;
+        copy.Data = disc.Data;
+        copy.Files = disc.Files;
+        return copy;
+    }
+    static void Take(Disc& into, Disc&& from) {
+        into.Items = std::move(from.Items);
+        into.Size = std::move(from.Size);
+        into.Sectors = from.Sectors;
+        into.Data = from.Data;
+        into.Files = from.Files;
+    }
+
+    // One swap between two other discs that leaves one of them room for a folder of the last
+    // disc, which then moves there. The data of the folders picks the candidates; each of the
+    // three discs changed is sized exactly.
+    template <class Spent> bool MakeRoomForLast(const Spent& spent) {
+        const std::size_t others = discs_.size() - 1;
+        Disc& last = discs_.back();
+        for (std::size_t x : LargestFirst(last)) {
+            const Figure xData = folders_[x].UniqueData;
+            for (std::size_t i = 0; i < others; ++i) {
+                for (std::size_t a : discs_[i].Items) {
+                    for (std::size_t j = 0; j < others; ++j) {
+                        if (j == i)
+                            continue;
+                        for (std::size_t b : discs_[j].Items) {
+                            if (spent())
+                                return false;
+                            const Figure aData = folders_[a].UniqueData;
+                            const Figure bData = folders_[b].UniqueData;
+                            // Room in i after the swap, and in j, by the data alone.
+                            if (bData >= aData ||
+                                discs_[i].Sectors - aData + bData + xData > capacity_ ||
+                                discs_[j].Sectors - bData + aData > capacity_)
+                                continue;
+                            Disc newI = Copy(discs_[i]), newJ = Copy(discs_[j]);
+                            if (!TryChange(newI, b, a) || !TryChange(newJ, a, b) ||
+                                !TryChange(newI, x, std::nullopt))
+                                continue;
+                            Disc newLast = Copy(last);
+                            if (!TryChange(newLast, std::nullopt, x))
+                                continue;
+                            Take(discs_[i], std::move(newI));
+                            Take(discs_[j], std::move(newJ));
+                            Take(last, std::move(newLast));
+                            return true;
+                        }
+                    }
                 }
             }
         }

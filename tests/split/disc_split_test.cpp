@@ -109,6 +109,25 @@ TEST_F(DiscSplitTest, FewerDiscsThanTheListOrder) {
         }));
 }
 
+// Folders of 5, 4, 4, 3, 2 and 2 units on discs of 10: first-fit decreasing takes three
+// discs (5 4 | 4 3 2 | 2), the best is two (5 3 2 | 4 4 2), which the swaps find.
+TEST_F(DiscSplitTest, BetterThanFirstFitDecreasing) {
+    const Figure unit = 1000;
+    std::vector<std::string> plan;
+    for (Figure units : {2, 4, 5, 2, 3, 4})
+        plan.push_back(
+            Folder("units/" + std::to_string(plan.size()) + " of " + std::to_string(units),
+                   {units * unit}));
+    const Figure capacity = std::max(Figure_({plan[0], plan[2], plan[4]}, cache),
+                                     Figure_({plan[1], plan[3], plan[5]}, cache));
+    ASSERT_LT(capacity, 11 * unit);
+    const DiscSplit split = SplitOverDiscs(plan, cache, capacity);
+    ExpectSound(split, plan);
+    EXPECT_EQ(split.FirstFitDiscs, 3U);
+    EXPECT_EQ(split.Discs.size(), 2U);
+    EXPECT_EQ(FirstFitInListOrder(plan, cache, capacity), 3U);
+}
+
 // Many folders of mixed sizes under several bases: sound, and never more discs than first fit
 // decreasing.
 TEST_F(DiscSplitTest, ManyFoldersEveryDiscFits) {
@@ -123,6 +142,39 @@ TEST_F(DiscSplitTest, ManyFoldersEveryDiscFits) {
     ExpectSound(split, plan);
     EXPECT_GE(split.Discs.size(), 2U);
     EXPECT_LE(split.Discs.size(), FirstFitInListOrder(plan, cache, 12000));
+}
+
+// The split skips a disc whose image plus a folder's own data would exceed the medium, less a
+// slack of 4 sectors: adding a folder (the disc's base climbing or not, a sub-folder or a
+// parent of a planned folder) never gives back more than that of the rest of the image.
+TEST_F(DiscSplitTest, AddingAFolderAddsAtLeastItsData) {
+    const std::vector<std::string> folders = {
+        Folder("a/b/c", {3, 1, 0}),
+        Folder("a/b/c/d", {2}),
+        Folder("a/b", {1, 1}),
+        Folder("a/x", {5}),
+        Folder("q", {}),
+        Folder("a/b/c/e/f/g/h", {1}),
+        Folder("very long name of a folder, longer than either tool keeps it", {7, 2}),
+    };
+    for (std::size_t d = 0; d < folders.size(); ++d) {
+        for (std::size_t f = 0; f < folders.size(); ++f) {
+            if (d == f)
+                continue;
+            const ImageSize alone = ComputeImageSize(BuildImageTree({folders[d]}, cache));
+            const ImageSize both =
+                ComputeImageSize(BuildImageTree({folders[d], folders[f]}, cache));
+            Figure data = 0;
+            for (const ImageFile& file : cache.Files(folders[f]).Files)
+                data += SectorsForSize(file.Size);
+            for (ImageTool tool : ImageTools) {
+                if (!alone.For(tool).Writable || !both.For(tool).Writable)
+                    continue;
+                EXPECT_GE(both.For(tool).Sectors, alone.For(tool).Sectors + data - 4)
+                    << folders[d] << " + " << folders[f] << " " << ImageToolName(tool);
+            }
+        }
+    }
 }
 
 // A folder bigger than the medium is left out with its own figure; the rest is split; a folder
