@@ -421,7 +421,13 @@ TDirList DiscList(const TDirList& plan, const SplitDisc& disc) {
 }
 
 std::string DiscListPath(const std::string& name, std::size_t k) {
-    return name + "-" + std::to_string(k) + ".TVL";
+    std::string stem = name;
+    constexpr std::string_view Tvl = ".tvl";
+    if (stem.size() > Tvl.size() &&
+        std::equal(Tvl.begin(), Tvl.end(), stem.end() - Tvl.size(),
+                   [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); }))
+        stem.resize(stem.size() - Tvl.size());
+    return stem + "-" + std::to_string(k) + ".TVL";
 }
 
 std::vector<std::string> WriteDiscLists(const std::string& name, const TDirList& plan,

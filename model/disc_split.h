@@ -58,7 +58,8 @@ DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache&
 // The list of one disc: its folders with the sectors their first entry in `plan` has, in order.
 TDirList DiscList(const TDirList& plan, const SplitDisc& disc);
 
-// "NAME-K.TVL" for the disc numbered `k` (from 1), beside `name` (a path or a plain name).
+// "NAME-K.TVL" for the disc numbered `k` (from 1), beside `name` (a path or a plain name; a
+// ".TVL" at its end, in any case, is left off: "PLAN.TVL" gives "PLAN-1.TVL").
 std::string DiscListPath(const std::string& name, std::size_t k);
 
 // Writes each disc's list as DiscListPath(name, k), atomically as list files are written;
