@@ -47,6 +47,7 @@ public:
     QListWidget* UnreadableList = nullptr; // planned folders that could not be read
     TFillGauge* Gauge = nullptr;
     TBitBtn* ExportButton = nullptr;
+    TBitBtn* SplitButton = nullptr; // "Split over discs..." (windows/SplitDiscs)
     TBitBtn* HelpButton = nullptr;
     TBitBtn* CloseButton = nullptr;
 
