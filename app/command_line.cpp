@@ -37,9 +37,10 @@ namespace {
 constexpr int Failed = 1;
 constexpr int UsageError = 2;
 
-QString Tr(const char* text) {
-    return QCoreApplication::translate("tolvane::CommandLine", text);
-}
+// The texts' context in the catalogue.
+struct CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(tolvane::CommandLine)
+};
 
 // One line of standard output: its fields parted by tabs. Names go out as the bytes they are.
 void PrintFact(const std::vector<std::string>& fields) {
@@ -60,7 +61,7 @@ void PrintError(const QString& text) {
 
 int Usage(const QString& text) {
     PrintError(text);
-    PrintError(Tr("Try \"tolvane --help\"."));
+    PrintError(CommandLine::tr("Try \"tolvane --help\"."));
     return UsageError;
 }
 
@@ -76,7 +77,7 @@ template <class Work> auto OnFile(const std::string& path, const Work& work) {
     try {
         return work();
     } catch (const EInOutError& e) {
-        PrintError(Tr("%1: %2.").arg(ToQ(path), ErrorText(e.what())));
+        PrintError(CommandLine::tr("%1: %2.").arg(ToQ(path), ErrorText(e.what())));
         throw Reported{};
     }
 }
@@ -99,7 +100,7 @@ Plan ReadPlan(const std::string& path, PlanScanCache& cache) {
     plan.Tree = BuildImageTree(PlanFolders(plan.List), cache);
     plan.Size = ComputeImageSize(plan.Tree);
     for (const std::string& folder : plan.Tree.Unreadable)
-        PrintError(Tr("%1 could not be read and counts as empty.").arg(ToQ(folder)));
+        PrintError(CommandLine::tr("%1 could not be read and counts as empty.").arg(ToQ(folder)));
     return plan;
 }
 
@@ -141,7 +142,7 @@ int ExportCommand(const std::string& list, const std::string& output) {
     PlanScanCache cache;
     const Plan plan = ReadPlan(list, cache);
     if (!DiscSectors(plan.Size)) {
-        PrintError(Tr("No tool can write this plan; no path list was written."));
+        PrintError(CommandLine::tr("No tool can write this plan; no path list was written."));
         return Failed;
     }
     OnFile(output, [&] { WritePathList(output, plan.Tree); });
@@ -153,7 +154,7 @@ int SplitCommand(const std::string& list, Figure capacity, const std::string& ou
     PlanScanCache cache;
     const DiscSplit split = SplitOverDiscs(PlanFolders(plan), cache, capacity);
     for (const std::string& folder : split.Unreadable)
-        PrintError(Tr("%1 could not be read and counts as empty.").arg(ToQ(folder)));
+        PrintError(CommandLine::tr("%1 could not be read and counts as empty.").arg(ToQ(folder)));
     for (std::size_t k = 0; k < split.Discs.size(); ++k) {
         const std::string path = DiscListPath(output, k + 1);
         OnFile(path, [&] { WriteListFile(path, DiscList(plan, split.Discs[k])); });
@@ -165,10 +166,11 @@ int SplitCommand(const std::string& list, Figure capacity, const std::string& ou
     }
     for (const LeftOutFolder& out : split.LeftOut) {
         if (out.Reason.empty())
-            PrintError(Tr("%1 needs %2 sectors, more than the medium holds (%3): it is left out.")
+            PrintError(CommandLine::tr(
+                           "%1 needs %2 sectors, more than the medium holds (%3): it is left out.")
                            .arg(ToQ(out.Folder), ToQ(Number(out.Sectors)), ToQ(Number(capacity))));
         else
-            PrintError(Tr("%1 is left out: %2")
+            PrintError(CommandLine::tr("%1 is left out: %2")
                            .arg(ToQ(out.Folder), Translated("ImageRefusals", out.Reason)));
     }
     return split.LeftOut.empty() ? 0 : Failed;
@@ -181,38 +183,48 @@ QString MediumKeys() {
     return keys.join(QStringLiteral(", "));
 }
 
+// The options that name what to do.
+QString ActionNames() {
+    return QStringLiteral("--image-size, --export, --split");
+}
+
 int Run(const QStringList& arguments) {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        Tr("Plans what goes onto a recordable disc. Without an option it opens its window; with "
-           "one it works on a saved list (LIST: a list file's path) and writes plain text, one "
-           "fact a line, its fields parted by a tab."));
+    parser.setApplicationDescription(CommandLine::tr(
+        "Plans what goes onto a recordable disc. Without an option it opens its window; with "
+        "one it works on a saved list (LIST: a list file's path) and writes plain text, one "
+        "fact a line, its fields parted by a tab."));
     const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  Tr("Shows this help."));
+                                  CommandLine::tr("Shows this help."));
     const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     Tr("Shows the program's version."));
+                                     CommandLine::tr("Shows the program's version."));
     const QCommandLineOption imageSize(
         QStringLiteral("image-size"),
-        Tr("Prints the image size of the list's plan in sectors for each tool (genisoimage, "
-           "xorriso), or \"refused\" and why; with --medium also its capacity and the sectors "
-           "left."),
-        Tr("LIST"));
-    const QCommandLineOption exportList(QStringLiteral("export"),
-                                        Tr("Writes the list's plan as a path list to --output."),
-                                        Tr("LIST"));
+        CommandLine::tr(
+            "Prints the image size of the list's plan in sectors for each tool (genisoimage, "
+            "xorriso), or \"refused\" and why; with --medium also its capacity and the sectors "
+            "left."),
+        CommandLine::tr("LIST"));
+    const QCommandLineOption exportList(
+        QStringLiteral("export"),
+        CommandLine::tr("Writes the list's plan as a path list to --output."),
+        CommandLine::tr("LIST"));
     const QCommandLineOption split(
         QStringLiteral("split"),
-        Tr("Divides the list's folders over the fewest discs of --medium it finds, writes "
-           "NAME-1.TVL and on beside the --output NAME, and prints each disc: its number, "
-           "folders and image sectors."),
-        Tr("LIST"));
+        CommandLine::tr(
+            "Divides the list's folders over the fewest discs of --medium it finds, writes "
+            "NAME-1.TVL and on beside the --output NAME, and prints each disc: its number, "
+            "folders and image sectors."),
+        CommandLine::tr("LIST"));
     const QCommandLineOption medium(
         QStringLiteral("medium"),
-        Tr("The medium: %1 (cd: the CD of the settings).").arg(MediumKeys()), Tr("M"));
-    const QCommandLineOption output(QStringLiteral("output"),
-                                    Tr("The path list (--export) or the NAME of the lists "
-                                       "(--split)."),
-                                    Tr("FILE"));
+        CommandLine::tr("The medium: %1 (cd: the CD of the settings).").arg(MediumKeys()),
+        CommandLine::tr("M"));
+    const QCommandLineOption output(
+        QStringLiteral("output"),
+        CommandLine::tr("The path list (--export) or the NAME of the lists "
+                        "(--split)."),
+        CommandLine::tr("FILE"));
     parser.addOptions({help, version, imageSize, exportList, split, medium, output});
     // The image and the burn options (--write-image, --burn and theirs) join the actions here.
 
@@ -228,7 +240,8 @@ int Run(const QStringList& arguments) {
         return 0;
     }
     if (!parser.positionalArguments().isEmpty())
-        return Usage(Tr("Unexpected argument: %1").arg(parser.positionalArguments().front()));
+        return Usage(
+            CommandLine::tr("Unexpected argument: %1").arg(parser.positionalArguments().front()));
 
     const std::vector<const QCommandLineOption*> actions = {&imageSize, &exportList, &split};
     const QCommandLineOption* action = nullptr;
@@ -236,34 +249,36 @@ int Run(const QStringList& arguments) {
         if (!parser.isSet(*a))
             continue;
         if (action || parser.values(*a).size() > 1)
-            return Usage(Tr("Give one of --image-size, --export and --split, once."));
+            return Usage(CommandLine::tr("Give one of %1, once.").arg(ActionNames()));
         action = a;
     }
     if (!action)
-        return Usage(Tr("Give one of --image-size, --export and --split."));
+        return Usage(CommandLine::tr("Give one of %1.").arg(ActionNames()));
     for (const QCommandLineOption* o : {&medium, &output})
         if (parser.values(*o).size() > 1)
-            return Usage(Tr("--%1 is given more than once.").arg(o->names().front()));
+            return Usage(CommandLine::tr("--%1 is given more than once.").arg(o->names().front()));
 
     std::optional<Figure> capacity;
     if (parser.isSet(medium)) {
         if (action == &exportList)
-            return Usage(Tr("--medium goes with --image-size or --split."));
+            return Usage(CommandLine::tr("--medium goes with %1 or %2.")
+                             .arg(QStringLiteral("--image-size"), QStringLiteral("--split")));
         capacity = MediumCapacity(FromQ(parser.value(medium)));
         if (!capacity)
-            return Usage(
-                Tr("Unknown medium %1: give one of %2.").arg(parser.value(medium), MediumKeys()));
+            return Usage(CommandLine::tr("Unknown medium %1: give one of %2.")
+                             .arg(parser.value(medium), MediumKeys()));
     } else if (action == &split) {
-        return Usage(Tr("--split needs --medium."));
+        return Usage(CommandLine::tr("--split needs --medium."));
     }
     const bool needsOutput = action != &imageSize;
     if (parser.isSet(output) != needsOutput)
-        return Usage(needsOutput ? Tr("--%1 needs --output.").arg(action->names().front())
-                                 : Tr("--output goes with --export or --split."));
+        return Usage(needsOutput
+                         ? CommandLine::tr("--%1 needs --output.").arg(action->names().front())
+                         : CommandLine::tr("--output goes with --export or --split."));
     const std::string list = FromQ(parser.value(*action));
     const std::string out = FromQ(parser.value(output));
     if (list.empty() || (needsOutput && out.empty()))
-        return Usage(Tr("A file name is empty."));
+        return Usage(CommandLine::tr("A file name is empty."));
 
     if (action == &imageSize)
         return ImageSizeCommand(list, capacity);
@@ -297,7 +312,7 @@ int RunCommandLine(int argc, char** argv) {
         return Failed;
     } catch (const std::exception& e) {
         std::fflush(stdout);
-        PrintError(Tr("%1.").arg(ErrorText(e.what())));
+        PrintError(CommandLine::tr("%1.").arg(ErrorText(e.what())));
         return Failed;
     }
 }
