@@ -132,7 +132,7 @@ void TSplitDiscsForm::ShowSplit() {
     default:
         for (const MediumInfo& m : FixedMedia)
             if (m.Kind == medium.Kind)
-                name = ToQ(m.Caption);
+                name = Translated("Media", m.Caption);
         break;
     }
     MediumLabel->setText(tr("Medium : %1, %2 sectors a disc").arg(name, Number(split_.Capacity)));
