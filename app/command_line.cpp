@@ -226,7 +226,10 @@ int Run(const QStringList& arguments) {
                         "(--split)."),
         CommandLine::tr("FILE"));
     parser.addOptions({help, version, imageSize, exportList, split, medium, output});
-    // The image and the burn options (--write-image, --burn and theirs) join the actions here.
+    // Writing and burning join here once their functions exist: --write-image LIST and --burn
+    // LIST as actions (added to `actions` below and to ActionNames, with their own command at
+    // the end), --tool, --disc-name and --drive as their options (--output serves
+    // --write-image too).
 
     if (!parser.parse(arguments))
         return Usage(parser.errorText());
