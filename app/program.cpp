@@ -1,8 +1,10 @@
-// The program entry: the application object, the main window, the event loop.
+// The program entry: the command line where an option asks for it (no display needed), else
+// the application object, the main window and the event loop.
 
 #include <QGuiApplication>
 #include <QLocale>
 
+#include "app/command_line.h"
 #include "app/main.h"
 #include "model/program_state.h"
 #include "platform/program_paths.h"
@@ -10,6 +12,9 @@
 #include "toolkit/translation.h"
 
 int main(int argc, char** argv) {
+    // Before any application object: the window's would need a display.
+    if (tolvane::WantsCommandLine(argc, argv))
+        return tolvane::RunCommandLine(argc, argv);
     tolvane::TApplication app(argc, argv);
     // The desktop's language (LANG, LC_MESSAGES, LC_ALL); English where there is no catalogue.
     tolvane::InstallTranslations(QLocale());

@@ -282,6 +282,121 @@
     </message>
 </context>
 <context>
+    <name>tolvane::CommandLine</name>
+    <message>
+        <source>Try &quot;tolvane --help&quot;.</source>
+        <translation>Prova &quot;tolvane --help&quot;.</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read and counts as empty.</source>
+        <translation>%1 kunde inte läsas och räknas som tom.</translation>
+    </message>
+    <message>
+        <source>No tool can write this plan; no path list was written.</source>
+        <translation>Inget verktyg kan skriva den här planen; ingen sökvägslista skrevs.</translation>
+    </message>
+    <message>
+        <source>%1 needs %2 sectors, more than the medium holds (%3): it is left out.</source>
+        <translation>%1 behöver %2 sektorer, mer än mediet rymmer (%3): mappen utelämnas.</translation>
+    </message>
+    <message>
+        <source>%1 is left out: %2</source>
+        <translation>%1 utelämnas: %2</translation>
+    </message>
+    <message>
+        <source>Plans what goes onto a recordable disc. Without an option it opens its window; with one it works on a saved list (LIST: a list file&apos;s path) and writes plain text, one fact a line, its fields parted by a tab.</source>
+        <translation>Planerar vad som ska skrivas på en inspelningsbar skiva. Utan flagga öppnas fönstret; med en flagga arbetar programmet med en sparad lista (LISTA: en listfils sökväg) och skriver vanlig text, ett faktum per rad, med fälten åtskilda av tabbtecken.</translation>
+    </message>
+    <message>
+        <source>Shows this help.</source>
+        <translation>Visar den här hjälpen.</translation>
+    </message>
+    <message>
+        <source>Shows the program&apos;s version.</source>
+        <translation>Visar programmets version.</translation>
+    </message>
+    <message>
+        <source>Prints the image size of the list&apos;s plan in sectors for each tool (genisoimage, xorriso), or &quot;refused&quot; and why; with --medium also its capacity and the sectors left.</source>
+        <translation>Skriver ut storleken på skivavbilden av listans plan i sektorer för varje verktyg (genisoimage, xorriso), eller &quot;refused&quot; och varför; med --medium även mediets kapacitet och sektorerna som blir kvar.</translation>
+    </message>
+    <message>
+        <source>LIST</source>
+        <translation>LISTA</translation>
+    </message>
+    <message>
+        <source>Writes the list&apos;s plan as a path list to --output.</source>
+        <translation>Skriver listans plan som en sökvägslista till --output.</translation>
+    </message>
+    <message>
+        <source>Divides the list&apos;s folders over the fewest discs of --medium it finds, writes NAME-1.TVL and on beside the --output NAME, and prints each disc: its number, folders and image sectors.</source>
+        <translation>Fördelar listans mappar på så få skivor av --medium som det hittar, skriver NAMN-1.TVL och så vidare bredvid NAMN i --output och skriver ut varje skiva: dess nummer, mappar och skivavbildens sektorer.</translation>
+    </message>
+    <message>
+        <source>The medium: %1 (cd: the CD of the settings).</source>
+        <translation>Mediet: %1 (cd: inställningarnas CD).</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>The path list (--export) or the NAME of the lists (--split).</source>
+        <translation>Sökvägslistan (--export) eller listornas NAMN (--split).</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>FIL</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Oväntat argument: %1</translation>
+    </message>
+    <message>
+        <source>--%1 is given more than once.</source>
+        <translation>--%1 anges mer än en gång.</translation>
+    </message>
+    <message>
+        <source>Unknown medium %1: give one of %2.</source>
+        <translation>Okänt medium %1: ange ett av %2.</translation>
+    </message>
+    <message>
+        <source>--split needs --medium.</source>
+        <translation>--split behöver --medium.</translation>
+    </message>
+    <message>
+        <source>--%1 needs --output.</source>
+        <translation>--%1 behöver --output.</translation>
+    </message>
+    <message>
+        <source>--output goes with --export or --split.</source>
+        <translation>--output hör till --export eller --split.</translation>
+    </message>
+    <message>
+        <source>A file name is empty.</source>
+        <translation>Ett filnamn är tomt.</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>Give one of %1, once.</source>
+        <translation>Ange en av %1, en gång.</translation>
+    </message>
+    <message>
+        <source>Give one of %1.</source>
+        <translation>Ange en av %1.</translation>
+    </message>
+    <message>
+        <source>--medium goes with %1 or %2.</source>
+        <translation>--medium hör till %1 eller %2.</translation>
+    </message>
+</context>
+<context>
     <name>tolvane::Help</name>
     <message>
         <source>Help text</source>
@@ -441,6 +556,10 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <message>
         <source>Planned folders that could not be read</source>
         <translation>Planerade mappar som inte kunde läsas</translation>
+    </message>
+    <message>
+        <source>Split over &amp;discs...</source>
+        <translation>Dela upp på &amp;skivor...</translation>
     </message>
 </context>
 <context>
@@ -848,6 +967,113 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     <message>
         <source>Name of the path list</source>
         <translation>Sökvägslistans namn</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TSplitDiscsForm</name>
+    <message>
+        <source>Tolvane - Split over discs</source>
+        <translation>Tolvane - Dela upp på skivor</translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation>Skivor</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>Skiva</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Mappar</translation>
+    </message>
+    <message>
+        <source>Image sectors</source>
+        <translation>Skivavbildens sektorer</translation>
+    </message>
+    <message>
+        <source>Sectors left</source>
+        <translation>Sektorer kvar</translation>
+    </message>
+    <message>
+        <source>Folders on the disc selected :</source>
+        <translation>Mappar på den valda skivan:</translation>
+    </message>
+    <message>
+        <source>Folders on the disc selected</source>
+        <translation>Mappar på den valda skivan</translation>
+    </message>
+    <message>
+        <source>Left out, as no disc of this medium can hold them :</source>
+        <translation>Utelämnade, eftersom ingen skiva av det här mediet rymmer dem:</translation>
+    </message>
+    <message>
+        <source>Folders left out</source>
+        <translation>Utelämnade mappar</translation>
+    </message>
+    <message>
+        <source>Planned folders that could not be read (each counts as empty) :</source>
+        <translation>Planerade mappar som inte kunde läsas (var och en räknas som tom):</translation>
+    </message>
+    <message>
+        <source>Planned folders that could not be read</source>
+        <translation>Planerade mappar som inte kunde läsas</translation>
+    </message>
+    <message>
+        <source>Name of the lists in the DATA folder (NAME-1.TVL ...) :</source>
+        <translation>Listornas namn i mappen DATA (NAMN-1.TVL ...):</translation>
+    </message>
+    <message>
+        <source>Name of the lists</source>
+        <translation>Listornas namn</translation>
+    </message>
+    <message>
+        <source>&amp;Save lists</source>
+        <translation>&amp;Spara listorna</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>CD of %1 minutes</source>
+        <translation>CD på %1 minuter</translation>
+    </message>
+    <message>
+        <source>the disc in %1</source>
+        <translation>skivan i %1</translation>
+    </message>
+    <message>
+        <source>Medium : %1, %2 sectors a disc</source>
+        <translation>Medium: %1, %2 sektorer per skiva</translation>
+    </message>
+    <message>
+        <source>No folder to put on a disc.</source>
+        <translation>Ingen mapp att lägga på en skiva.</translation>
+    </message>
+    <message>
+        <source>%1 discs; at least %2 are needed: the image of every folder placed, %3 sectors, over %4 sectors a disc.</source>
+        <translation>%1 skivor; minst %2 behövs: skivavbilden av alla placerade mappar, %3 sektorer, delat med %4 sektorer per skiva.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 sectors)</source>
+        <translation>%1 (%2 sektorer)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 exists already. Replace it and the other lists of this split ?</source>
+        <translation>%1 finns redan. Vill du ersätta den och de andra listorna i den här uppdelningen?</translation>
+    </message>
+    <message>
+        <source>%1 lists written in the DATA folder, %2 to %3; each loads as any list.</source>
+        <translation>%1 listor skrevs i mappen DATA, %2 till %3; var och en läses in som vilken lista som helst.</translation>
     </message>
 </context>
 <context>

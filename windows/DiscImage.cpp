@@ -25,6 +25,7 @@
 #include "toolkit/translation.h"
 #include "windows/DiscImageExport.h"
 #include "windows/DiscImageMedium.h"
+#include "windows/SplitDiscs.h"
 
 namespace tolvane {
 
@@ -124,12 +125,15 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
     HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
     CloseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Close"));
     ExportButton->OnClick = [this] { ExportClick(); };
+    SplitButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Split over &discs..."));
+    SplitButton->OnClick = [this] { OpenModal<TSplitDiscsForm>(this, state_); };
     HelpButton->OnClick = [this] { HelpClick(); };
     CloseButton->OnClick = [this] { SetModalResult(mrOk); };
     CloseButton->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ExportButton);
+    buttons->addWidget(SplitButton);
     buttons->addStretch(1);
     buttons->addWidget(HelpButton);
     buttons->addWidget(CloseButton);

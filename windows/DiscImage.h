@@ -52,6 +52,7 @@ public:
     TFillGauge* Gauge = nullptr;
     TDiscMediumPanel* MediumPanel = nullptr; // the medium and the disc's name
     TBitBtn* ExportButton = nullptr;
+    TBitBtn* SplitButton = nullptr; // "Split over discs..." (windows/SplitDiscs)
     TBitBtn* HelpButton = nullptr;
     TBitBtn* CloseButton = nullptr;
 

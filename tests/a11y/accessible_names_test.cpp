@@ -31,6 +31,7 @@
 #include "windows/DiscImage.h"
 #include "windows/DiscImageExport.h"
 #include "windows/OmDialog.h"
+#include "windows/SplitDiscs.h"
 #include "windows/Unit2.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
@@ -119,6 +120,7 @@ TEST_F(Accessible, EveryWindowNamesItsControls) {
         {"about", [&] { return std::make_unique<TOmDlg>(nullptr); }},
         {"disc image", [&] { return std::make_unique<TDiscImageForm>(nullptr, state, worker); }},
         {"export name", [&] { return std::make_unique<TPathListNameForm>(nullptr, "A.TXT"); }},
+        {"split over discs", [&] { return std::make_unique<TSplitDiscsForm>(nullptr, state); }},
         {"burn commands",
          [&] {
              return std::make_unique<TBurnCommandsForm>(nullptr, "/x/A.TXT", "/x/A.ISO",

@@ -15,8 +15,8 @@
 #include <filesystem>
 
 #include "model/disc_name.h"
-#include "model/image_plan.h"
 #include "model/image/image_size.h"
+#include "model/image_plan.h"
 #include "tests/image_window/image_fixture.h"
 #include "tests/support/mounts.h"
 #include "windows/DiscImageExport.h"

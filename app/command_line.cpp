@@ -1,0 +1,323 @@
+#include "app/command_line.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QLocale>
+#include <QStringList>
+
+#include <cstdio>
+#include <exception>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/disc_split.h"
+#include "model/figures.h"
+#include "model/image/image_size.h"
+#include "model/image_plan.h"
+#include "model/list_file.h"
+#include "model/media.h"
+#include "model/path_list.h"
+#include "model/settings.h"
+#include "platform/io_error.h"
+#include "platform/program_paths.h"
+#include "toolkit/names.h"
+#include "toolkit/translation.h"
+
+#ifndef TOLVANE_VERSION
+#error "TOLVANE_VERSION names the program's version"
+#endif
+
+namespace tolvane {
+
+namespace {
+
+constexpr int Failed = 1;
+constexpr int UsageError = 2;
+
+// The texts' context in the catalogue.
+struct CommandLine {
+    Q_DECLARE_TR_FUNCTIONS(tolvane::CommandLine)
+};
+
+// One line of standard output: its fields parted by tabs. Names go out as the bytes they are.
+void PrintFact(const std::vector<std::string>& fields) {
+    std::string line;
+    for (const std::string& field : fields) {
+        if (!line.empty())
+            line += '\t';
+        line += field;
+    }
+    line += '\n';
+    std::fwrite(line.data(), 1, line.size(), stdout);
+}
+
+void PrintError(const QString& text) {
+    const QByteArray bytes = (QStringLiteral("tolvane: ") + text + QLatin1Char('\n')).toLocal8Bit();
+    std::fwrite(bytes.constData(), 1, static_cast<std::size_t>(bytes.size()), stderr);
+}
+
+int Usage(const QString& text) {
+    PrintError(text);
+    PrintError(CommandLine::tr("Try \"tolvane --help\"."));
+    return UsageError;
+}
+
+std::string Number(Figure n) {
+    return std::to_string(n);
+}
+
+// A failure already told on standard error.
+struct Reported {};
+
+// Runs `work` on the file `path`; a file system failure is told with the file's name.
+template <class Work> auto OnFile(const std::string& path, const Work& work) {
+    try {
+        return work();
+    } catch (const EInOutError& e) {
+        PrintError(CommandLine::tr("%1: %2.").arg(ToQ(path), ErrorText(e.what())));
+        throw Reported{};
+    }
+}
+
+TDirList ReadList(const std::string& path) {
+    return OnFile(path, [&] { return ReadListFile(path); });
+}
+
+struct Plan {
+    TDirList List;
+    ImageTree Tree;
+    ImageSize Size;
+};
+
+// The list file at `path` (any path), its folders read and its image sized; each folder that
+// could not be read is named on standard error.
+Plan ReadPlan(const std::string& path, PlanScanCache& cache) {
+    Plan plan;
+    plan.List = ReadList(path);
+    plan.Tree = BuildImageTree(PlanFolders(plan.List), cache);
+    plan.Size = ComputeImageSize(plan.Tree);
+    for (const std::string& folder : plan.Tree.Unreadable)
+        PrintError(CommandLine::tr("%1 could not be read and counts as empty.").arg(ToQ(folder)));
+    return plan;
+}
+
+// The capacity of the medium named `key`: the settings' CD as the settings file gives it.
+std::optional<Figure> MediumCapacity(const std::string& key) {
+    const std::optional<MediumInfo> info = FixedMediumByKey(key);
+    if (!info)
+        return std::nullopt;
+    Medium medium;
+    medium.Kind = info->Kind;
+    TSettings settings;
+    if (medium.Kind == MediumKind::SettingsCd)
+        LoadSettings(SettingsPathFromEnvironment(), settings);
+    return medium.Capacity(settings.CdMinutes);
+}
+
+int ImageSizeCommand(const std::string& list, std::optional<Figure> capacity) {
+    PlanScanCache cache;
+    const Plan plan = ReadPlan(list, cache);
+    for (ImageTool tool : ImageTools) {
+        const ToolImageSize& t = plan.Size.For(tool);
+        const std::string name(ImageToolName(tool));
+        if (!t.Writable)
+            PrintFact({name, "refused", FromQ(Translated("ImageRefusals", t.Reason))});
+        else if (t.Exact)
+            PrintFact({name, Number(t.Sectors)});
+        else
+            PrintFact({name, Number(t.Sectors), "at-most"});
+    }
+    if (capacity) {
+        PrintFact({"capacity", Number(*capacity)});
+        if (const std::optional<Figure> disc = DiscSectors(plan.Size))
+            PrintFact({"left", Number(CheckedSub(*capacity, *disc))});
+    }
+    return 0;
+}
+
+int ExportCommand(const std::string& list, const std::string& output) {
+    PlanScanCache cache;
+    const Plan plan = ReadPlan(list, cache);
+    if (!DiscSectors(plan.Size)) {
+        PrintError(CommandLine::tr("No tool can write this plan; no path list was written."));
+        return Failed;
+    }
+    OnFile(output, [&] { WritePathList(output, plan.Tree); });
+    return 0;
+}
+
+int SplitCommand(const std::string& list, Figure capacity, const std::string& output) {
+    const TDirList plan = ReadList(list);
+    PlanScanCache cache;
+    const DiscSplit split = SplitOverDiscs(PlanFolders(plan), cache, capacity);
+    for (const std::string& folder : split.Unreadable)
+        PrintError(CommandLine::tr("%1 could not be read and counts as empty.").arg(ToQ(folder)));
+    for (std::size_t k = 0; k < split.Discs.size(); ++k) {
+        const std::string path = DiscListPath(output, k + 1);
+        OnFile(path, [&] { WriteListFile(path, DiscList(plan, split.Discs[k])); });
+    }
+    for (std::size_t k = 0; k < split.Discs.size(); ++k) {
+        const SplitDisc& disc = split.Discs[k];
+        PrintFact({"disc", std::to_string(k + 1), std::to_string(disc.Folders.size()),
+                   Number(disc.Sectors)});
+    }
+    for (const LeftOutFolder& out : split.LeftOut) {
+        if (out.Reason.empty())
+            PrintError(CommandLine::tr(
+                           "%1 needs %2 sectors, more than the medium holds (%3): it is left out.")
+                           .arg(ToQ(out.Folder), ToQ(Number(out.Sectors)), ToQ(Number(capacity))));
+        else
+            PrintError(CommandLine::tr("%1 is left out: %2")
+                           .arg(ToQ(out.Folder), Translated("ImageRefusals", out.Reason)));
+    }
+    return split.LeftOut.empty() ? 0 : Failed;
+}
+
+QString MediumKeys() {
+    QStringList keys;
+    for (const MediumInfo& m : FixedMedia)
+        keys << ToQ(m.Key);
+    return keys.join(QStringLiteral(", "));
+}
+
+// The options that name what to do.
+QString ActionNames() {
+    return QStringLiteral("--image-size, --export, --split");
+}
+
+int Run(const QStringList& arguments) {
+    QCommandLineParser parser;
+    parser.setApplicationDescription(CommandLine::tr(
+        "Plans what goes onto a recordable disc. Without an option it opens its window; with "
+        "one it works on a saved list (LIST: a list file's path) and writes plain text, one "
+        "fact a line, its fields parted by a tab."));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  CommandLine::tr("Shows this help."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     CommandLine::tr("Shows the program's version."));
+    const QCommandLineOption imageSize(
+        QStringLiteral("image-size"),
+        CommandLine::tr(
+            "Prints the image size of the list's plan in sectors for each tool (genisoimage, "
+            "xorriso), or \"refused\" and why; with --medium also its capacity and the sectors "
+            "left."),
+        CommandLine::tr("LIST"));
+    const QCommandLineOption exportList(
+        QStringLiteral("export"),
+        CommandLine::tr("Writes the list's plan as a path list to --output."),
+        CommandLine::tr("LIST"));
+    const QCommandLineOption split(
+        QStringLiteral("split"),
+        CommandLine::tr(
+            "Divides the list's folders over the fewest discs of --medium it finds, writes "
+            "NAME-1.TVL and on beside the --output NAME, and prints each disc: its number, "
+            "folders and image sectors."),
+        CommandLine::tr("LIST"));
+    const QCommandLineOption medium(
+        QStringLiteral("medium"),
+        CommandLine::tr("The medium: %1 (cd: the CD of the settings).").arg(MediumKeys()),
+        CommandLine::tr("M"));
+    const QCommandLineOption output(
+        QStringLiteral("output"),
+        CommandLine::tr("The path list (--export) or the NAME of the lists "
+                        "(--split)."),
+        CommandLine::tr("FILE"));
+    parser.addOptions({help, version, imageSize, exportList, split, medium, output});
+    // Writing and burning join here once their functions exist: --write-image LIST and --burn
+    // LIST as actions (added to `actions` below and to ActionNames, with their own command at
+    // the end), --tool, --disc-name and --drive as their options (--output serves
+    // --write-image too).
+
+    if (!parser.parse(arguments))
+        return Usage(parser.errorText());
+    if (parser.isSet(help)) {
+        const QByteArray text = parser.helpText().toLocal8Bit();
+        std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
+        return 0;
+    }
+    if (parser.isSet(version)) {
+        PrintFact({"tolvane", TOLVANE_VERSION});
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return Usage(
+            CommandLine::tr("Unexpected argument: %1").arg(parser.positionalArguments().front()));
+
+    const std::vector<const QCommandLineOption*> actions = {&imageSize, &exportList, &split};
+    const QCommandLineOption* action = nullptr;
+    for (const QCommandLineOption* a : actions) {
+        if (!parser.isSet(*a))
+            continue;
+        if (action || parser.values(*a).size() > 1)
+            return Usage(CommandLine::tr("Give one of %1, once.").arg(ActionNames()));
+        action = a;
+    }
+    if (!action)
+        return Usage(CommandLine::tr("Give one of %1.").arg(ActionNames()));
+    for (const QCommandLineOption* o : {&medium, &output})
+        if (parser.values(*o).size() > 1)
+            return Usage(CommandLine::tr("--%1 is given more than once.").arg(o->names().front()));
+
+    std::optional<Figure> capacity;
+    if (parser.isSet(medium)) {
+        if (action == &exportList)
+            return Usage(CommandLine::tr("--medium goes with %1 or %2.")
+                             .arg(QStringLiteral("--image-size"), QStringLiteral("--split")));
+        capacity = MediumCapacity(FromQ(parser.value(medium)));
+        if (!capacity)
+            return Usage(CommandLine::tr("Unknown medium %1: give one of %2.")
+                             .arg(parser.value(medium), MediumKeys()));
+    } else if (action == &split) {
+        return Usage(CommandLine::tr("--split needs --medium."));
+    }
+    const bool needsOutput = action != &imageSize;
+    if (parser.isSet(output) != needsOutput)
+        return Usage(needsOutput
+                         ? CommandLine::tr("--%1 needs --output.").arg(action->names().front())
+                         : CommandLine::tr("--output goes with --export or --split."));
+    const std::string list = FromQ(parser.value(*action));
+    const std::string out = FromQ(parser.value(output));
+    if (list.empty() || (needsOutput && out.empty()))
+        return Usage(CommandLine::tr("A file name is empty."));
+
+    if (action == &imageSize)
+        return ImageSizeCommand(list, capacity);
+    if (action == &exportList)
+        return ExportCommand(list, out);
+    return SplitCommand(list, *capacity, out);
+}
+
+} // namespace
+
+bool WantsCommandLine(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg.starts_with("--") || arg == "-h" || arg == "-v" || arg == "-?")
+            return true;
+    }
+    return false;
+}
+
+int RunCommandLine(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("tolvane"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
+    InstallTranslations(QLocale());
+    try {
+        const int status = Run(QCoreApplication::arguments());
+        std::fflush(stdout);
+        return status;
+    } catch (const Reported&) {
+        std::fflush(stdout);
+        return Failed;
+    } catch (const std::exception& e) {
+        std::fflush(stdout);
+        PrintError(CommandLine::tr("%1.").arg(ErrorText(e.what())));
+        return Failed;
+    }
+}
+
+} // namespace tolvane

@@ -1,0 +1,89 @@
+// A plan of 250 folders with 100,000 files in all, split over DVD+R discs with the folders
+// already counted (as the disc image window has them): every candidate disc sized exactly.
+// Run:
+//   build/release/bench/split/bench_split
+// TOLVANE_BENCH_DIR chooses where the folders are made (default: the system's temp folder).
+// The files are sparse: their sizes are real, their data takes no room.
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "model/disc_split.h"
+#include "model/image_plan.h"
+#include "model/media.h"
+
+namespace {
+
+constexpr int FolderCount = 250;
+constexpr int FileCount = 100000;
+
+class SplitPlan {
+public:
+    SplitPlan() {
+        const char* where = std::getenv("TOLVANE_BENCH_DIR");
+        std::string pattern = std::string(where ? where : "/tmp") + "/tolvane-split-XXXXXX";
+        path_ = ::mkdtemp(pattern.data());
+        int made = 0;
+        for (int f = 0; f < FolderCount; ++f) {
+            // 100 to 700 files a folder, 400 on average; folders of a few MB to over 1 GB.
+            const int files = f + 1 == FolderCount ? FileCount - made : 100 + (f * 37) % 601;
+            const std::string folder =
+                path_ + "/group" + std::to_string(f % 7) + "/Album " + std::to_string(f);
+            std::filesystem::create_directories(folder);
+            folders_.push_back(folder);
+            const long scale = 1 + (f * 7919L) % 23; // mean file sizes of 12 KB to 280 KB
+            for (int i = 0; i < files; ++i, ++made) {
+                const std::string name = folder + "/" + std::to_string(i) + " - Track title " +
+                                         std::to_string((i * 48271L) % 100003) +
+                                         (i % 3 ? ".flac" : ".jpeg");
+                const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+                if (fd >= 0) {
+                    (void)!::ftruncate(fd, scale * (1000 + (i * 104729L) % 23000));
+                    ::close(fd);
+                }
+            }
+        }
+        cache_.ReadFolders(folders_);
+    }
+    ~SplitPlan() { std::filesystem::remove_all(path_); }
+    const std::vector<std::string>& Folders() const { return folders_; }
+    tolvane::PlanScanCache& Cache() { return cache_; }
+
+private:
+    std::string path_;
+    std::vector<std::string> folders_;
+    tolvane::PlanScanCache cache_;
+};
+
+SplitPlan& Plan() {
+    static SplitPlan plan;
+    return plan;
+}
+
+void BM_SplitForDvdPlusR(benchmark::State& state) {
+    SplitPlan& plan = Plan();
+    const tolvane::Figure capacity = tolvane::FixedMediumByKey("dvd+r").value().Sectors;
+    tolvane::DiscSplit split;
+    for (auto _ : state) {
+        split = tolvane::SplitOverDiscs(plan.Folders(), plan.Cache(), capacity);
+        benchmark::DoNotOptimize(split.Discs.data());
+    }
+    state.counters["discs"] = static_cast<double>(split.Discs.size());
+    state.counters["lower_bound"] = static_cast<double>(split.LowerBound);
+    state.counters["first_fit_decreasing"] = static_cast<double>(split.FirstFitDiscs);
+    state.counters["exact_sizings"] = static_cast<double>(split.Evaluations);
+    state.counters["left_out"] = static_cast<double>(split.LeftOut.size());
+}
+BENCHMARK(BM_SplitForDvdPlusR)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

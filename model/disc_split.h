@@ -1,0 +1,71 @@
+#pragma once
+// A plan bigger than one disc, divided over as few discs as can be found. Each planned folder
+// stays whole on one disc; a disc's image is the image of its own folders (placed below the
+// deepest folder that holds them all, so each disc has a base of its own), and its exact figure
+// is within the medium for every tool that can write it.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/dir_list.h"
+#include "model/figures.h"
+#include "model/image/image_size.h"
+#include "model/image_plan.h"
+
+namespace tolvane {
+
+// The sectors a disc with this image needs: the largest figure among the tools that can write
+// it (an upper bound where a tool's figure is one). Nothing when no tool can write it.
+std::optional<Figure> DiscSectors(const ImageSize& size);
+
+struct SplitDisc {
+    std::vector<std::string> Folders; // in the order of the plan
+    ImageSize Size;                   // the exact figures of this disc's own image
+    Figure Sectors = 0;               // DiscSectors(Size), at most the capacity
+};
+
+// A planned folder that cannot go onto any disc of the medium.
+struct LeftOutFolder {
+    std::string Folder;
+    Figure Sectors = 0; // its image alone, bigger than the medium; 0 where there is no image
+    std::string Reason; // where there is none: why no tool writes it alone (a folder without
+                        // files that no disc took), in the first tool's words; else empty
+};
+
+struct DiscSplit {
+    Figure Capacity = 0;
+    std::vector<SplitDisc> Discs;
+    std::vector<LeftOutFolder> LeftOut;  // in the order of the plan
+    std::vector<std::string> Unreadable; // placed folders that could not be read (count as empty)
+    // The image of every folder that was placed, on one disc, and the discs that figure needs at
+    // the least (it rounded up over the capacity); 0 and 0 with nothing placed.
+    Figure TotalSectors = 0;
+    Figure LowerBound = 0;
+    std::size_t FirstFitDiscs = 0; // what first-fit decreasing alone found
+    std::size_t Evaluations = 0;   // disc images sized exactly on the way
+};
+
+// Divides `folders` (PlanFolders of a list) over discs of `capacity` sectors: first-fit
+// decreasing by each folder's own image, then moves and swaps that try to empty the last disc,
+// every candidate disc sized exactly with ComputeImageSize. Never more discs than first-fit
+// decreasing found. Reads the folders through `cache` (those read already are not read again).
+// May throw IntegerOverflow.
+DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache& cache,
+                         Figure capacity);
+
+// The list of one disc: its folders with the sectors their first entry in `plan` has, in order.
+TDirList DiscList(const TDirList& plan, const SplitDisc& disc);
+
+// "NAME-K.TVL" for the disc numbered `k` (from 1), beside `name` (a path or a plain name; a
+// ".TVL" at its end, in any case, is left off: "PLAN.TVL" gives "PLAN-1.TVL").
+std::string DiscListPath(const std::string& name, std::size_t k);
+
+// Writes each disc's list as DiscListPath(name, k), atomically as list files are written;
+// returns the paths written. The first failure throws EInOutError (lists written before it
+// stay).
+std::vector<std::string> WriteDiscLists(const std::string& name, const TDirList& plan,
+                                        const DiscSplit& split);
+
+} // namespace tolvane

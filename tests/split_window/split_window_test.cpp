@@ -1,0 +1,128 @@
+// "Split over discs..." over a plan made in the main window: the table against the model's
+// split, the lower bound, the folder left out, and the lists saved in DATA.
+
+#include <QLabel>
+#include <QListWidget>
+
+#include <filesystem>
+
+#include "model/disc_split.h"
+#include "model/list_file.h"
+#include "tests/image_window/image_fixture.h"
+#include "windows/ListFileDialog.h"
+#include "windows/SplitDiscs.h"
+
+namespace tolvane {
+namespace {
+
+using test::MakeSparseFile;
+
+class SplitWindow : public test::ImageWindowTest {
+protected:
+    // Folders of sparse files in the plan, added in the main window: 300, 250, 200 and 120 MB,
+    // and one of 800 MB that no CD holds.
+    void MakePlan() {
+        Start();
+        const Figure mb = 1 << 20;
+        for (const auto& [name, size] :
+             std::vector<std::pair<std::string, Figure>>{{"plan/one", 300 * mb},
+                                                         {"plan/two", 250 * mb},
+                                                         {"big", 800 * mb},
+                                                         {"plan/x/three", 200 * mb},
+                                                         {"four", 120 * mb}}) {
+            std::filesystem::create_directories(base + "/" + name);
+            MakeSparseFile(base + "/" + name + "/data.bin", size);
+            MakeFile(base + "/" + name + "/readme.txt", 100);
+            Add(base + "/" + name);
+            folders.push_back(base + "/" + name);
+        }
+    }
+    std::vector<std::string> folders;
+};
+
+TEST_F(SplitWindow, TableLowerBoundLeftOutAndSavedLists) {
+    MakePlan();
+    ASSERT_EQ(PlanFolders(state.DirList), folders);
+    state.ChosenMedium = Medium{}; // the settings' CD: 74 minutes, 333000 sectors
+    PlanScanCache cache;
+    const DiscSplit model = SplitOverDiscs(folders, cache, 333000);
+    ASSERT_EQ(model.Discs.size(), 2U);
+
+    TSplitDiscsForm w(main.get(), state);
+    EXPECT_EQ(w.MediumLabel->text(), "Medium : CD of 74 minutes, 333000 sectors a disc");
+    ASSERT_EQ(w.DiscsView->Count(), 2);
+    for (int k = 0; k < 2; ++k) {
+        const SplitDisc& disc = model.Discs[static_cast<std::size_t>(k)];
+        EXPECT_EQ(w.DiscsView->Caption(k), QString::number(k + 1));
+        EXPECT_EQ(w.DiscsView->SubItem(k, 0), QString::number(disc.Folders.size()));
+        EXPECT_EQ(w.DiscsView->SubItem(k, 1), QString::number(disc.Sectors));
+        EXPECT_EQ(w.DiscsView->SubItem(k, 2), QString::number(333000 - disc.Sectors));
+        // Selecting a disc lists its folders.
+        w.DiscsView->SetSelected(k);
+        ASSERT_EQ(w.FoldersList->count(), static_cast<int>(disc.Folders.size()));
+        EXPECT_EQ(w.FoldersList->item(0)->text().toStdString(), disc.Folders.front());
+    }
+    EXPECT_EQ(w.BoundLabel->text(),
+              QString("2 discs; at least %1 are needed: the image of every folder placed, %2 "
+                      "sectors, over 333000 sectors a disc.")
+                  .arg(model.LowerBound)
+                  .arg(model.TotalSectors));
+    ASSERT_EQ(w.LeftOutList->count(), 1);
+    EXPECT_EQ(w.LeftOutList->item(0)->text(), QString("%1 (%2 sectors)")
+                                                  .arg(QString::fromStdString(base + "/big"))
+                                                  .arg(model.LeftOut[0].Sectors));
+    EXPECT_FALSE(w.UnreadableList->isVisibleTo(&w));
+
+    // Saved as DATA/PART-1.TVL ...: each loads with its folders and their counts of the list.
+    w.NameEdit->setText("part");
+    w.SaveButton->Click();
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].Text,
+              "2 lists written in the DATA folder, PART-1.TVL to PART-2.TVL; each loads as any "
+              "list.");
+    for (std::size_t k = 0; k < 2; ++k) {
+        const TDirList list = ReadListFile(base + "/DATA/PART-" + std::to_string(k + 1) + ".TVL");
+        EXPECT_EQ(PlanFolders(list), model.Discs[k].Folders);
+        for (int slot = 1; slot <= static_cast<int>(model.Discs[k].Folders.size()); ++slot)
+            for (int s = 1; s <= MaxDirs; ++s) {
+                if (state.DirList[s].Name == list[slot].Name) {
+                    EXPECT_EQ(list[slot].Sectors, state.DirList[s].Sectors);
+                }
+            }
+    }
+
+    // Saving again asks first; No keeps the lists as they are.
+    const std::string before = test::ReadFile(base + "/DATA/PART-1.TVL");
+    test::WriteFile(base + "/DATA/PART-1.TVL", "changed");
+    boxes.clear();
+    answer = [](const MessageRecord&) { return mrNo; };
+    w.SaveButton->Click();
+    ASSERT_EQ(boxes.size(), 1U);
+    EXPECT_EQ(boxes[0].Text,
+              "PART-1.TVL exists already. Replace it and the other lists of this split ?");
+    EXPECT_EQ(test::ReadFile(base + "/DATA/PART-1.TVL"), "changed");
+    answer = [](const MessageRecord& m) { return m.Buttons & mbOK ? mrOk : mrYes; };
+    w.SaveButton->Click();
+    EXPECT_EQ(test::ReadFile(base + "/DATA/PART-1.TVL"), before);
+}
+
+// The disc image window's button opens the split for the medium chosen there.
+TEST_F(SplitWindow, OpensFromTheDiscImageWindow) {
+    MakePlan();
+    state.ChosenMedium.Kind = MediumKind::DvdPlusR;
+    auto image = OpenWindow();
+    int opened = 0;
+    onModal = [&](TForm& f) {
+        auto* split = dynamic_cast<TSplitDiscsForm*>(&f);
+        ASSERT_NE(split, nullptr);
+        ++opened;
+        EXPECT_EQ(split->Split().Capacity, 2295104);
+        EXPECT_EQ(split->DiscsView->Count(), 1);
+        EXPECT_TRUE(split->LeftOutList->count() == 0);
+    };
+    image->SplitButton->Click();
+    EXPECT_EQ(opened, 1);
+}
+
+} // namespace
+} // namespace tolvane

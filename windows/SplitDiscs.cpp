@@ -1,0 +1,217 @@
+#include "windows/SplitDiscs.h"
+
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QScreen>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+#include "model/list_file_name.h"
+#include "model/media.h"
+#include "model/status_texts.h"
+#include "platform/directories.h"
+#include "platform/program_paths.h"
+#include "toolkit/help.h"
+#include "toolkit/names.h"
+#include "toolkit/tapplication.h"
+#include "toolkit/translation.h"
+#include "toolkit/wait_cursor.h"
+#include "windows/ListFileDialog.h"
+
+namespace tolvane {
+
+namespace {
+
+QString Number(Figure n) {
+    return ToQ(NumberText(n));
+}
+
+QLabel* PlainLabel(QWidget* parent, const QString& text = {}) {
+    auto* label = new QLabel(text, parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setWordWrap(true);
+    return label;
+}
+
+QListWidget* FixedList(QWidget* parent, const QString& name, int rows) {
+    auto* list = new QListWidget(parent);
+    list->setSelectionMode(QAbstractItemView::NoSelection);
+    list->setAccessibleName(name);
+    list->setMaximumHeight(rows * list->fontMetrics().height() + 8);
+    return list;
+}
+
+} // namespace
+
+TSplitDiscsForm::TSplitDiscsForm(QWidget* owner, ProgramState& state)
+    : TForm(owner), state_(state), plan_(state.DirList) {
+    setWindowTitle(tr("Tolvane - Split over discs"));
+
+    MediumLabel = PlainLabel(this);
+    DiscsView = new TListView(this);
+    DiscsView->setAccessibleName(tr("Discs"));
+    DiscsView->AddColumn(tr("Disc"), 60);
+    DiscsView->AddColumn(tr("Folders"), 80, Qt::AlignRight);
+    DiscsView->AddColumn(tr("Image sectors"), 120, Qt::AlignRight);
+    DiscsView->AddColumn(tr("Sectors left"), 120, Qt::AlignRight);
+    DiscsView->SetLastColumnFills(true);
+    BoundLabel = PlainLabel(this);
+    FoldersLabel = PlainLabel(this, tr("Folders on the disc selected :"));
+    FoldersList = FixedList(this, tr("Folders on the disc selected"), 6);
+    LeftOutLabel = PlainLabel(this, tr("Left out, as no disc of this medium can hold them :"));
+    LeftOutList = FixedList(this, tr("Folders left out"), 4);
+    UnreadableLabel =
+        PlainLabel(this, tr("Planned folders that could not be read (each counts as empty) :"));
+    UnreadableList = FixedList(this, tr("Planned folders that could not be read"), 4);
+
+    NameLabel = PlainLabel(this, tr("Name of the lists in the DATA folder (NAME-1.TVL ...) :"));
+    NameEdit = new TUpperCaseEdit(this);
+    NameEdit->setText(QString::fromLatin1(DefaultName));
+    NameEdit->setAccessibleName(tr("Name of the lists"));
+    NameLabel->setBuddy(NameEdit);
+
+    SaveButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Save lists"));
+    HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
+    CloseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Close"));
+    SaveButton->OnClick = [this] { SaveClick(); };
+    HelpButton->OnClick = [this] { HelpClick(); };
+    CloseButton->OnClick = [this] { SetModalResult(mrOk); };
+    CloseButton->setDefault(true);
+
+    auto* nameRow = new QHBoxLayout;
+    nameRow->addWidget(NameEdit, 1);
+    nameRow->addWidget(SaveButton);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(HelpButton);
+    buttons->addWidget(CloseButton);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(MediumLabel);
+    layout->addWidget(DiscsView, 1);
+    layout->addWidget(BoundLabel);
+    layout->addWidget(FoldersLabel);
+    layout->addWidget(FoldersList);
+    layout->addWidget(LeftOutLabel);
+    layout->addWidget(LeftOutList);
+    layout->addWidget(UnreadableLabel);
+    layout->addWidget(UnreadableList);
+    layout->addWidget(NameLabel);
+    layout->addLayout(nameRow);
+    layout->addLayout(buttons);
+
+    connect(DiscsView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ShowDiscFolders(); });
+    // A failure (an overflow) is reported; the window still opens, with no discs.
+    Guarded([this] {
+        const WaitCursor wait;
+        PlanScanCache cache;
+        split_ = SplitOverDiscs(PlanFolders(plan_), cache,
+                                state_.ChosenMedium.Capacity(state_.Settings.CdMinutes));
+    });
+    ShowSplit();
+
+    resize(std::max(sizeHint().width(), 520), sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
+
+void TSplitDiscsForm::ShowSplit() {
+    const Medium& medium = state_.ChosenMedium;
+    QString name;
+    switch (medium.Kind) {
+    case MediumKind::SettingsCd:
+        name = tr("CD of %1 minutes").arg(Number(state_.Settings.CdMinutes));
+        break;
+    case MediumKind::Drive:
+        name = tr("the disc in %1").arg(ToQ(medium.DriveName));
+        break;
+    default:
+        for (const MediumInfo& m : FixedMedia)
+            if (m.Kind == medium.Kind)
+                name = Translated("Media", m.Caption);
+        break;
+    }
+    MediumLabel->setText(tr("Medium : %1, %2 sectors a disc").arg(name, Number(split_.Capacity)));
+
+    std::vector<TListRow> rows;
+    for (std::size_t k = 0; k < split_.Discs.size(); ++k) {
+        const SplitDisc& disc = split_.Discs[k];
+        rows.push_back({Number(static_cast<Figure>(k + 1)),
+                        {Number(static_cast<Figure>(disc.Folders.size())), Number(disc.Sectors),
+                         Number(split_.Capacity - disc.Sectors)}});
+    }
+    DiscsView->Clear();
+    DiscsView->AddRows(std::move(rows));
+    BoundLabel->setText(split_.Discs.empty()
+                            ? tr("No folder to put on a disc.")
+                            : tr("%1 discs; at least %2 are needed: the image of every folder "
+                                 "placed, %3 sectors, over %4 sectors a disc.")
+                                  .arg(Number(static_cast<Figure>(split_.Discs.size())),
+                                       Number(split_.LowerBound), Number(split_.TotalSectors),
+                                       Number(split_.Capacity)));
+
+    LeftOutList->clear();
+    for (const LeftOutFolder& out : split_.LeftOut)
+        LeftOutList->addItem(
+            out.Reason.empty()
+                ? tr("%1 (%2 sectors)").arg(ToQ(out.Folder), Number(out.Sectors))
+                : tr("%1 (%2)").arg(ToQ(out.Folder), Translated("ImageRefusals", out.Reason)));
+    LeftOutLabel->setVisible(LeftOutList->count() > 0);
+    LeftOutList->setVisible(LeftOutList->count() > 0);
+    UnreadableList->clear();
+    for (const std::string& folder : split_.Unreadable)
+        UnreadableList->addItem(ToQ(folder));
+    UnreadableLabel->setVisible(UnreadableList->count() > 0);
+    UnreadableList->setVisible(UnreadableList->count() > 0);
+
+    SaveButton->setEnabled(!split_.Discs.empty());
+    NameEdit->setEnabled(!split_.Discs.empty());
+    if (!split_.Discs.empty())
+        DiscsView->SetSelected(0);
+    ShowDiscFolders();
+}
+
+void TSplitDiscsForm::ShowDiscFolders() {
+    FoldersList->clear();
+    const int selected = DiscsView->Selected();
+    if (selected < 0 || selected >= static_cast<int>(split_.Discs.size()))
+        return;
+    for (const std::string& folder : split_.Discs[static_cast<std::size_t>(selected)].Folders)
+        FoldersList->addItem(ToQ(folder));
+}
+
+void TSplitDiscsForm::SaveClick() {
+    const std::string name = FromQ(NameEdit->text());
+    if (name.empty() || split_.Discs.empty())
+        return;
+    CheckTypedListFileName(name);
+    const std::string dataFolder = DataFolder(state_.BaseDir);
+    const std::string base = JoinPath(dataFolder, name);
+    for (std::size_t k = 1; k <= split_.Discs.size(); ++k) {
+        const std::string path = DiscListPath(base, k);
+        if (ListFileExists(path)) {
+            if (MessageDlg(tr("%1 exists already. Replace it and the other lists of this split ?")
+                               .arg(ToQ(path.substr(dataFolder.size() + 1))),
+                           TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) != mrYes)
+                return;
+            break;
+        }
+    }
+    const std::vector<std::string> written = WriteDiscLists(base, plan_, split_);
+    MessageDlg(tr("%1 lists written in the DATA folder, %2 to %3; each loads as any list.")
+                   .arg(Number(static_cast<Figure>(written.size())),
+                        ToQ(written.front().substr(dataFolder.size() + 1)),
+                        ToQ(written.back().substr(dataFolder.size() + 1))),
+               TMsgDlgType::mtInformation, mbOK, HelpTopic);
+}
+
+void TSplitDiscsForm::HelpClick() {
+    SetHelpFile(ToQ(HelpFilePath(state_.BaseDir)));
+    ShowHelpTopic(HelpTopic);
+}
+
+} // namespace tolvane

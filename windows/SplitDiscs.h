@@ -1,0 +1,64 @@
+#pragma once
+// "Split over discs...": the planned folders divided over the fewest discs of the chosen medium
+// that the split finds, each disc's exact image figure and the sectors it leaves, the lower
+// bound beside them, the folders that no disc can hold, and the lists NAME-1.TVL ... saved in
+// DATA.
+
+#include <QString>
+
+#include <string>
+
+#include "model/disc_split.h"
+#include "model/image_plan.h"
+#include "model/program_state.h"
+#include "toolkit/bit_btn.h"
+#include "toolkit/list_view.h"
+#include "toolkit/tform.h"
+
+class QLabel;
+class QListWidget;
+
+namespace tolvane {
+
+class TUpperCaseEdit;
+
+class TSplitDiscsForm final : public TForm {
+    Q_OBJECT
+public:
+    // Splits the plan of state.DirList for state.ChosenMedium at once (the folders are read).
+    TSplitDiscsForm(QWidget* owner, ProgramState& state);
+
+    QLabel* MediumLabel = nullptr;
+    TListView* DiscsView = nullptr; // disc, folders, image sectors, sectors left
+    QLabel* BoundLabel = nullptr;   // the lower bound beside the discs found
+    QLabel* FoldersLabel = nullptr;
+    QListWidget* FoldersList = nullptr; // the folders of the disc selected
+    QLabel* LeftOutLabel = nullptr;
+    QListWidget* LeftOutList = nullptr; // folders no disc of the medium can hold
+    QLabel* UnreadableLabel = nullptr;
+    QListWidget* UnreadableList = nullptr;
+    QLabel* NameLabel = nullptr;
+    TUpperCaseEdit* NameEdit = nullptr; // NAME of NAME-1.TVL ...
+    TBitBtn* SaveButton = nullptr;
+    TBitBtn* HelpButton = nullptr;
+    TBitBtn* CloseButton = nullptr;
+
+    const DiscSplit& Split() const { return split_; }
+
+    // Writes DATA/NAME-1.TVL ... (asking first where one of them exists).
+    void SaveClick();
+    void HelpClick();
+
+    static constexpr int HelpTopic = 7;
+    static constexpr const char* DefaultName = "DISC";
+
+private:
+    void ShowSplit();
+    void ShowDiscFolders();
+
+    ProgramState& state_;
+    TDirList plan_; // the list split, as it was when the window opened
+    DiscSplit split_;
+};
+
+} // namespace tolvane
