@@ -2,8 +2,8 @@
 # manager, the session bus and the waits the scripts share.
 #
 #   require_tools TOOL...        exit 77 (skipped) naming the first tool that is missing
-#   start_xvfb                   Xvfb on a free display (1600x1200, 24 bits, no TCP, no access
-#                                control); exports DISPLAY
+#   start_xvfb [ARGS...]         Xvfb on a free display (1600x1200, 24 bits, no TCP, no access
+#                                control, and ARGS); exports DISPLAY
 #   start_openbox DIR            openbox with a plain configuration of its own (in DIR), once it
 #                                manages the screen
 #   start_session_bus DIR        a D-Bus session bus of the run's own, its socket in DIR; exports
@@ -39,7 +39,7 @@ start_xvfb() {
   command -v Xvfb >/dev/null || { echo "missing Xvfb (scripts/setup.sh installs it)"; return 1; }
   fifo="$(mktemp -u)"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -ac 3>"$fifo" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1200x24 -nolisten tcp -ac "$@" 3>"$fifo" >/dev/null 2>&1 &
   xvfb_pid=$!
   if ! read -r -t 20 display <"$fifo"; then
     rm -f "$fifo"
