@@ -28,7 +28,7 @@ cleanup() {
     kill "$program_pid" 2>/dev/null
     wait "$program_pid" 2>/dev/null
   fi
-  stop_xvfb
+  stop_session
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -99,7 +99,6 @@ stop_session() {
   [ -z "$xvfb_pid" ] || end_process "$xvfb_pid"
   bus_pid="" openbox_pid="" xvfb_pid=""
 }
-stop_xvfb() { stop_session; }
 
 wait_until() {
   local seconds="$1" i
