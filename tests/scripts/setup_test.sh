@@ -25,6 +25,13 @@ exit 0
 FAKE
 chmod 755 "$bin/dpkg-query"
 
+# The scripts run from a copy the unprivileged user can read, wherever the checkout is.
+checkout="$work/checkout"
+mkdir -p "$checkout/scripts" "$work/here"
+cp "$root/scripts/setup.sh" "$root/scripts/tolvane.sh" "$root/scripts/test.sh" \
+  "$root/scripts/build.sh" "$checkout/scripts/"
+chmod -R a+rX "$checkout"
+
 failures=0
 check() { # check NAME EXPECTED_STATUS INSTALLED COMMAND...; then the output is in $output
   local name="$1" expected="$2" installed="$3" status=0
@@ -44,32 +51,29 @@ lacks() {
   ! grep -qF -- "$2" <<<"$output" || { echo "FAIL $1: '$2' in:"$'\n'"$output"; failures=$((failures + 1)); }
 }
 
-if check "setup run" 1 none "$root/scripts/setup.sh" run; then
+if check "setup run" 1 none "$checkout/scripts/setup.sh" run; then
   has "setup run" "apt-get install cmake"
   has "setup run" "qt6-base-dev"
   lacks "setup run" "libgtest-dev" # running needs no test framework
   lacks "setup run" "command not found"
 fi
-if check "setup dev" 1 none "$root/scripts/setup.sh"; then
+if check "setup dev" 1 none "$checkout/scripts/setup.sh"; then
   has "setup dev" "libgtest-dev"
   has "setup dev" "openbox"
 fi
-if check "tolvane.sh" 1 none "$root/scripts/tolvane.sh"; then
+if check "tolvane.sh" 1 none "$checkout/scripts/tolvane.sh"; then
   has "tolvane.sh" "apt-get install cmake"
   lacks "tolvane.sh" "clang-tidy"
 fi
-if check "test.sh" 1 none "$root/scripts/test.sh"; then
+if check "test.sh" 1 none "$checkout/scripts/test.sh"; then
   has "test.sh" "clang-tidy"
 fi
-check "all installed" 0 all "$root/scripts/setup.sh" && [ -z "$output" ] ||
+check "all installed" 0 all "$checkout/scripts/setup.sh" && [ -z "$output" ] ||
   { echo "FAIL all installed: said: $output"; failures=$((failures + 1)); }
 
 # scripts/tolvane.sh in a checkout of its own, over stand-ins for cmake (it records its calls)
 # and the program (it says where it runs): a build that is there is brought up to date and used,
 # whatever its preset; without one, a build of the program alone is configured.
-checkout="$work/checkout"
-mkdir -p "$checkout/scripts" "$work/here"
-cp "$root/scripts/setup.sh" "$root/scripts/tolvane.sh" "$checkout/scripts/"
 for tool in cmake nproc; do
   cat >"$bin/$tool" <<'FAKE'
 #!/usr/bin/env bash
