@@ -7,7 +7,9 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProcess>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 
 #include "app/main.h"
@@ -22,6 +24,35 @@ namespace {
 
 QSize Frame(const QWidget& w) {
     return w.frameGeometry().size() - w.geometry().size();
+}
+
+// What the X server holds: the client area (xwininfo) and the outer size, the client area with
+// the frame the window manager reports drawing (_NET_FRAME_EXTENTS: left, right, top, bottom).
+struct XGeometry {
+    QSize Client;
+    QSize Outer;
+};
+QString Run(const QString& program, const QStringList& arguments) {
+    QProcess p;
+    p.start(program, arguments);
+    p.waitForFinished(10000);
+    return QString::fromLocal8Bit(p.readAllStandardOutput());
+}
+XGeometry MeasureX(const QWidget& w) {
+    const QString id = QString::number(w.winId());
+    const QString info = Run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), id});
+    const auto field = [&](const char* name) {
+        const QRegularExpression re(QStringLiteral("^  %1: (\\d+)$").arg(QLatin1String(name)),
+                                    QRegularExpression::MultilineOption);
+        return re.match(info).captured(1).toInt();
+    };
+    const QSize client(field("Width"), field("Height"));
+    const QString extents = Run(QStringLiteral("xprop"),
+                                {QStringLiteral("-id"), id, QStringLiteral("_NET_FRAME_EXTENTS")});
+    const QRegularExpression re(QStringLiteral("= (\\d+), (\\d+), (\\d+), (\\d+)"));
+    const auto m = re.match(extents);
+    const auto n = [&](int i) { return m.captured(i).toInt(); };
+    return {client, client + QSize(n(1) + n(2), n(3) + n(4))};
 }
 
 // Shows `w` and waits until the window manager has framed it and it is on the screen.
@@ -53,6 +84,7 @@ TEST_F(WindowFrames, MainWindowRestoredHasTheDesignedOuterSize) {
         [&] { return !form.isMaximized() && form.frameGeometry().size() == designed; }, 10000))
         << "outer " << form.frameGeometry().width() << " x " << form.frameGeometry().height()
         << ", client " << form.width() << " x " << form.height();
+    EXPECT_EQ(MeasureX(form).Outer, designed) << "as the X server has it";
     // The layout follows the outer size: the file list keeps its designed 381 x 297.
     EXPECT_TRUE(QTest::qWaitFor([&] { return form.ListView1->size() == QSize(381, 297); }, 5000))
         << form.ListView1->width() << " x " << form.ListView1->height();
@@ -71,13 +103,15 @@ TEST_F(WindowFrames, ChosenDirectoriesListFollowsTheOuterSizeOnceFramed) {
         << "list " << form.ListView1->width() << " x " << form.ListView1->height() << ", rule "
         << expected().width() << " x " << expected().height();
     EXPECT_EQ(form.ListView1->pos(), QPoint(4, 40));
-    EXPECT_EQ(form.height(), 281) << "the designed client height stays";
+    const XGeometry x = MeasureX(form);
+    EXPECT_EQ(x.Outer, form.frameGeometry().size()) << "Qt's frame is the window manager's";
+    EXPECT_EQ(x.Client.height(), 281) << "the designed client height stays";
 }
 
 TEST_F(WindowFrames, SettingsDialogHasItsDesignedPlaces) {
     TForm5 form(nullptr, state);
     ShowFramed(form);
-    EXPECT_EQ(form.size(), QSize(291, 276)) << "client area";
+    EXPECT_EQ(MeasureX(form).Client, QSize(291, 276)) << "client area, as the X server has it";
     struct Place {
         const QWidget* Control;
         QRect Designed;
