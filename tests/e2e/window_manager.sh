@@ -5,7 +5,7 @@
 set -euo pipefail
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb.sh"
-require_tools Xvfb openbox xprop
+require_tools Xvfb openbox xprop xwininfo
 
 work="$(mktemp -d)"
 cleanup() {

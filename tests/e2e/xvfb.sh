@@ -14,7 +14,6 @@
 #   wait_gone TITLE SECONDS      until no visible window is named exactly TITLE
 #   wait_focus ID SECONDS        gives ID the keyboard focus and waits until it has it
 #   client_geometry ID           prints "W H" of the window's client area
-#   frame_extents ID             prints "LEFT RIGHT TOP BOTTOM" of the frame the window manager drew
 #
 # The tests that use it share the CTest resource lock "xvfb": with several X servers starting and
 # stopping at once under load, a program was once refused by the display its own server had just
@@ -136,11 +135,4 @@ wait_focus() {
 
 client_geometry() {
   xwininfo -id "$1" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }'
-}
-
-frame_extents() {
-  local extents
-  extents="$(xprop -id "$1" _NET_FRAME_EXTENTS 2>/dev/null | sed -n 's/^_NET_FRAME_EXTENTS(CARDINAL) = //p')"
-  [ -n "$extents" ] || extents="0, 0, 0, 0"
-  echo "${extents//,/}"
 }
