@@ -13,6 +13,7 @@
 #include "model/status_texts.h"
 #include "platform/directories.h"
 #include "platform/program_paths.h"
+#include "toolkit/frame_watch.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/names.h"
@@ -171,11 +172,22 @@ void TForm1::FormCreate() {
     if (CreateDirectory(DataFolder(State.BaseDir))) // exists already, read-only, ...: no matter
         DirectoryListBox1->Reload();                // a new DATA shows among the sub-folders
 
-    // Opens maximised; restored, it has its designed size in the middle of the screen.
+    // Opens maximised; restored, it has its designed size in the middle of the screen. That
+    // size includes the frame, known only once the window is shown: the first time it shows
+    // with the frame of its restored state, the client area is made to fit.
     resize(DesignedWidth, DesignedHeight);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     setWindowState(windowState() | Qt::WindowMaximized);
+    OnFrameChange(this, [this, fitted = false](QSize frame) mutable {
+        Guarded([this] { FormResize(); }); // the layout reads the outer size
+        constexpr auto notRestored =
+            Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
+        if (fitted || frame.isNull() || (windowState() & notRestored))
+            return;
+        fitted = true;
+        resize(DesignedWidth - frame.width(), DesignedHeight - frame.height());
+    });
 
     LoadSettings(State.SettingsPath, State.Settings);
     State.ChosenMedium = ReadChosenMedium(State.SettingsPath);

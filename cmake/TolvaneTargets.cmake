@@ -9,11 +9,13 @@ function(tolvane_library name)
   target_link_libraries(${name} PUBLIC ${ARG_LIBS})
 endfunction()
 
-# tolvane_add_test(NAME name SOURCES ... LIBS ... [GUI] [TIMEOUT s] [LABELS ...])
+# tolvane_add_test(NAME name SOURCES ... LIBS ... [GUI [WINDOW_MANAGER]] [TIMEOUT s] [LABELS ...])
 # A GUI test runs on the offscreen platform with its own QApplication (tests/support/gui_main.cpp)
-# and is labelled "gui", any other "unit"; LABELS adds labels of its own.
+# and is labelled "gui", any other "unit"; LABELS adds labels of its own. A WINDOW_MANAGER test
+# runs on a real X server with openbox (tests/e2e/window_manager.sh), labelled "e2e" too.
+# A test whose cases were skipped (GTEST_SKIP) and none failed shows as skipped, not passed.
 function(tolvane_add_test)
-  cmake_parse_arguments(ARG "GUI" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "GUI;WINDOW_MANAGER" "NAME;TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
   if(ARG_UNPARSED_ARGUMENTS OR ARG_KEYWORDS_MISSING_VALUES)
     message(FATAL_ERROR "tolvane_add_test(${ARG_NAME}): unknown or empty arguments: "
                         "${ARG_UNPARSED_ARGUMENTS} ${ARG_KEYWORDS_MISSING_VALUES}")
@@ -40,13 +42,25 @@ function(tolvane_add_test)
   else()
     target_link_libraries(${target} PRIVATE GTest::gtest_main)
   endif()
-  add_test(NAME ${ARG_NAME} COMMAND ${target})
   set(env "ASAN_OPTIONS=detect_leaks=1" "UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1")
-  if(ARG_GUI)
-    list(APPEND env "QT_QPA_PLATFORM=offscreen")
+  if(ARG_WINDOW_MANAGER)
+    add_test(NAME ${ARG_NAME} COMMAND bash ${PROJECT_SOURCE_DIR}/tests/e2e/window_manager.sh
+                                      $<TARGET_FILE:${target}>)
+    list(APPEND ARG_LABELS e2e)
+    set_tests_properties(${ARG_NAME} PROPERTIES RESOURCE_LOCK xvfb SKIP_RETURN_CODE 77)
+  else()
+    add_test(NAME ${ARG_NAME} COMMAND ${target})
+    if(ARG_GUI)
+      list(APPEND env "QT_QPA_PLATFORM=offscreen")
+    endif()
   endif()
+  # GoogleTest lists the skipped cases last, after any failed ones: a summary that ends with the
+  # list of skipped cases had no failure. (A skip expression overrides the exit status.)
+  set(skipped_list "\\[  SKIPPED \\] [0-9]+ tests?, listed below:\n(\\[  SKIPPED \\] [^\n]*\n)*")
+  set(disabled "(\n *YOU HAVE [0-9]+ DISABLED TESTS?\n)?")
   set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}"
-                       LABELS "${ARG_LABELS}")
+                       LABELS "${ARG_LABELS}"
+                       SKIP_REGULAR_EXPRESSION "${skipped_list}${disabled}\n*$")
 endfunction()
 
 # tolvane_add_bench(NAME name SOURCES ... LIBS ...)

@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
-# Configures and builds one preset (default: release). Usage: scripts/build.sh [preset]
+# Configures and builds one preset (default: release) with JOBS parallel jobs (default: one per
+# core). Usage: scripts/build.sh [preset [JOBS]]
 set -euo pipefail
 cd "$(dirname "$0")/.."
 preset="${1:-release}"
+jobs="${2:-$(nproc)}"
 cmake --preset "$preset" >/dev/null
-cmake --build --preset "$preset" -j "$(nproc)"
+cmake --build --preset "$preset" -j "$jobs"

@@ -61,7 +61,7 @@ cleanup() {
     kill "$program_pid" 2>/dev/null
     wait "$program_pid" 2>/dev/null
   fi
-  stop_xvfb
+  stop_session
   for m in tmp/.X11-unix dev/pts dev proc; do
     if mountpoint -q "$chroot_dir/$m" 2>/dev/null; then umount -l "$chroot_dir/$m"; fi
   done

@@ -42,13 +42,24 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
     setWindowTitle(tr("About Tolvane"));
     setFont(PixelFont(QStringLiteral("MS Sans Serif"), 11));
     SetFixedDialogFrame(257, 378);
+    CreatePanel();
+    CreateTitleLabels();
+    CreateAddressGroups();
+    CreateDistributionGroup();
+    CreateButtonAndTimer();
+    ApplyTextColours();
+    FormCreate();
+}
 
+void TOmDlg::CreatePanel() {
     Panel1 = new QFrame(this);
     Panel1->setGeometry(8, 12, 241, 317);
     Panel1->setFrameStyle(QFrame::Box | QFrame::Sunken);
     Panel1->setLineWidth(1);
     Panel1->setMidLineWidth(1);
+}
 
+void TOmDlg::CreateTitleLabels() {
     Label1 = MakeLabel(Panel1, QStringLiteral("Tolvane"), 36, 16);
     Label1->setFont(PixelFont(QStringLiteral("Times New Roman"), 29));
     designedColours_.push_back({Label1, Qt::red});
@@ -60,7 +71,9 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
     Label2->adjustSize();
 
     Label4 = MakeLabel(Panel1, tr("Build 1.00.01"), 89, 80);
+}
 
+void TOmDlg::CreateAddressGroups() {
     GroupBox1 = new QGroupBox(tr("E-mail"), Panel1);
     GroupBox1->setGeometry(8, 104, 225, 41);
     Label3 = MakeLabel(GroupBox1, QStringLiteral("tolvane@example.org"), 58, 18);
@@ -77,7 +90,9 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
     Image2->setGeometry(8, 24, 50, 25);
     Image1 = new TImage(GroupBox3);
     Image1->setGeometry(160, 16, 50, 25);
+}
 
+void TOmDlg::CreateDistributionGroup() {
     GroupBox2 = new QGroupBox(tr("Distribution"), Panel1);
     GroupBox2->setGeometry(8, 224, 225, 81);
     Memo1 = new QPlainTextEdit(GroupBox2);
@@ -88,7 +103,9 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
     Memo1->setPlainText(
         tr("Tolvane may be copied and given away freely, unchanged and complete, but not sold. "
            "It comes without any warranty: you use it at your own risk."));
+}
 
+void TOmDlg::CreateButtonAndTimer() {
     BitBtn1 = new QPushButton(tr("OK"), this);
     BitBtn1->setGeometry(91, 344, 75, 25);
     BitBtn1->setDefault(true);
@@ -96,9 +113,6 @@ TOmDlg::TOmDlg(QWidget* owner) : TForm(owner) {
 
     Timer1 = new TTimer(this);
     Timer1->OnTimer = [this] { Timer1Timer(); };
-
-    ApplyTextColours();
-    FormCreate();
 }
 
 void TOmDlg::ApplyTextColours() {

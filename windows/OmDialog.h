@@ -59,6 +59,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
+    // The phases of the constructor, in order: the controls from the top down.
+    void CreatePanel();
+    void CreateTitleLabels();
+    void CreateAddressGroups();
+    void CreateDistributionGroup();
+    void CreateButtonAndTimer();
     void FormCreate();
     void FormClose();
     // Each label shows its designed colour where that is readable on the palette's background

@@ -13,6 +13,7 @@
 #include "model/list_file.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
+#include "toolkit/frame_watch.h"
 #include "toolkit/help.h"
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
@@ -77,6 +78,8 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
     Guarded([this] { FormCreate(); });
 
     FitPanels();
+    // The size rule reads the outer size, whose frame is known only once the window is shown.
+    OnFrameChange(this, [this](QSize) { FormResize(); });
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
 }

@@ -4,8 +4,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
-#include <QVBoxLayout>
 
+#include <algorithm>
 #include <iterator>
 
 #include "model/settings.h"
@@ -33,77 +33,78 @@ std::string EditBytes(const QLineEdit* edit) {
 
 TForm5::TForm5(QWidget* owner, ProgramState& state) : TForm(owner), State(state) {
     setWindowTitle(tr("Tolvane - Settings"));
+    SetFixedDialogFrame(DesignedWidth, DesignedHeight);
+    CreateNumberGroups();
+    CreateAcceptGroup();
+    CreateButtons();
+    SetTabStops();
+    Guarded([this] { FormCreate(); });
+    TabToCheckedRadio();
+    Edit1->setFocus();
+    Edit1->selectAll();
+}
 
-    // The designed places, as layouts: the dialog keeps its designed size (291 x 276) and grows
-    // only where the desktop's font needs more room.
-    auto* layout = new QVBoxLayout(this);
-    layout->setContentsMargins(12, 12, 12, 11);
-    layout->setSpacing(7);
+QGroupBox* TForm5::CreateNumberGroup(const QString& title, const QString& label, int left, int top,
+                                     QLabel*& l, QLineEdit*& e) {
+    auto* box = new QGroupBox(title, this);
+    box->setGeometry(left, top, GroupWidth, GroupHeight);
+    e = new QLineEdit(box);
+    e->setGeometry(140, 26, 97, 21);
+    // A font wider than the design's breaks the label into lines rather than under the field.
+    l = new QLabel(label, box);
+    l->setWordWrap(true);
+    const int width = std::min(l->sizeHint().width(), e->x() - 4 - 28);
+    l->setGeometry(28, 30, width, l->heightForWidth(width));
+    l->setBuddy(e);
+    return box;
+}
 
-    auto numberGroup = [&](const char* title, const char* label, QLabel*& l, QLineEdit*& e) {
-        auto* box = new QGroupBox(tr(title), this);
-        auto* row = new QHBoxLayout(box);
-        row->setContentsMargins(16, 8, 16, 10);
-        l = new QLabel(tr(label), box);
-        e = new QLineEdit(box);
-        e->setFixedWidth(97);
-        l->setBuddy(e);
-        row->addWidget(l);
-        row->addStretch();
-        row->addWidget(e);
-        layout->addWidget(box);
-        return box;
-    };
-    GroupBox1 = numberGroup(QT_TR_NOOP("Maximum number of files"),
-                            QT_TR_NOOP("Enter number of files :"), Label1, Edit1);
-    GroupBox2 = numberGroup(QT_TR_NOOP("Size of Compact Disc ( minutes )"),
-                            QT_TR_NOOP("Enter total time :"), Label2, Edit2);
+void TForm5::CreateNumberGroups() {
+    GroupBox1 = CreateNumberGroup(tr("Maximum number of files"), tr("Enter number of files :"), 12,
+                                  16, Label1, Edit1);
+    GroupBox2 = CreateNumberGroup(tr("Size of Compact Disc ( minutes )"), tr("Enter total time :"),
+                                  12, 88, Label2, Edit2);
     Edit1->setAccessibleName(tr("Maximum number of files"));
     Edit2->setAccessibleName(tr("Size of the disc in minutes"));
+}
 
+void TForm5::CreateAcceptGroup() {
     GroupBox3 = new QGroupBox(tr("Accept same directory several times"), this);
-    auto* radios = new QHBoxLayout(GroupBox3);
-    radios->setContentsMargins(36, 8, 16, 10);
+    GroupBox3->setGeometry(13, 160, GroupWidth, GroupHeight);
     RadioButton1 = new QRadioButton(tr("&Yes"), GroupBox3);
+    RadioButton1->move(48, 30);
+    RadioButton1->adjustSize();
     RadioButton2 = new QRadioButton(tr("&No"), GroupBox3);
-    radios->addWidget(RadioButton1);
-    radios->addStretch();
-    radios->addWidget(RadioButton2);
-    radios->addStretch();
-    layout->addWidget(GroupBox3);
+    RadioButton2->move(168, 30);
+    RadioButton2->adjustSize();
+    connect(RadioButton1, &QRadioButton::toggled, this, [this] { TabToCheckedRadio(); });
+}
 
-    layout->addStretch();
-    auto* buttons = new QHBoxLayout;
+void TForm5::CreateButtons() {
     BitBtn3 = new TBitBtn(this, TBitBtnKind::bkHelp);
     BitBtn2 = new TBitBtn(this, TBitBtnKind::bkCancel);
     BitBtn1 = new TBitBtn(this, TBitBtnKind::bkOK);
+    int left = 12;
     for (TBitBtn* b : {BitBtn3, BitBtn2, BitBtn1}) {
-        b->setMinimumWidth(75);
-        buttons->addWidget(b);
+        b->setGeometry(left, 240, 75, 25);
+        left += 96;
     }
-    buttons->insertStretch(1);
-    buttons->insertStretch(3);
-    layout->addLayout(buttons);
     BitBtn1->OnClick = [this] { BitBtn1Click(); };
     BitBtn3->OnClick = [this] { BitBtn3Click(); };
+}
 
-    const QSize needed = layout->sizeHint().expandedTo(QSize(291, 276));
-    SetFixedDialogFrame(needed.width(), needed.height());
-
+void TForm5::SetTabStops() {
     // Tab goes as the controls are placed: the two fields, the radio group, then the buttons
-    // from left to right. The group is one stop, at its checked button; arrows move the check.
+    // from left to right.
     QWidget* const order[] = {Edit1, Edit2, RadioButton1, RadioButton2, BitBtn3, BitBtn2, BitBtn1};
     for (std::size_t i = 1; i < std::size(order); ++i)
         setTabOrder(order[i - 1], order[i]);
-    const auto tabToChecked = [this] {
-        for (QRadioButton* r : {RadioButton1, RadioButton2})
-            r->setFocusPolicy(r->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
-    };
-    connect(RadioButton1, &QRadioButton::toggled, this, tabToChecked);
-    Guarded([this] { FormCreate(); });
-    tabToChecked();
-    Edit1->setFocus();
-    Edit1->selectAll();
+}
+
+void TForm5::TabToCheckedRadio() {
+    // The group is one stop, at its checked button; arrows move the check.
+    for (QRadioButton* r : {RadioButton1, RadioButton2})
+        r->setFocusPolicy(r->isChecked() ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void TForm5::FormCreate() {

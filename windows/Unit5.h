@@ -36,6 +36,22 @@ public:
     void FormCreate();
     void BitBtn1Click();
     void BitBtn3Click();
+
+    // The designed client area and size of each group box.
+    static constexpr int DesignedWidth = 291;
+    static constexpr int DesignedHeight = 276;
+    static constexpr int GroupWidth = 265;
+    static constexpr int GroupHeight = 65;
+
+private:
+    // The phases of the constructor, in order.
+    QGroupBox* CreateNumberGroup(const QString& title, const QString& label, int left, int top,
+                                 QLabel*& l, QLineEdit*& e);
+    void CreateNumberGroups();
+    void CreateAcceptGroup();
+    void CreateButtons();
+    void SetTabStops();
+    void TabToCheckedRadio();
 };
 
 } // namespace tolvane

@@ -13,11 +13,10 @@ here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../e2e/xvfb.sh"
 
 skip() {
-  echo "skipped: $* (scripts/setup.sh installs it)"
+  echo "SKIPPED: $* (scripts/setup.sh installs it)"
   exit 77
 }
-command -v Xvfb >/dev/null || skip "missing Xvfb"
-command -v dbus-run-session >/dev/null || skip "missing dbus-run-session (dbus)"
+require_tools Xvfb dbus-run-session
 launcher=""
 for l in /usr/libexec/at-spi-bus-launcher /usr/lib/at-spi2-core/at-spi-bus-launcher; do
   [ -x "$l" ] && launcher="$l"
@@ -46,17 +45,12 @@ cleanup() {
   set +e
   local pid
   # The bus launcher and the accessibility bus end with the session bus; give them a moment.
-  for ((i = 0; i < 30; i++)); do
-    [ -z "$(started_processes)" ] && break
-    sleep 0.1
-  done
+  wait_until 3 eval '[ -z "$(started_processes)" ]'
   local left
   left="$(started_processes | paste -sd, -)"
   [ -z "$left" ] || echo "ending what the run left: $(ps -o pid=,args= -p "$left" 2>&1)"
-  for pid in $(started_processes); do kill "$pid" 2>/dev/null; done
-  sleep 0.5
-  for pid in $(started_processes); do kill -KILL "$pid" 2>/dev/null; done
-  stop_xvfb
+  for pid in $(started_processes); do end_process "$pid"; done
+  stop_session
   rm -rf "$work"
 }
 trap cleanup EXIT

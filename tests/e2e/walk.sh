@@ -12,13 +12,10 @@ cmake="$1"
 build="$2"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/xvfb.sh"
-for tool in Xvfb xdotool; do
-  command -v "$tool" >/dev/null || { echo "missing tool: $tool (scripts/setup.sh installs it)"; exit 1; }
-done
+require_tools Xvfb xdotool
 
 work="$(mktemp -d)"
 program_pid=""
-bus_pid=""
 
 # Every process the program starts inherits TOLVANE_WALK=$work from it: these are the ones the
 # walk must end, whatever they did to leave its process group.
@@ -30,24 +27,14 @@ started_processes() {
   return 0
 }
 
-end_pid() { # end_pid PID: TERM, then KILL if it is still there after 5 s
-  kill "$1" 2>/dev/null || return 0
-  for ((i = 0; i < 50; i++)); do
-    kill -0 "$1" 2>/dev/null || return 0
-    sleep 0.1
-  done
-  kill -KILL "$1" 2>/dev/null
-}
-
 cleanup() {
   set +e
   if [ -n "$program_pid" ]; then
     kill "$program_pid" 2>/dev/null
     wait "$program_pid" 2>/dev/null
   fi
-  for pid in $(started_processes); do end_pid "$pid"; done
-  [ -z "$bus_pid" ] || end_pid "$bus_pid"
-  stop_xvfb
+  for pid in $(started_processes); do end_process "$pid"; done
+  stop_session
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -79,21 +66,16 @@ cd /
 mkdir -m 700 "$work/runtime"
 # A session bus of the walk's own, ended with it: without one, the program's first use of the
 # bus would autolaunch one (dbus-launch, dbus-daemon) that outlives the walk.
-bus="disabled:"
-if command -v dbus-daemon >/dev/null; then
-  bus="unix:path=$work/runtime/bus"
-  bus_pid="$(dbus-daemon --session --address="$bus" --fork --nopidfile --print-pid)" ||
-    fail "the walk's session bus did not start"
-fi
+start_session_bus "$work/runtime" || fail "the walk's session bus did not start"
 env -i HOME="$home" DISPLAY="$DISPLAY" PATH="$prefix/bin:/usr/bin:/bin" LANG=C.UTF-8 \
-  XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="$bus" TOLVANE_WALK="$work" \
+  XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="$DBUS_SESSION_BUS_ADDRESS" \
+  TOLVANE_WALK="$work" \
   ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
   LSAN_OPTIONS="suppressions=$here/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
   "$@" >"$work/program.log" 2>&1 &
 program_pid=$!
 
 main="$(wait_for_window Tolvane 30)" || fail "the main window titled Tolvane did not appear"
-sleep 0.5
 # Docks and task bars tie the window to its launcher by the window's class.
 wm_class="$(sed -n 's/^StartupWMClass=//p' "$launcher")"
 xprop -id "$main" WM_CLASS | grep -q "\"$wm_class\"\$" ||
@@ -114,22 +96,14 @@ click_button() {
   xdotool mousemove --window "$main" $(($1 + 12)) 36 click 1
 }
 
-wait_gone() {
-  for ((i = 0; i < 100; i++)); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "window '$1' is still open"
-}
-
 # In the dialog TITLE, type NAME and press Enter; the dialog must close.
 answer_dialog() {
   local title="$1" name="$2" id
   id="$(wait_for_window "$title" 10)" || fail "dialog '$title' did not open"
-  timeout 10 xdotool windowfocus --sync "$id" || fail "dialog '$title' did not take the keyboard focus"
+  wait_focus "$id" 10 || fail "dialog '$title' did not take the keyboard focus"
   [ -z "$name" ] || xdotool type --delay 20 "$name"
   xdotool key Return
-  wait_gone "$title"
+  wait_gone "$title" 10 || fail "window '$title' is still open"
 }
 
 save_as() {
@@ -156,7 +130,6 @@ no_box "start"
 [ -d "$home/DATA" ] || fail "no DATA folder in the start directory $home"
 
 click_button 8 # Add directory to list
-sleep 0.3
 no_box "adding the folder on show"
 
 save_as list # the edit turns it into LIST, the file type adds .TVL
@@ -174,23 +147,18 @@ check_file "$home/DATA/EMPTY.TVL" "$work/expected-empty"
 
 click_button 184 # Load directorylist
 answer_dialog "Tolvane - Load directorylist" LIST
-sleep 0.3
 no_box "loading LIST"
 save_as COPY
 check_file "$home/DATA/COPY.TVL" "$work/expected-list"
 
 click_button 360 # Quit program
-for ((i = 0; i < 100; i++)); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after Quit"
+wait_until 10 eval '! kill -0 "$program_pid" 2>/dev/null' || fail "the program did not end after Quit"
 status=0
 wait "$program_pid" || status=$?
 program_pid=""
 [ "$status" -eq 0 ] || fail "the program ended with status $status"
 [ ! -e "$home/.config/tolvane/TOLVANE.INI" ] || fail "the walk wrote a settings file"
-sleep 0.5 # a process started at the very end would show up by now
+# The program has ended and was reaped: whatever it started is in /proc by now.
 left="$(started_processes | paste -sd, -)"
 [ -z "$left" ] || fail "the program left processes running: $(ps -o pid=,args= -p "$left" 2>&1)"
 echo "walk passed: LIST, EMPTY and COPY hold the expected bytes"

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QScopeGuard>
 #include <QTest>
 
@@ -90,6 +92,11 @@ bool WaitCurrent(TImageWorker& worker) {
     return QTest::qWaitFor([&] { return worker.Current() != nullptr; }, 10000);
 }
 
+// Delivers every figure the worker thread has sent so far (they travel as queued calls).
+void DeliverSent(TImageWorker& worker) {
+    QCoreApplication::sendPostedEvents(&worker, QEvent::MetaCall);
+}
+
 // Every plan whose figures the worker offered as current, in order.
 struct Seen {
     explicit Seen(TImageWorker& worker) {
@@ -117,7 +124,8 @@ TEST(ImageWorker, PlansAskedForWhileBusyGiveWayToTheLatest) {
     ASSERT_TRUE(WaitCurrent(worker));
     EXPECT_EQ(worker.Current()->Folders, Plan{"/c"});
     EXPECT_EQ(gate.Started(), (std::vector<Plan>{{"/a"}, {"/c"}})) << "/b was never computed";
-    QTest::qWait(50);
+    // Whatever the worker sent went before the figures of /c: all of it has been delivered.
+    DeliverSent(worker);
     EXPECT_EQ(seen.plans, std::vector<Plan>{{"/c"}});
 }
 
@@ -130,8 +138,8 @@ TEST(ImageWorker, FiguresOvertakenOnTheirWayAreNotShown) {
     ASSERT_TRUE(gate.WaitFinished(1)); // sent, not yet delivered: no events ran
     gate.Close();
     worker.Follow({"/new"});
-    ASSERT_TRUE(gate.WaitStarted(2));
-    QTest::qWait(50); // the old plan's figures arrive now
+    ASSERT_TRUE(gate.WaitStarted(2)); // the old plan's figures, if sent, were sent before
+    DeliverSent(worker);              // they arrive now
     EXPECT_EQ(worker.Current(), nullptr);
     gate.Open();
     ASSERT_TRUE(WaitCurrent(worker));

@@ -13,24 +13,14 @@ set -euo pipefail
 bin="$1"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../e2e/xvfb.sh"
-for tool in Xvfb xdotool; do
-  if ! command -v "$tool" >/dev/null; then
-    echo "SKIPPED: $tool is not installed (scripts/setup.sh installs it)"
-    exit 77
-  fi
-done
+require_tools Xvfb xdotool
 
 work="$(mktemp -d)"
 program_pid=""
-bus_pid=""
 cleanup() {
   set +e
-  if [ -n "$program_pid" ]; then
-    kill "$program_pid" 2>/dev/null
-    wait "$program_pid" 2>/dev/null
-  fi
-  [ -z "$bus_pid" ] || kill "$bus_pid" 2>/dev/null
-  stop_xvfb
+  [ -z "$program_pid" ] || end_process "$program_pid"
+  stop_session
   rm -rf "$work"
 }
 trap cleanup EXIT
@@ -54,41 +44,29 @@ for size in 0 1 2048 2049 5000; do head -c "$size" /dev/zero >"$start/file$size.
 head -c 4096 /dev/zero >"$start/sub/four.bin"
 
 start_xvfb || exit 1
-bus="disabled:"
-if command -v dbus-daemon >/dev/null; then
-  bus="unix:path=$work/runtime/bus"
-  bus_pid="$(dbus-daemon --session --address="$bus" --fork --nopidfile --print-pid)" ||
-    fail "the session bus did not start"
-fi
+start_session_bus "$work/runtime" || fail "the session bus did not start"
 (cd "$start" && exec env -u QT_QPA_PLATFORM HOME="$work" XDG_CONFIG_HOME="$work/cfg" \
-  XDG_RUNTIME_DIR="$work/runtime" DBUS_SESSION_BUS_ADDRESS="$bus" LANG=C.UTF-8 \
+  XDG_RUNTIME_DIR="$work/runtime" LANG=C.UTF-8 \
   "$bin" >"$work/program.log" 2>&1) &
 program_pid=$!
 
 main="$(wait_for_window Tolvane 30)" || fail "the main window titled Tolvane did not appear"
-sleep 0.5
 
-# Gives the keyboard focus to the window TITLE once it is open (a window manager's part).
+# Gives the keyboard focus to the window TITLE once it is open (a window manager's part). Keys
+# sent after that reach the program after everything sent before, in order.
 focus() {
   local id
-  id="$(wait_for_window "$1" 10)" || fail "window '$1' did not open"
-  timeout 10 xdotool windowfocus --sync "$id" || fail "window '$1' did not take the focus"
-  sleep 0.2
+  id="$(wait_for_window "$1" 10)" || fail "window '$1' did not open (open: $(open_windows))"
+  wait_focus "$id" 10 || fail "window '$1' did not take the focus"
 }
 focus_main() {
-  timeout 10 xdotool windowfocus --sync "$main" || fail "the main window did not take the focus"
-  sleep 0.2
+  wait_focus "$main" 10 || fail "the main window did not take the focus"
 }
-wait_gone() {
-  for ((i = 0; i < 100; i++)); do
-    xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || return 0
-    sleep 0.1
-  done
-  fail "window '$1' is still open"
-}
+open_windows() { xdotool search --onlyvisible --name . getwindowname %@ 2>/dev/null | paste -sd, -; }
+closed() { wait_gone "$1" 10 || fail "window '$1' is still open"; }
+# A window that must stay open: a close would show within the second.
 still_open() {
-  sleep 0.5
-  xdotool search --onlyvisible --name "^$1\$" >/dev/null 2>&1 || fail "window '$1' closed"
+  if wait_gone "$1" 1; then fail "window '$1' closed"; fi
 }
 key() { xdotool key --clearmodifiers "$@"; }
 # No message box may be open between the steps, and the main window is the only "Tolvane".
@@ -122,19 +100,16 @@ save_as() {
   focus "Tolvane - Save directorylist"
   xdotool type --delay 20 "$1"
   key Return
-  wait_gone "Tolvane - Save directorylist"
+  closed "Tolvane - Save directorylist"
   no_box "saving $1"
 }
 
 focus_main
 no_box "start"
 key Insert # Add directory to list: the start directory, 7 sectors
-sleep 0.3
 no_box "adding the start directory"
 key End Return # in the folder box: the last row, the sub-folder, entered
-sleep 0.5
 key Insert
-sleep 0.3
 no_box "adding the sub-folder"
 save_as list
 check_file LIST.TVL "$start" 7 "$start/sub" 2
@@ -143,16 +118,17 @@ focus_main
 key ctrl+l # View directorylist
 focus "Tolvane - Chosen directories"
 key Down Return # the first row selected and viewed: the main window moves to it
-sleep 1.2       # it follows within half a second
+# at the next tick of its half-second timer, which shows nowhere outside the program: the one
+# wait that is a time
+sleep 1.2
 key Down Delete # the second row removed
 key Escape
-wait_gone "Tolvane - Chosen directories"
+closed "Tolvane - Chosen directories"
 no_box "viewing the list"
 
 head -c 2048 /dev/zero >"$start/more.bin" # one sector more in the folder now on show
 focus_main
 key F5 # Update filedisplay: renews the entry of the folder on show
-sleep 0.5
 save_as viewed
 check_file VIEWED.TVL "$start" 8
 
@@ -160,7 +136,7 @@ focus_main
 key ctrl+Delete # Empty directorylist, confirmed with Enter (Yes)
 focus Confirm
 key Return
-wait_gone Confirm
+closed Confirm
 no_box "emptying the list"
 save_as empty
 check_file EMPTY.TVL
@@ -170,8 +146,7 @@ key ctrl+o # Load directorylist
 focus "Tolvane - Load directorylist"
 xdotool type --delay 20 LIST
 key Return
-wait_gone "Tolvane - Load directorylist"
-sleep 0.3
+closed "Tolvane - Load directorylist"
 no_box "loading LIST"
 save_as copy
 check_file COPY.TVL "$start" 7 "$start/sub" 2
@@ -180,7 +155,7 @@ focus_main
 key ctrl+i # Disc image
 focus "Tolvane - Disc image"
 key Escape
-wait_gone "Tolvane - Disc image"
+closed "Tolvane - Disc image"
 
 focus_main
 key ctrl+d # Change drive: Escape cannot cancel it, Enter is OK
@@ -188,14 +163,14 @@ focus "Change drive"
 key Escape
 still_open "Change drive"
 key Return
-wait_gone "Change drive"
+closed "Change drive"
 no_box "changing drive"
 
 focus_main
 key alt+s # the menu entry Settings, by its underlined letter; Escape is Cancel
 focus "Tolvane - Settings"
 key Escape
-wait_gone "Tolvane - Settings"
+closed "Tolvane - Settings"
 
 focus_main
 key alt+a # the menu entry About; Escape does not end it, Enter is OK
@@ -203,22 +178,19 @@ focus "About Tolvane"
 key Escape
 still_open "About Tolvane"
 key Return
-wait_gone "About Tolvane"
+closed "About Tolvane"
 no_box "settings and about"
 
 focus_main
 key F1 # the main window's help
 focus "Tolvane Help"
 key Escape
-wait_gone "Tolvane Help"
+closed "Tolvane Help"
 
 focus_main
 key ctrl+q
-for ((i = 0; i < 100; i++)); do
-  kill -0 "$program_pid" 2>/dev/null || break
-  sleep 0.1
-done
-kill -0 "$program_pid" 2>/dev/null && fail "the program did not end after Ctrl+Q"
+wait_until 10 eval '! kill -0 "$program_pid" 2>/dev/null' ||
+  fail "the program did not end after Ctrl+Q"
 status=0
 wait "$program_pid" || status=$?
 program_pid=""
