@@ -106,9 +106,11 @@ def window(title):
 
 
 def gone(title):
+    """Waits until no window titled `title` shows (a window that stays open is hidden)."""
     def find():
         app.clearCache()
-        return all(w.name != title for w in children(app))
+        return all(w.name != title or not state(w, pyatspi.STATE_SHOWING)
+                   for w in children(app))
 
     wait_for("the window '%s' did not close" % title, find)
 
