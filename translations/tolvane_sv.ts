@@ -407,6 +407,10 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
         <source>Planned folders that could not be read</source>
         <translation>Planerade mappar som inte kunde läsas</translation>
     </message>
+    <message>
+        <source>Some planned folders cannot be watched: the figures were last checked at %1.</source>
+        <translation>Några planerade mappar kan inte bevakas: siffrorna kontrollerades senast %1.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TDriveComboBox</name>
@@ -425,20 +429,21 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
 <context>
     <name>tolvane::TFillGauge</name>
     <message>
-        <source>no disc capacity</source>
-        <translation>ingen skivkapacitet</translation>
+        <source>%1: no disc capacity (%2 of %3 sectors)</source>
+        <translation>%1: ingen skivkapacitet (%2 av %3 sektorer)</translation>
     </message>
     <message>
-        <source>%1 of the disc</source>
-        <translation>%1 av skivan</translation>
+        <source>%1: %2 of the disc (%3 of %4 sectors, %5 too many)</source>
+        <translation>%1: %2 av skivan (%3 av %4 sektorer, %5 för många)</translation>
     </message>
     <message>
-        <source>(%1 of %2 sectors</source>
-        <translation>(%1 av %2 sektorer</translation>
+        <source>%1: %2 of the disc (%3 of %4 sectors, %5 left)</source>
+        <translation>%1: %2 av skivan (%3 av %4 sektorer, %5 kvar)</translation>
     </message>
     <message>
-        <source>, %1 too many</source>
-        <translation>, %1 för många</translation>
+        <source>%1: %2</source>
+        <comment>caption: why there is no figure</comment>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -470,10 +475,6 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <message>
         <source>&amp;Image</source>
         <translation>Av&amp;bild</translation>
-    </message>
-    <message>
-        <source>List total</source>
-        <translation>Listans summa</translation>
     </message>
     <message>
         <source>File</source>
