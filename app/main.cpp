@@ -87,6 +87,7 @@ void TForm1::CreateStatusBar() {
     // those writes, and a new total is told to a screen reader.
     ImageWorker = new TImageWorker(this);
     Announcer = new TAnnouncer(this);
+    FillAnnouncer = new TAnnouncer(this);
     StatusBar1->OnPanelText = [this](int panel) {
         if (panel == 0 || panel == 2)
             FollowList();
@@ -319,7 +320,7 @@ void TForm1::ShowImageFill() {
     }
     if (ImageFill->Description() != announcedFill_) {
         announcedFill_ = ImageFill->Description();
-        Announcer->Announce(announcedFill_);
+        FillAnnouncer->Announce(announcedFill_);
     }
 }
 

@@ -64,8 +64,10 @@ public:
     TImageWorker* ImageWorker = nullptr;
     // In the menu bar's free corner: the image against the chosen medium.
     TFillGauge* ImageFill = nullptr;
-    // Tells a screen reader the new list total and the image figure when a count ends.
+    // Tell a screen reader the new list total, and the image figure when a count ends (one each:
+    // a reader reads an announcement's text when it comes to it, and the two may follow closely).
     TAnnouncer* Announcer = nullptr;
+    TAnnouncer* FillAnnouncer = nullptr;
 
     // Fields of the window.
     Figure FolderSectors = 0; // sectors of the listed files of the folder on show

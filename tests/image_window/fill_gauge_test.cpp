@@ -190,9 +190,11 @@ TEST_F(MainFill, AnIdleWindowTellsAScreenReaderNothing) {
     onModal = [&](TForm&) {
         QTest::qWait(700); // the follow timer's first ticks
         QSignalSpy fill(main->ImageFill, &TFillGauge::FigureChanged);
-        const int announced = main->Announcer->AnnouncedCount();
+        const int announced =
+            main->Announcer->AnnouncedCount() + main->FillAnnouncer->AnnouncedCount();
         QTest::qWait(3000); // six ticks of the follow timer, nothing changing
-        told = static_cast<int>(fill.count()) + main->Announcer->AnnouncedCount() - announced;
+        told = static_cast<int>(fill.count()) + main->Announcer->AnnouncedCount() +
+               main->FillAnnouncer->AnnouncedCount() - announced;
         waited = true;
     };
     main->SpeedButton2->Click();
