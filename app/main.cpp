@@ -300,10 +300,8 @@ void TForm1::OpenDiscImage() {
 
 void TForm1::ShowImageFill() {
     const ImageFigures* figures = ImageWorker->Current();
-    const auto clear = [this](const QString& why) {
-        ImageFill->Clear(why);
-        announcedFill_.clear(); // the next figure is told even when it is the one before
-    };
+    // A count that ends with the figure told before tells nothing.
+    const auto clear = [this](const QString& why) { ImageFill->Clear(why); };
     if (!ImageWorker->Plan().empty() && !figures)
         return clear(QCoreApplication::translate("tolvane::TDiscImageForm", "counting..."));
     if (figures && !figures->Failure.empty())

@@ -25,11 +25,20 @@ TAnnouncer::TAnnouncer(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setGeometry(0, 0, 0, 0);
     hide();
+    delay_.setSingleShot(true);
+    delay_.setInterval(DelayMilliseconds);
+    connect(&delay_, &QTimer::timeout, this, [this] { Tell(); });
 }
 
 void TAnnouncer::Announce(const QString& text) {
     if (text.isEmpty())
         return;
+    pending_ = text;
+    delay_.start();
+}
+
+void TAnnouncer::Tell() {
+    const QString text = pending_;
     ++count_;
     // Hidden, renamed and shown again: the reader hears a notification appear with the new name.
     hide();

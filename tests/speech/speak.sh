@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Run by run.sh on its own session bus: openbox, Orca with a debug log, the program; then the
-# keys a user presses, each checked against what Orca spoke.
+# keys a user presses, each checked against what Orca spoke. Orca runs without a speech server
+# (-d speech): its log still has every line it would speak.
 set -uo pipefail
 log="$WORK/orca.log"
 fail() {
@@ -70,7 +71,27 @@ idle="$(spoken_since "$from")"
 [ -z "$idle" ] || fail "Orca spoke while nothing changed: $idle"
 events="$(tail -n +"$from" "$log" | grep -a "from \[application | Tolvane\]" | grep -ac "EVENT MANAGER: Dequeued" || true)"
 [ "$events" -eq 0 ] || fail "$events accessibility events reached Orca while nothing changed"
+# Remove in the chosen-directories window (its row selected, Delete): the follow timer writes
+# the new total, and it is spoken while the window is still open.
+from=$(lines)
+xdotool key Down Delete
+wait_spoken "$from" 10 "Total selection : 0 sect" || fail "the new total after Remove was not spoken"
 xdotool key Escape
+sleep 1
+
+# Load: a list of the music folder (7 sectors) typed into the load dialog.
+head -c 14000 /dev/zero >"$START/music/song.mp3"
+{
+  printf '%s?%s\r\n' "$START/music" 7
+  for ((i = 0; i < 249; i++)); do printf '#?0\r\n'; done
+} >"$START/DATA/SPEECH.TVL"
+from=$(lines)
+xdotool key ctrl+o
+load="$(wait_for_window "Tolvane - Load directorylist" 10)" || fail "the load dialog did not open"
+xdotool windowfocus --sync "$load" 2>/dev/null
+xdotool type --delay 20 SPEECH
+xdotool key Return
+wait_spoken "$from" 10 "Total selection : 7 sect" || fail "the new total after Load was not spoken"
 sleep 1
 
 # Empty, answered Yes: the total is 0 again.
@@ -80,6 +101,7 @@ sleep 1
 xdotool key Return
 wait_spoken "$from" 10 "Total selection : 0 sect" || fail "the new total after Empty was not spoken"
 
-echo "Orca spoke the totals after Add, Update and Empty, and the image figure; nothing while idle"
+echo "Orca spoke the totals after Add, Update, Remove, Load and Empty, and the image figure;"
+echo "nothing while idle"
 xdotool key ctrl+q
 exit 0
