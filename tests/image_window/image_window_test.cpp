@@ -527,6 +527,28 @@ TEST_F(ImageWindow, HelpShowsTopicSeven) {
     for (int other : {1, 4, 5, 6})
         EXPECT_FALSE(topic.contains(QString("topic%1\"").arg(other)));
     EXPECT_FALSE(HelpTopicHtml(html, 6).contains("topic7"));
+
+    // F1 in both export windows opens the same topic.
+    MakeFile(base + "/plan/one", 10);
+    Add(base + "/plan");
+    ASSERT_TRUE(Counted(*w));
+    help.clear();
+    std::vector<QString> asked;
+    onModal = [&](TForm& f) {
+        asked.push_back(f.windowTitle());
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_F1);
+        if (auto* ask = dynamic_cast<TPathListNameForm*>(&f)) {
+            ask->Edit1->setText("HELP.LST");
+            ask->BitBtn1->click();
+        }
+    };
+    w->ExportButton->click();
+    EXPECT_EQ(asked, std::vector<QString>(
+                         {"Tolvane - Export for burning", "Tolvane - Commands for burning"}));
+    const auto topic7 = std::make_pair(QString::fromStdString(base + "/TOLV.HLP"), 7);
+    EXPECT_EQ(help, decltype(help)({topic7, topic7}));
 }
 
 TEST_F(ImageWindow, TheProgramEndsWhileAComputationRuns) {
