@@ -83,9 +83,12 @@ std::string GenisoimageLine() {
     return ThePlan().Main->DiscImageWindow->LineText(TDiscImageForm::GenisoimageLine).toStdString();
 }
 
+double changeSeconds = 0; // the mean of BM_ChangeToNewFigure, for the ratio
+
 void BM_ChangeToNewFigure(benchmark::State& state) {
     Plan& plan = ThePlan();
     int round = 0;
+    double total = 0;
     for (auto _ : state) {
         const std::string before = GenisoimageLine();
         const fs::path file =
@@ -97,9 +100,12 @@ void BM_ChangeToNewFigure(benchmark::State& state) {
         while (GenisoimageLine() == before ||
                GenisoimageLine().find("counting") != std::string::npos)
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
-        state.SetIterationTime(
-            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
+        const double seconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        total += seconds;
+        state.SetIterationTime(seconds);
     }
+    changeSeconds = total / static_cast<double>(state.iterations());
 }
 BENCHMARK(BM_ChangeToNewFigure)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
@@ -115,7 +121,9 @@ void BM_GenisoimagePrintSize(benchmark::State& state) {
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
+    double total = 0;
     for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
         const pid_t child = fork();
         if (child == 0) {
             std::freopen("/dev/null", "w", stdout);
@@ -127,7 +135,12 @@ void BM_GenisoimagePrintSize(benchmark::State& state) {
         waitpid(child, &status, 0);
         if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
             state.SkipWithError("genisoimage failed");
+        total += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     }
+    // How many times the live figure comes faster than the tool's (goal: at least 20).
+    if (changeSeconds > 0)
+        state.counters["live_figure_faster"] =
+            total / static_cast<double>(state.iterations()) / changeSeconds;
 }
 BENCHMARK(BM_GenisoimagePrintSize)->Unit(benchmark::kMillisecond)->Iterations(5);
 
