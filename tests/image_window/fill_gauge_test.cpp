@@ -6,6 +6,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QImage>
+#include <QMenuBar>
 #include <QPalette>
 #include <QSignalSpy>
 
@@ -125,6 +126,10 @@ TEST_F(MainFill, SeenAtTheDesignedSizeAndFollowsTheImageAgainstTheMedium) {
             EXPECT_FALSE(main->MainMenu1->actionGeometry(entry).intersects(g.geometry()));
         }
     }
+    QMenuBar plain; // the same entries without the fill: the bar is no taller for it
+    for (QAction* entry : main->MainMenu1->actions())
+        plain.addAction(entry->text())->setVisible(entry->isVisible());
+    EXPECT_EQ(main->MainMenu1->height(), plain.sizeHint().height());
     EXPECT_EQ(main->ListView1->pos(), QPoint(TForm1::ListLeft, TForm1::ListTop));
     EXPECT_EQ(main->SpeedButton1->pos(), QPoint(8, 3));
     EXPECT_EQ(main->DiscImageButton->pos(), QPoint(472, 3));
