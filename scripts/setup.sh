@@ -7,7 +7,8 @@ packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libgtest-
           desktop-file-utils appstream dpkg-dev file xdotool debootstrap
           genisoimage xorriso lintian librsvg2-bin clang-format clang-tidy
           qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
-          at-spi2-core python3-pyatspi dbus)
+          at-spi2-core python3-pyatspi dbus
+          orca speech-dispatcher espeak-ng openbox)
 
 missing=()
 for p in "${packages[@]}"; do
