@@ -41,6 +41,28 @@ struct ButtonSpec {
 } // namespace
 
 TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), State(state) {
+    CreateMenus();
+    auto* client = new QWidget(this);
+    setCentralWidget(client);
+    DirectoryListBox1 = new TDirectoryListBox(client);
+    DirectoryListBox1->setGeometry(FolderBoxLeft, FolderBoxTop, FolderBoxWidth, 297);
+    CreateStatusBar();
+    CreateFileList(client);
+    Timer1 = new TTimer(this);
+    CreateToolButtons(client);
+    CreateImageFill();
+    ConnectHandlers();
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tolvane.Tolvane"),
+                                   QIcon(QStringLiteral(":/icons/tolvane.png"))));
+
+    // The creation handler's failures go to the general error report; the window is still
+    // created and shown.
+    Guarded([this] { FormCreate(); });
+    created_ = true;
+    FormResize();
+}
+
+void TForm1::CreateMenus() {
     MainMenu1 = new TMainMenu(this);
     setMenuBar(MainMenu1);
     Quit1 = MainMenu1->Add(tr("&Quit"));
@@ -51,32 +73,31 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     Help1 = MainMenu1->Add(tr("&Help"));
     List = MainMenu1->Add(tr("&List"));
     List->SetShortcut(QKeySequence(Qt::Key_F5));
-    Image1 = MainMenu1->Add(tr("&Image"));
-    Image1->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    DiscImageMenu = MainMenu1->Add(tr("&Image"));
+    DiscImageMenu->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+}
 
-    auto* client = new QWidget(this);
-    setCentralWidget(client);
-
-    DirectoryListBox1 = new TDirectoryListBox(client);
-    DirectoryListBox1->setGeometry(FolderBoxLeft, FolderBoxTop, FolderBoxWidth, 297);
-
+void TForm1::CreateStatusBar() {
     StatusBar1 = new TStatusBar(this, {{180, Translated("StatusTexts", MainPanelDesignTexts[0])},
                                        {230, Translated("StatusTexts", MainPanelDesignTexts[1])},
                                        {230, Translated("StatusTexts", MainPanelDesignTexts[2])},
                                        {150, Translated("StatusTexts", MainPanelDesignTexts[3])}});
     setStatusBar(StatusBar1);
     // Every command that changes the list rewrites the list total or the sectors left (also the
-    // follow timer while the chosen-directories window is open): the gauge and the disc image
-    // figures follow those writes.
-    Gauge1 = new TFillGauge(StatusBar1, tr("List total"));
-    Gauge1->setMaximumWidth(300);
-    StatusBar1->AddAfterPanels(Gauge1);
+    // follow timer while the chosen-directories window is open): the disc image figures follow
+    // those writes, and a new total is told to a screen reader.
     ImageWorker = new TImageWorker(this);
+    Announcer = new TAnnouncer(this);
+    FillAnnouncer = new TAnnouncer(this);
     StatusBar1->OnPanelText = [this](int panel) {
         if (panel == 0 || panel == 2)
             FollowList();
+        if (panel == 0)
+            AnnounceTotal();
     };
+}
 
+void TForm1::CreateFileList(QWidget* client) {
     ListView1 = new TListView(client);
     ListView1->setGeometry(ListLeft, ListTop, 381, 297);
     ListView1->AddColumn(tr("File"), 150);
@@ -84,11 +105,12 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     ListView1->AddColumn(tr("Sectors on CD"), 100, Qt::AlignRight);
     ListView1->SetSortByCaption(true);
     ListView1->setAccessibleName(tr("Files in the folder on show"));
+}
 
+void TForm1::CreateToolButtons(QWidget* client) {
     SpeedButton1 = SpeedButton2 = SpeedButton3 = SpeedButton4 = SpeedButton5 = nullptr;
     SpeedButton6 = SpeedButton7 = SpeedButton8 = SpeedButton9 = nullptr;
     SpeedButton10 = SpeedButton11 = nullptr;
-    Timer1 = new TTimer(this);
     // The keys press the buttons, so a key does exactly what a click does. Update, Quit and Disc
     // image have theirs on the menu entries List (F5), Quit (Ctrl+Q) and Image (Ctrl+I).
     static const ButtonSpec buttons[] = {
@@ -109,7 +131,7 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
         {&TForm1::SpeedButton7, 360, QT_TR_NOOP("Quit program"), "quit", "Q", Qt::Key_unknown},
         {&TForm1::SpeedButton9, 392, QT_TR_NOOP("About"), "about", "i", Qt::Key_unknown},
         {&TForm1::SpeedButton8, 424, QT_TR_NOOP("Help"), "help", "?", Qt::Key_F1},
-        {&TForm1::SpeedButton12, 472, QT_TR_NOOP("Disc image"), "image", "I", Qt::Key_unknown},
+        {&TForm1::DiscImageButton, 472, QT_TR_NOOP("Disc image"), "image", "I", Qt::Key_unknown},
     };
     for (const ButtonSpec& b : buttons) {
         auto* button = new TSpeedButton(client);
@@ -121,7 +143,18 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
         if (b.Key.key() != Qt::Key_unknown)
             AddWindowShortcut(this, QKeySequence(b.Key), [button] { button->Click(); });
     }
+}
 
+void TForm1::CreateImageFill() {
+    // In the free corner of the menu bar, where it is seen at the designed size without moving
+    // a designed control.
+    ImageFill = new TFillGauge(MainMenu1, tr("Disc image"));
+    ImageFill->SetShowsText(true);
+    MainMenu1->setCornerWidget(ImageFill, Qt::TopRightCorner);
+    connect(ImageWorker, &TImageWorker::Changed, this, [this] { ShowImageFill(); });
+}
+
+void TForm1::ConnectHandlers() {
     SpeedButton1->OnClick = [this] { SpeedButton1Click(); };
     // The chosen-directories window and a load change the list in another window.
     SpeedButton2->OnClick = [this] {
@@ -140,25 +173,16 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     SpeedButton9->OnClick = [this] { SpeedButton9Click(); };
     SpeedButton10->OnClick = [this] { SpeedButton10Click(); };
     SpeedButton11->OnClick = [this] { SpeedButton11Click(); };
-    SpeedButton12->OnClick = [this] { SpeedButton12Click(); };
+    DiscImageButton->OnClick = [this] { DiscImageButtonClick(); };
     Quit1->OnClick = [this] { Quit1Click(); };
     Drive1->OnClick = [this] { Drive1Click(); };
     Settings1->OnClick = [this] { Settings1Click(); };
     About1->OnClick = [this] { About1Click(); };
     Help1->OnClick = [this] { Help1Click(); };
     List->OnClick = [this] { ListClick(); };
-    Image1->OnClick = [this] { Image1Click(); };
+    DiscImageMenu->OnClick = [this] { DiscImageMenuClick(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
-
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tolvane.Tolvane"),
-                                   QIcon(QStringLiteral(":/icons/tolvane.png"))));
-
-    // The creation handler's failures go to the general error report; the window is still
-    // created and shown.
-    Guarded([this] { FormCreate(); });
-    created_ = true;
-    FormResize();
 }
 
 TForm1::~TForm1() = default;
@@ -268,24 +292,60 @@ void TForm1::ListClick() {
     SpeedButton11Click();
 }
 
-void TForm1::SpeedButton12Click() {
+void TForm1::DiscImageButtonClick() {
     OpenDiscImage();
 }
 
-void TForm1::Image1Click() {
+void TForm1::DiscImageMenuClick() {
     OpenDiscImage();
 }
 
 void TForm1::OpenDiscImage() {
-    OpenModal<TDiscImageForm>(this, State, *ImageWorker);
+    // One window: opened the first time, brought to the front after.
+    if (!DiscImageWindow) {
+        DiscImageWindow = new TDiscImageForm(this, State, *ImageWorker);
+        connect(DiscImageWindow, &TDiscImageForm::MediumChanged, this, [this] { ShowImageFill(); });
+    }
+    DiscImageWindow->show();
+    DiscImageWindow->raise();
+    DiscImageWindow->activateWindow();
+}
+
+void TForm1::ShowImageFill() {
+    const ImageFigures* figures = ImageWorker->Current();
+    // A count that ends with the figure told before tells nothing.
+    const auto clear = [this](const QString& why) { ImageFill->Clear(why); };
+    if (!ImageWorker->Plan().empty() && !figures)
+        return clear(QCoreApplication::translate("tolvane::TDiscImageForm", "counting..."));
+    if (figures && !figures->Failure.empty())
+        return clear(QCoreApplication::translate("tolvane::TDiscImageForm", "not known"));
+    const LargestFigure image =
+        figures ? LargestOf(figures->Size, &ToolImageSize::Sectors) : LargestFigure{};
+    if (!image.Any)
+        return clear(
+            QCoreApplication::translate("tolvane::TDiscImageForm", "no tool can write this plan"));
+    try {
+        ImageFill->SetFigures(image.Value, State.ChosenMedium.Capacity(State.Settings.CdMinutes));
+    } catch (const IntegerOverflow&) {
+        return clear(tr("no disc of this length"));
+    }
+    if (ImageFill->Description() != announcedFill_) {
+        announcedFill_ = ImageFill->Description();
+        FillAnnouncer->Announce(announcedFill_);
+    }
+}
+
+void TForm1::AnnounceTotal() {
+    const QString total = StatusBar1->PanelText(0);
+    if (total == announcedTotal_)
+        return;
+    const bool first = announcedTotal_.isEmpty(); // the window's opening says nothing
+    announcedTotal_ = total;
+    if (!first)
+        Announcer->Announce(total);
 }
 
 void TForm1::FollowList(const std::string& reread) {
-    try {
-        Gauge1->SetFigures(State.DirList.ListSectors, CapacitySectors(State.Settings.CdMinutes));
-    } catch (const IntegerOverflow&) {
-        Gauge1->Clear(tr("no disc of this length"));
-    }
     try {
         ImageWorker->Follow(PlanFolders(State.DirList), reread);
     } catch (const std::exception&) {

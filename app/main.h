@@ -1,6 +1,7 @@
 #pragma once
 // The main window: the folder box, the file list of the folder on show, the tool buttons, the
-// status bar and the menu bar. Every other window is a modal dialog opened from here.
+// status bar and the menu bar. Every designed window is a modal dialog opened from here; the disc
+// image window stays open beside it.
 
 #include <QMainWindow>
 
@@ -8,6 +9,7 @@
 
 #include "model/figures.h"
 #include "model/program_state.h"
+#include "toolkit/announcer.h"
 #include "toolkit/directory_list_box.h"
 #include "toolkit/fill_gauge.h"
 #include "toolkit/image_worker.h"
@@ -18,6 +20,8 @@
 #include "toolkit/ttimer.h"
 
 namespace tolvane {
+
+class TDiscImageForm;
 
 class TForm1 : public QMainWindow {
     Q_OBJECT
@@ -51,13 +55,19 @@ public:
     TSpeedButton* SpeedButton10;
     TSpeedButton* SpeedButton11;
     TMenuItem* List;
-    TFillGauge* Gauge1 = nullptr; // after the four panels: the list total against the disc
 
-    // The disc image window's tool button and menu entry, and the worker that keeps its
-    // figures following the list.
-    TSpeedButton* SpeedButton12 = nullptr;
-    TMenuItem* Image1 = nullptr;
+    // Beyond the design. The disc image window's tool button and menu entry, the window once
+    // opened, and the worker that keeps its figures following the list and the disk.
+    TSpeedButton* DiscImageButton = nullptr;
+    TMenuItem* DiscImageMenu = nullptr;
+    TDiscImageForm* DiscImageWindow = nullptr;
     TImageWorker* ImageWorker = nullptr;
+    // In the menu bar's free corner: the image against the chosen medium.
+    TFillGauge* ImageFill = nullptr;
+    // Tell a screen reader the new list total, and the image figure when a count ends (one each:
+    // a reader reads an announcement's text when it comes to it, and the two may follow closely).
+    TAnnouncer* Announcer = nullptr;
+    TAnnouncer* FillAnnouncer = nullptr;
 
     // Fields of the window.
     Figure FolderSectors = 0; // sectors of the listed files of the folder on show
@@ -81,14 +91,14 @@ public:
     void SpeedButton9Click();  // About
     void SpeedButton10Click(); // Empty directorylist
     void SpeedButton11Click(); // Update filedisplay
-    void SpeedButton12Click(); // Disc image
+    void DiscImageButtonClick();
     void Quit1Click();
     void Drive1Click();
     void Settings1Click();
     void About1Click();
     void Help1Click();
     void ListClick();
-    void Image1Click();
+    void DiscImageMenuClick();
     void Timer1Timer();
     void DirectoryListBox1Change();
 
@@ -111,6 +121,14 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // The constructor's phases.
+    void CreateMenus();
+    void CreateStatusBar();
+    void CreateFileList(QWidget* client);
+    void CreateToolButtons(QWidget* client);
+    void ConnectHandlers();
+    void CreateImageFill();
+
     void ShowMainHelp();
     void WriteSectorsLeft(); // panel 2
     void OpenSettings();
@@ -119,6 +137,14 @@ private:
     // The gauge and the disc image figures follow the list; `reread` is a folder a command has
     // just read again. Never fails.
     void FollowList(const std::string& reread = {});
+    // The fill shows the worker's figures against the chosen medium; a count that ended is
+    // told to a screen reader when its figure is new.
+    void ShowImageFill();
+    // Tells a screen reader the list total in panel 0 when it is new.
+    void AnnounceTotal();
+
+    QString announcedTotal_;
+    QString announcedFill_;
 
     bool created_ = false;
 };

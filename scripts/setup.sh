@@ -13,7 +13,8 @@ run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev
 dev_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth x11-utils
               desktop-file-utils appstream dpkg-dev file xdotool debootstrap
               lintian librsvg2-bin clang-format clang-tidy
-              at-spi2-core python3-pyatspi dbus openbox)
+              at-spi2-core python3-pyatspi dbus
+              orca speech-dispatcher espeak-ng openbox)
 case "$profile" in
   run) packages=("${run_packages[@]}") ;;
   dev) packages=("${run_packages[@]}" "${dev_packages[@]}") ;;

@@ -15,12 +15,12 @@ namespace tolvane {
 
 const QColor TFillGauge::UsedColour(0x3b, 0x7d, 0xd8);
 const QColor TFillGauge::OverColour(0xd0, 0x21, 0x21);
-const QColor TFillGauge::LeftColour(0xf4, 0xf4, 0xf4);
 
 namespace {
 
 // What a screen reader sees of a gauge: a progress bar named by its caption, with the sectors
-// used as its value, the disc's sectors as its maximum and the tooltip as its description.
+// used as its value (never past the disc's sectors, its maximum), the true percentage as its
+// text and the tooltip as its description.
 class GaugeAccessible : public QAccessibleWidget, public QAccessibleValueInterface {
 public:
     explicit GaugeAccessible(TFillGauge* gauge)
@@ -32,12 +32,24 @@ public:
         return QAccessibleWidget::interface_cast(type);
     }
 
+    QString text(QAccessible::Text t) const override {
+        if (t == QAccessible::Value)
+            return Gauge()->Text();
+        if (t == QAccessible::Description)
+            return Gauge()->Description();
+        return QAccessibleWidget::text(t);
+    }
+
     QVariant currentValue() const override {
-        return Gauge()->Known() ? QVariant(static_cast<qlonglong>(Gauge()->Used())) : QVariant();
+        if (!Gauge()->Known())
+            return {};
+        return QVariant(static_cast<qlonglong>(
+            std::clamp<Figure>(Gauge()->Used(), 0, std::max<Figure>(Gauge()->Capacity(), 0))));
     }
     void setCurrentValue(const QVariant&) override {} // shown, not set
     QVariant maximumValue() const override {
-        return QVariant(static_cast<qlonglong>(Gauge()->Known() ? Gauge()->Capacity() : 0));
+        return QVariant(static_cast<qlonglong>(
+            Gauge()->Known() ? std::max<Figure>(Gauge()->Capacity(), 0) : 0));
     }
     QVariant minimumValue() const override { return QVariant(qlonglong{0}); }
     QVariant minimumStepSize() const override { return QVariant(qlonglong{1}); }
@@ -54,7 +66,10 @@ QAccessibleInterface* GaugeInterface(const QString&, QObject* object) {
 
 // A changed figure is told to a screen reader: the new value and the new description.
 void AnnounceFigures(TFillGauge* gauge) {
-    QAccessibleValueChangeEvent value(gauge, static_cast<qlonglong>(gauge->Used()));
+    QAccessibleValueChangeEvent value(
+        gauge, gauge->Known() ? QVariant(static_cast<qlonglong>(std::clamp<Figure>(
+                                    gauge->Used(), 0, std::max<Figure>(gauge->Capacity(), 0))))
+                              : QVariant());
     QAccessible::updateAccessibility(&value);
     QAccessibleEvent description(gauge, QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
@@ -83,33 +98,57 @@ TFillGauge::TFillGauge(QWidget* parent, const QString& caption)
 }
 
 void TFillGauge::SetFigures(Figure used, Figure capacity) {
-    known_ = true;
-    used_ = used;
-    capacity_ = capacity;
     const QString percent = FillPercentText(used, capacity);
-    QString tip = caption_ + QStringLiteral(": ") +
-                  (percent.isEmpty() ? tr("no disc capacity") : tr("%1 of the disc").arg(percent)) +
-                  QLatin1Char(' ') +
-                  tr("(%1 of %2 sectors").arg(ToQ(NumberText(used)), ToQ(NumberText(capacity)));
-    if (Over()) {
+    const QString usedText = ToQ(NumberText(used));
+    const QString capacityText = ToQ(NumberText(capacity));
+    QString tip;
+    if (percent.isEmpty()) {
+        tip = tr("%1: no disc capacity (%2 of %3 sectors)").arg(caption_, usedText, capacityText);
+    } else if (used > capacity) {
+        QString over;
         try {
-            tip += tr(", %1 too many").arg(ToQ(NumberText(CheckedSub(used, capacity))));
+            over = ToQ(NumberText(CheckedSub(used, capacity)));
         } catch (const IntegerOverflow&) {
-            // Only a capacity far below zero gets here; the percentage says enough.
+            over = QStringLiteral("?"); // only a capacity far below zero gets here
         }
+        tip = tr("%1: %2 of the disc (%3 of %4 sectors, %5 too many)")
+                  .arg(caption_, percent, usedText, capacityText, over);
+    } else {
+        tip = tr("%1: %2 of the disc (%3 of %4 sectors, %5 left)")
+                  .arg(caption_, percent, usedText, capacityText,
+                       ToQ(NumberText(CheckedSub(capacity, used))));
     }
-    tip += QLatin1Char(')');
-    setToolTip(tip);
-    update();
-    AnnounceFigures(this);
+    Show(true, used, capacity, {}, tip);
 }
 
 void TFillGauge::Clear(const QString& why) {
-    known_ = false;
-    used_ = capacity_ = 0;
-    setToolTip(why.isEmpty() ? caption_ : caption_ + QStringLiteral(": ") + why);
+    Show(false, 0, 0, why,
+         why.isEmpty() ? caption_
+                       : tr("%1: %2", "caption: why there is no figure").arg(caption_, why));
+}
+
+void TFillGauge::Show(bool known, Figure used, Figure capacity, const QString& why,
+                      const QString& tip) {
+    if (shown_ && known == known_ && used == used_ && capacity == capacity_ && why == why_ &&
+        tip == toolTip())
+        return; // nothing changed: nothing to repaint or to tell
+    shown_ = true;
+    known_ = known;
+    used_ = used;
+    capacity_ = capacity;
+    why_ = why;
+    setToolTip(tip);
     update();
     AnnounceFigures(this);
+    Q_EMIT FigureChanged();
+}
+
+QString TFillGauge::Text() const {
+    return known_ ? FillPercentText(used_, capacity_) : why_;
+}
+
+QColor TFillGauge::LeftColour() const {
+    return palette().color(QPalette::Base);
 }
 
 QSize TFillGauge::sizeHint() const {
@@ -123,7 +162,7 @@ QSize TFillGauge::minimumSizeHint() const {
 void TFillGauge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     const QRect frame = rect().adjusted(1, 2, -2, -3);
-    painter.fillRect(frame, LeftColour);
+    painter.fillRect(frame, LeftColour());
     if (known_) {
         double share = 1.0;
         if (!Over())
@@ -138,6 +177,15 @@ void TFillGauge::paintEvent(QPaintEvent*) {
     }
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(frame);
+    const QString text = showsText_ ? Text() : QString();
+    if (text.isEmpty())
+        return;
+    // On the blue or red part the words are white; on the part left, the palette's text colour.
+    const bool onColour = known_ && (Over() || 2 * used_ > capacity_);
+    painter.setPen(onColour ? QColor(Qt::white) : palette().color(QPalette::Text));
+    painter.drawText(
+        frame, Qt::AlignCenter,
+        fontMetrics().elidedText(text, Qt::ElideRight, std::max(frame.width() - 6, 0)));
 }
 
 } // namespace tolvane

@@ -1,8 +1,11 @@
 #pragma once
 // A bar that shows how much of a disc a figure fills: the part used and the
-// part left, all of it red once the figure passes the disc's capacity. Its
-// tooltip gives the percentage. A screen reader sees it as a progress bar named by its caption,
-// and is told every new figure.
+// part left, all of it red once the figure passes the disc's capacity, with the
+// percentage (or why there is no figure) written across it. Its tooltip gives the
+// percentage, the sectors used of the disc's and the sectors left or too many. A
+// screen reader sees it as a progress bar named by its caption, whose value never
+// passes its maximum and whose text is the true percentage; it is told of a
+// figure only when the figure changed.
 
 #include <QString>
 #include <QWidget>
@@ -14,34 +17,53 @@ namespace tolvane {
 class TFillGauge final : public QWidget {
     Q_OBJECT
 public:
-    // `caption` names the figure in the tooltip ("List total").
+    // `caption` names the figure in the tooltip ("Disc image").
     TFillGauge(QWidget* parent, const QString& caption);
 
     // Shows `used` sectors of a disc of `capacity` sectors.
     void SetFigures(Figure used, Figure capacity);
-    // Shows no figure: an empty bar, and `why` as the tooltip.
+    // Shows no figure: an empty bar, and `why` across it and as the tooltip.
     void Clear(const QString& why);
 
     bool Known() const { return known_; }
     Figure Used() const { return used_; }
     Figure Capacity() const { return capacity_; }
     bool Over() const { return known_ && used_ > capacity_; }
+    // What the bar says across it: the percentage, or why there is no figure.
+    QString Text() const;
+    // The tooltip as one sentence, also the screen reader's description.
+    QString Description() const { return toolTip(); }
+    // Whether the bar writes Text() across itself (it does not unless this is set).
+    void SetShowsText(bool shows) {
+        showsText_ = shows;
+        update();
+    }
 
     static const QColor UsedColour;
     static const QColor OverColour;
-    static const QColor LeftColour;
+    // The part left: the palette's base colour, light or dark as the desktop's palette is.
+    QColor LeftColour() const;
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+Q_SIGNALS:
+    // The figure, or the reason there is none, changed.
+    void FigureChanged();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void Show(bool known, Figure used, Figure capacity, const QString& why, const QString& tip);
+
     QString caption_;
     bool known_ = false;
     Figure used_ = 0;
     Figure capacity_ = 0;
+    QString why_;
+    bool shown_ = false; // anything shown yet
+    bool showsText_ = false;
 };
 
 // "12.5 %": `used` as a percentage of `capacity`, one decimal, rounded down; ""

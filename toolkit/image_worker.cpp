@@ -24,6 +24,22 @@ bool Holds(const std::vector<std::string>& names, const std::string& name) {
 
 } // namespace
 
+LargestFigure LargestOf(const ImageSize& size, Figure ToolImageSize::*of) {
+    LargestFigure l;
+    for (ImageTool tool : ImageTools) {
+        const ToolImageSize& t = size.For(tool);
+        if (!t.Writable)
+            continue;
+        const Figure v = t.*of;
+        if (!l.Any || v > l.Value) {
+            l = {true, v, t.Exact};
+        } else if (v == l.Value && t.Exact) {
+            l.Exact = true;
+        }
+    }
+    return l;
+}
+
 std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& folders,
                                                 PlanScanCache& cache,
                                                 const Interruption& interrupted) {
@@ -46,8 +62,12 @@ std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& 
     return figures;
 }
 
-TImageWorker::TImageWorker(QObject* parent, ImageComputation computation)
-    : QObject(parent), computation_(std::move(computation)), thread_([this] { Run(); }) {}
+TImageWorker::TImageWorker(QObject* parent, ImageComputation computation, int maxWatches)
+    : QObject(parent), computation_(std::move(computation)), watch_(nullptr, maxWatches),
+      thread_([this] { Run(); }) {
+    connect(&watch_, &TFolderWatch::Changed, this,
+            [this](const std::vector<std::string>& folders) { Recount(folders); });
+}
 
 TImageWorker::~TImageWorker() {
     {
@@ -63,14 +83,32 @@ void TImageWorker::Follow(const std::vector<std::string>& folders, const std::st
     const bool again = !reread.empty() && Holds(folders, reread);
     if (asked_ && folders == plan_ && !again)
         return;
-    Request(folders, again ? reread : std::string());
+    Request(folders, again ? std::vector<std::string>{reread} : std::vector<std::string>{});
+    watch_.Watch(plan_);
+}
+
+void TImageWorker::Recount(const std::vector<std::string>& folders) {
+    std::vector<std::string> planned;
+    for (const std::string& folder : folders)
+        if (Holds(plan_, folder))
+            planned.push_back(folder);
+    if (!asked_ || planned.empty())
+        return;
+    Request(plan_, planned);
+}
+
+bool TImageWorker::RecountUnwatched() {
+    const std::vector<std::string> unwatched = watch_.Unwatched();
+    Recount(unwatched);
+    return !unwatched.empty();
 }
 
 const ImageFigures* TImageWorker::Current() const {
     return current_ && currentGeneration_ == generation_ ? current_.get() : nullptr;
 }
 
-void TImageWorker::Request(const std::vector<std::string>& folders, const std::string& reread) {
+void TImageWorker::Request(const std::vector<std::string>& folders,
+                           const std::vector<std::string>& reread) {
     std::vector<std::string> plan = folders;
     {
         const std::lock_guard lock(mutex_);
@@ -78,8 +116,8 @@ void TImageWorker::Request(const std::vector<std::string>& folders, const std::s
             pending_ = Job{};
         pending_->Generation = generation_ + 1;
         pending_->Folders = folders;
-        if (!reread.empty())
-            pending_->Reread.push_back(reread);
+        pending_->Reread.insert(pending_->Reread.end(), reread.begin(), reread.end());
+        pending_->Asked = QDateTime::currentDateTime();
     }
     wake_.notify_one();
     plan_ = std::move(plan);
@@ -110,7 +148,10 @@ void TImageWorker::Run() {
         try {
             auto shared = std::make_shared<ImageFigures>(std::move(*figures));
             QMetaObject::invokeMethod(
-                this, [this, generation = job.Generation, shared] { Deliver(generation, shared); },
+                this,
+                [this, generation = job.Generation, shared, asked = job.Asked] {
+                    Deliver(generation, shared, asked);
+                },
                 Qt::QueuedConnection);
         } catch (...) {
             // No memory left even to send them: the window goes on counting until the
@@ -147,11 +188,13 @@ std::optional<ImageFigures> TImageWorker::Work(Job& job) {
     }
 }
 
-void TImageWorker::Deliver(std::uint64_t generation, std::shared_ptr<ImageFigures> figures) {
+void TImageWorker::Deliver(std::uint64_t generation, std::shared_ptr<ImageFigures> figures,
+                           const QDateTime& asked) {
     if (generation != generation_)
         return; // overtaken by a newer plan on the way here
     current_ = std::move(figures);
     currentGeneration_ = generation;
+    checkedAt_ = asked;
     Q_EMIT Changed();
 }
 

@@ -3,8 +3,11 @@
 // thread keeps every planned folder's files between computations and works on
 // the plan asked for last: a plan asked for while it is busy replaces the one
 // waiting, and the one under way is given up at its next folder. The figures
-// come back on the thread that owns the worker.
+// come back on the thread that owns the worker. The planned folders are watched:
+// a change in one is counted again by itself, so the figures stay true of the
+// disk.
 
+#include <QDateTime>
 #include <QObject>
 
 #include <condition_variable>
@@ -20,6 +23,7 @@
 #include "model/image/image_size.h"
 #include "model/image/image_tree.h"
 #include "model/image_plan.h"
+#include "toolkit/folder_watch.h"
 
 namespace tolvane {
 
@@ -47,11 +51,22 @@ std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& 
                                                 PlanScanCache& cache,
                                                 const Interruption& interrupted);
 
+// The larger of the tools' figures `of` among the tools that can write the plan, and whether it
+// is exact (a bound that another tool's exact figure reaches is exact).
+struct LargestFigure {
+    bool Any = false; // some tool can write the plan
+    Figure Value = 0;
+    bool Exact = true;
+};
+LargestFigure LargestOf(const ImageSize& size, Figure ToolImageSize::*of);
+
 class TImageWorker final : public QObject {
     Q_OBJECT
 public:
+    // The planned folders are watched with at most `maxWatches` of the system's watches.
     explicit TImageWorker(QObject* parent = nullptr,
-                          ImageComputation computation = ComputeImageFigures);
+                          ImageComputation computation = ComputeImageFigures,
+                          int maxWatches = TFolderWatch::DefaultMaxWatches);
     // Gives up the computation under way at its next folder and waits for the
     // thread to end.
     ~TImageWorker() override;
@@ -63,6 +78,17 @@ public:
     // command has just read again: its files may have changed in place, so it is
     // read again here too and the figures computed anew. Returns at once.
     void Follow(const std::vector<std::string>& folders, const std::string& reread = {});
+
+    // Counts the planned `folders` again, read anew from the disk: their files may have
+    // changed. The figures count again from now on.
+    void Recount(const std::vector<std::string>& folders);
+    // Reads again the planned folders that are not watched (whose changes would go unseen).
+    // Returns whether there were any.
+    bool RecountUnwatched();
+    // Whether every planned folder is watched: the figures follow every change.
+    bool Watched() const { return watch_.Unwatched().empty(); }
+    // When the plan of the current figures was read, as far as it was read then.
+    QDateTime CheckedAt() const { return checkedAt_; }
 
     // The plan asked for last.
     const std::vector<std::string>& Plan() const { return plan_; }
@@ -80,12 +106,14 @@ private:
         std::uint64_t Generation;
         std::vector<std::string> Folders;
         std::vector<std::string> Reread; // of this job and of every job it replaced
+        QDateTime Asked;
     };
 
-    void Request(const std::vector<std::string>& folders, const std::string& reread);
+    void Request(const std::vector<std::string>& folders, const std::vector<std::string>& reread);
     void Run();
     std::optional<ImageFigures> Work(Job& job);
-    void Deliver(std::uint64_t generation, std::shared_ptr<ImageFigures> figures);
+    void Deliver(std::uint64_t generation, std::shared_ptr<ImageFigures> figures,
+                 const QDateTime& asked);
     bool Interrupted();
 
     const ImageComputation computation_;
@@ -96,6 +124,8 @@ private:
     std::uint64_t generation_ = 0;
     std::shared_ptr<ImageFigures> current_;
     std::uint64_t currentGeneration_ = 0;
+    QDateTime checkedAt_;
+    TFolderWatch watch_;
 
     // Shared with the worker thread, under mutex_.
     std::mutex mutex_;

@@ -1,5 +1,6 @@
 #include "toolkit/speed_button.h"
 
+#include <QEvent>
 #include <QIcon>
 #include <QPixmap>
 
@@ -31,19 +32,52 @@ void TSpeedButton::SetHint(const QString& hint) {
 }
 
 void TSpeedButton::SetPicture(const QString& resource, const QString& fallbackText) {
+    picture_ = resource;
+    fallbackText_ = fallbackText;
+    ShowPicture();
+}
+
+void TSpeedButton::ShowPicture() {
     // Render the picture at the size it is shown; a missing file or image plugin gives a null
     // pixmap and the text stands in.
-    const QIcon source(resource);
+    const QIcon source(picture_);
     const QPixmap pixmap = source.pixmap(iconSize());
     if (pixmap.isNull()) {
         setIcon(QIcon());
-        setText(fallbackText);
+        setText(fallbackText_);
         setToolButtonStyle(Qt::ToolButtonTextOnly);
         return;
     }
-    setIcon(source);
+    const QColor background = palette().color(QPalette::Window);
+    if (background.lightness() < 128)
+        setIcon(QIcon(QPixmap::fromImage(PictureForBackground(pixmap.toImage(), background))));
+    else
+        setIcon(source);
     setText(QString());
     setToolButtonStyle(Qt::ToolButtonIconOnly);
+}
+
+void TSpeedButton::changeEvent(QEvent* event) {
+    QToolButton::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange && !picture_.isEmpty())
+        ShowPicture();
+}
+
+QImage PictureForBackground(const QImage& image, const QColor& background) {
+    if (background.lightness() >= 128)
+        return image;
+    QImage shown = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < shown.height(); ++y) {
+        for (int x = 0; x < shown.width(); ++x) {
+            const QColor c = shown.pixelColor(x, y);
+            if (c.alpha() == 0 || c.lightness() >= 128)
+                continue;
+            shown.setPixelColor(
+                x, y,
+                QColor::fromHsl(c.hslHue(), c.hslSaturation(), 255 - c.lightness(), c.alpha()));
+        }
+    }
+    return shown;
 }
 
 } // namespace tolvane

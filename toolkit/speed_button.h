@@ -1,6 +1,8 @@
 #pragma once
 // A flat 25 x 25 tool button with a picture and a hint shown as its tooltip.
 
+#include <QColor>
+#include <QImage>
 #include <QString>
 #include <QToolButton>
 
@@ -21,7 +23,8 @@ public:
     QString Hint() const { return toolTip(); }
 
     // A picture from the resources (":/toolbar/add.png"). When it cannot be loaded the button
-    // shows `fallbackText` instead, so it is never blank.
+    // shows `fallbackText` instead, so it is never blank. On a dark palette its dark lines are
+    // drawn light, so that they stand out; it follows a change of the palette.
     void SetPicture(const QString& resource, const QString& fallbackText = {});
     bool HasPicture() const { return !icon().isNull(); }
 
@@ -31,6 +34,19 @@ public:
     void Click() { click(); }
 
     static constexpr int Size = 25;
+
+protected:
+    void changeEvent(QEvent* event) override;
+
+private:
+    void ShowPicture();
+    QString picture_;
+    QString fallbackText_;
 };
+
+// `image` as it is shown on a palette whose window colour is `background`: unchanged on a light
+// one; on a dark one, every dark pixel takes the lightness of its opposite (hue, saturation and
+// transparency kept), so dark lines turn light and light fills stay light.
+QImage PictureForBackground(const QImage& image, const QColor& background);
 
 } // namespace tolvane

@@ -138,10 +138,13 @@ int TStatusBar::PanelCount() const {
 
 void TStatusBar::SetPanelText(int index, const QString& text) {
     QLabel* panel = Panel(index);
-    panel->setText(text);
-    // The name follows the text; a new name is announced (a name-changed event).
-    panel->setAccessibleName(text);
-    strip_->Refit(); // a longer text may widen its panel
+    // The name follows the text; a new name is announced (a name-changed event). The same text
+    // again changes nothing and tells nothing.
+    if (panel->text() != text) {
+        panel->setText(text);
+        panel->setAccessibleName(text);
+        strip_->Refit(); // a longer text may widen its panel
+    }
     if (OnPanelText)
         OnPanelText(index);
 }

@@ -27,6 +27,8 @@ TForm::TForm(QWidget* owner) : QDialog(owner) {
     AddWindowShortcut(this, QKeySequence::HelpContents, [this] {
         if (QAbstractButton* help = HelpButton())
             help->click();
+        else if (helpAction_)
+            helpAction_();
     });
 }
 

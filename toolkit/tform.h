@@ -33,6 +33,8 @@ public:
     // The button F1 presses. Unset, F1 presses the form's visible Help button of the kind
     // bkHelp, if it has one.
     void SetHelpButton(QAbstractButton* button) { helpButton_ = button; }
+    // What F1 does in a form without a Help button (a help topic of its own).
+    void SetHelpAction(std::function<void()> action) { helpAction_ = std::move(action); }
     QAbstractButton* HelpButton() const;
 
     // Whether Escape ends the form with the result cancel (it does unless this is set false).
@@ -44,6 +46,7 @@ protected:
 
 private:
     QAbstractButton* helpButton_ = nullptr;
+    std::function<void()> helpAction_;
     bool escapeCancels_ = true;
 };
 

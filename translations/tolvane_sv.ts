@@ -87,7 +87,7 @@
     </message>
     <message>
         <source>genisoimage cannot read a path list line for a file whose name ends in &quot;\&quot;.</source>
-        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en fil vars namn slutar på &quot;\&quot;.</translation>
+        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en fil vars namn slutar på "\".</translation>
     </message>
     <message>
         <source>genisoimage refuses a file name that is not UTF-8.</source>
@@ -95,7 +95,7 @@
     </message>
     <message>
         <source>genisoimage cannot read a path list line for a folder whose name ends in &quot;\&quot;.</source>
-        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en mapp vars namn slutar på &quot;\&quot;.</translation>
+        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en mapp vars namn slutar på "\".</translation>
     </message>
     <message>
         <source>genisoimage refuses a folder name that is not UTF-8.</source>
@@ -285,7 +285,7 @@
     <name>tolvane::CommandLine</name>
     <message>
         <source>Try &quot;tolvane --help&quot;.</source>
-        <translation>Prova &quot;tolvane --help&quot;.</translation>
+        <translation>Prova "tolvane --help".</translation>
     </message>
     <message>
         <source>%1: %2.</source>
@@ -321,7 +321,7 @@
     </message>
     <message>
         <source>Prints the image size of the list&apos;s plan in sectors for each tool (genisoimage, xorriso), or &quot;refused&quot; and why; with --medium also its capacity and the sectors left.</source>
-        <translation>Skriver ut storleken på skivavbilden av listans plan i sektorer för varje verktyg (genisoimage, xorriso), eller &quot;refused&quot; och varför; med --medium även mediets kapacitet och sektorerna som blir kvar.</translation>
+        <translation>Skriver ut storleken på skivavbilden av listans plan i sektorer för varje verktyg (genisoimage, xorriso), eller "refused" och varför; med --medium även mediets kapacitet och sektorerna som blir kvar.</translation>
     </message>
     <message>
         <source>LIST</source>
@@ -561,6 +561,10 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
         <source>Split over &amp;discs...</source>
         <translation>Dela upp på &amp;skivor...</translation>
     </message>
+    <message>
+        <source>Some planned folders cannot be watched: the figures were last checked at %1.</source>
+        <translation>Några planerade mappar kan inte bevakas: siffrorna kontrollerades senast %1.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TDiscMediumPanel</name>
@@ -616,20 +620,21 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
 <context>
     <name>tolvane::TFillGauge</name>
     <message>
-        <source>no disc capacity</source>
-        <translation>ingen skivkapacitet</translation>
+        <source>%1: no disc capacity (%2 of %3 sectors)</source>
+        <translation>%1: ingen skivkapacitet (%2 av %3 sektorer)</translation>
     </message>
     <message>
-        <source>%1 of the disc</source>
-        <translation>%1 av skivan</translation>
+        <source>%1: %2 of the disc (%3 of %4 sectors, %5 too many)</source>
+        <translation>%1: %2 av skivan (%3 av %4 sektorer, %5 för många)</translation>
     </message>
     <message>
-        <source>(%1 of %2 sectors</source>
-        <translation>(%1 av %2 sektorer</translation>
+        <source>%1: %2 of the disc (%3 of %4 sectors, %5 left)</source>
+        <translation>%1: %2 av skivan (%3 av %4 sektorer, %5 kvar)</translation>
     </message>
     <message>
-        <source>, %1 too many</source>
-        <translation>, %1 för många</translation>
+        <source>%1: %2</source>
+        <comment>caption: why there is no figure</comment>
+        <translation>%1: %2</translation>
     </message>
 </context>
 <context>
@@ -661,10 +666,6 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     <message>
         <source>&amp;Image</source>
         <translation>Skiv&amp;avbild</translation>
-    </message>
-    <message>
-        <source>List total</source>
-        <translation>Listans summa</translation>
     </message>
     <message>
         <source>File</source>

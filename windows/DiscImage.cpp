@@ -1,11 +1,13 @@
 #include "windows/DiscImage.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
+#include <QLocale>
 #include <QScreen>
 #include <QVBoxLayout>
 
@@ -23,6 +25,7 @@
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/translation.h"
+#include "toolkit/wait_cursor.h"
 #include "windows/DiscImageExport.h"
 #include "windows/DiscImageMedium.h"
 #include "windows/SplitDiscs.h"
@@ -40,35 +43,18 @@ QString NotKnown() {
 QString CannotWrite() {
     return QCoreApplication::translate("tolvane::TDiscImageForm", "cannot write this plan");
 }
+QString NotWatched(const QDateTime& at) {
+    return QCoreApplication::translate(
+               "tolvane::TDiscImageForm",
+               "Some planned folders cannot be watched: the figures were last checked at %1.")
+        .arg(QLocale().toString(at.time(), QLocale::LongFormat));
+}
 QString NoToolCanWrite() {
     return QCoreApplication::translate("tolvane::TDiscImageForm", "no tool can write this plan");
 }
 
 QString Number(Figure n) {
     return ToQ(NumberText(n));
-}
-
-// The larger of the tools' figures `of` among the tools that can write the plan, and whether it
-// is exact (a bound that another tool's exact figure reaches is exact).
-struct Largest {
-    bool Any = false;
-    Figure Value = 0;
-    bool Exact = true;
-};
-Largest LargestOf(const ImageSize& size, Figure ToolImageSize::*of) {
-    Largest l;
-    for (ImageTool tool : ImageTools) {
-        const ToolImageSize& t = size.For(tool);
-        if (!t.Writable)
-            continue;
-        const Figure v = t.*of;
-        if (!l.Any || v > l.Value) {
-            l = {true, v, t.Exact};
-        } else if (v == l.Value && t.Exact) {
-            l.Exact = true;
-        }
-    }
-    return l;
 }
 
 } // namespace
@@ -86,7 +72,20 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
     setWindowTitle(tr("Tolvane - Disc image"));
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowCloseButtonHint);
+    // It stays open beside the main window, whose work it follows.
+    setModal(false);
+    QGridLayout* lines = CreateFigureLines();
+    CreateReports();
+    CreateMediumPanel();
+    CreateButtons();
+    LayOut(lines);
+    FollowWorker();
+    resize(std::max(sizeHint().width(), 460), sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
 
+QGridLayout* TDiscImageForm::CreateFigureLines() {
     auto* grid = new QGridLayout;
     grid->setColumnStretch(1, 1);
     grid->setHorizontalSpacing(16);
@@ -100,27 +99,34 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
         grid->addWidget(Lines[i], i, 0);
         grid->addWidget(Notes[i], i, 1);
     }
+    return grid;
+}
 
+void TDiscImageForm::CreateReports() {
     FailureLabel = new QLabel(this);
     FailureLabel->setTextFormat(Qt::PlainText);
     FailureLabel->setWordWrap(true);
     FailureLabel->setStyleSheet(QStringLiteral("color: #d02121"));
+    CheckedLabel = new QLabel(this);
+    CheckedLabel->setTextFormat(Qt::PlainText);
+    CheckedLabel->setWordWrap(true);
+    CheckedLabel->hide();
     UnreadableLabel =
         new QLabel(tr("Planned folders that could not be read (each counts as empty) :"), this);
     UnreadableList = new QListWidget(this);
     UnreadableList->setSelectionMode(QAbstractItemView::NoSelection);
     UnreadableList->setAccessibleName(tr("Planned folders that could not be read"));
     UnreadableList->setMaximumHeight(6 * UnreadableList->fontMetrics().height() + 8);
-
     Gauge = new TFillGauge(this, tr("Image"));
     Gauge->setMinimumHeight(18);
+}
 
+void TDiscImageForm::CreateMediumPanel() {
     MediumPanel = new TDiscMediumPanel(this, state_);
-    connect(MediumPanel, &TDiscMediumPanel::MediumChosen, this, [this] {
-        Q_EMIT MediumChanged();
-        ShowFigures();
-    });
+    connect(MediumPanel, &TDiscMediumPanel::MediumChosen, this, [this] { Q_EMIT MediumChanged(); });
+}
 
+void TDiscImageForm::CreateButtons() {
     ExportButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Export for burning..."));
     HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
     CloseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Close"));
@@ -128,9 +134,11 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
     SplitButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Split over &discs..."));
     SplitButton->OnClick = [this] { OpenModal<TSplitDiscsForm>(this, state_); };
     HelpButton->OnClick = [this] { HelpClick(); };
-    CloseButton->OnClick = [this] { SetModalResult(mrOk); };
+    CloseButton->OnClick = [this] { close(); };
     CloseButton->setDefault(true);
+}
 
+void TDiscImageForm::LayOut(QGridLayout* lines) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ExportButton);
     buttons->addWidget(SplitButton);
@@ -139,21 +147,28 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
     buttons->addWidget(CloseButton);
 
     auto* layout = new QVBoxLayout(this);
-    layout->addLayout(grid);
+    layout->addLayout(lines);
     layout->addWidget(FailureLabel);
+    layout->addWidget(CheckedLabel);
     layout->addWidget(UnreadableLabel);
     layout->addWidget(UnreadableList);
     layout->addWidget(MediumPanel);
     layout->addWidget(Gauge);
     layout->addLayout(buttons);
+}
 
-    connect(&worker_, &TImageWorker::Changed, this, [this] { Guarded([this] { ShowFigures(); }); });
+void TDiscImageForm::FollowWorker() {
+    const auto show = [this] { Guarded([this] { ShowFigures(); }); };
+    connect(&worker_, &TImageWorker::Changed, this, show);
+    connect(this, &TDiscImageForm::MediumChanged, this, show);
     // A figure that cannot be written is reported; the window still opens.
-    Guarded([this] { ShowFigures(); });
+    show();
+}
 
-    resize(std::max(sizeHint().width(), 460), sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+void TDiscImageForm::showEvent(QShowEvent* event) {
+    TForm::showEvent(event);
+    // What is not watched may have changed while the window was closed.
+    Guarded([this] { worker_.RecountUnwatched(); });
 }
 
 QString TDiscImageForm::LineText(Line line) const {
@@ -202,6 +217,9 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
         failed ? tr("The image figures could not be computed: %1.").arg(ErrorText(figures->Failure))
                : QString());
     FailureLabel->setVisible(failed);
+    const bool unwatched = ready && !worker_.Watched();
+    CheckedLabel->setText(unwatched ? NotWatched(worker_.CheckedAt()) : QString());
+    CheckedLabel->setVisible(unwatched);
     ExportButton->setEnabled(false); // until every line below is written
     for (QLabel* note : Notes)
         note->clear();
@@ -228,16 +246,17 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
         write(line, caption, value);
     }
 
-    const Largest fs =
-        ready ? LargestOf(figures->Size, &ToolImageSize::FileSystemSectors) : Largest{};
-    const Largest image = ready ? LargestOf(figures->Size, &ToolImageSize::Sectors) : Largest{};
+    const LargestFigure fs =
+        ready ? LargestOf(figures->Size, &ToolImageSize::FileSystemSectors) : LargestFigure{};
+    const LargestFigure image =
+        ready ? LargestOf(figures->Size, &ToolImageSize::Sectors) : LargestFigure{};
     write(FileSystemSectorsLine, tr("File system sectors"),
           !ready     ? pending
           : !fs.Any  ? NoToolCanWrite()
           : fs.Exact ? Number(fs.Value)
                      : tr("at most %1").arg(Number(fs.Value)));
 
-    const Figure disc = MediumPanel->Capacity();
+    const Figure disc = state_.ChosenMedium.Capacity(state_.Settings.CdMinutes);
     write(DiscSectorsLine, tr("Disc sectors"), Number(disc));
 
     QString left = pending;
@@ -269,8 +288,8 @@ void TDiscImageForm::ExportClick() {
     const ImageFigures* figures = worker_.Current();
     if (!figures || !figures->Failure.empty())
         return;
-    // The plan whose figures are on show, whatever comes in while the dialogs are open.
-    const ImageTree tree = figures->Tree;
+    // The plan read again from the disk, whatever comes in while the dialogs are open.
+    const ImageTree tree = ReadPlanAgain(*figures);
 
     TPathListNameForm ask(this, DefaultPathListName);
     if (ask.ShowModal() != mrOk)
@@ -295,6 +314,23 @@ void TDiscImageForm::ExportClick() {
     TBurnCommandsForm shown(this, path, image, commands);
     shown.ShowModal();
     MediumPanel->KeepNameWith(path); // the export stands even where the name cannot be kept
+}
+
+ImageTree TDiscImageForm::ReadPlanAgain(const ImageFigures& shown) {
+    WaitCursor wait;
+    PlanScanCache fresh;
+    std::optional<ImageFigures> now =
+        ComputeImageFigures(shown.Folders, fresh, [] { return false; });
+    if (!now)
+        return shown.Tree;
+    // Figures that the disk no longer bears out are counted again for the window.
+    bool same = now->Size.Files == shown.Size.Files;
+    for (ImageTool tool : ImageTools)
+        same = same && now->Size.For(tool).Sectors == shown.Size.For(tool).Sectors &&
+               now->Size.For(tool).Writable == shown.Size.For(tool).Writable;
+    if (!same)
+        worker_.Recount(shown.Folders);
+    return std::move(now->Tree);
 }
 
 } // namespace tolvane

@@ -16,8 +16,10 @@
 #include "toolkit/image_worker.h"
 #include "toolkit/tform.h"
 
+class QGridLayout;
 class QLabel;
 class QListWidget;
+class QShowEvent;
 
 namespace tolvane {
 class TDiscMediumPanel;
@@ -29,7 +31,7 @@ class TDiscImageForm final : public TForm {
     Q_OBJECT
 public:
     // The figures come from `worker`, which the main window keeps following the
-    // list.
+    // list. The window is not modal: it stays open beside the main window.
     TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker& worker);
 
     // The figure lines, top to bottom.
@@ -47,6 +49,7 @@ public:
     std::array<QLabel*, LineCount> Lines{};
     std::array<QLabel*, LineCount> Notes{}; // beside a line: why a tool cannot write the plan
     QLabel* FailureLabel = nullptr;         // why the figures could not be computed
+    QLabel* CheckedLabel = nullptr;         // when figures that may not follow were checked
     QLabel* UnreadableLabel = nullptr;
     QListWidget* UnreadableList = nullptr; // planned folders that could not be read
     TFillGauge* Gauge = nullptr;
@@ -74,7 +77,19 @@ public:
     // What "Export for burning..." proposes for the path list.
     static constexpr const char* DefaultPathListName = "IMAGE.LST";
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    QGridLayout* CreateFigureLines();
+    void CreateReports(); // the failure, the time checked, the unreadable folders, the gauge
+    void CreateMediumPanel(); // the medium and the disc's name
+    void CreateButtons();
+    void LayOut(QGridLayout* lines);
+    void FollowWorker(); // the figures follow the worker and the chosen medium
+    // The tree of the plan of `shown`, read from the disk again; where it differs from the
+    // figures on show, the worker counts again.
+    ImageTree ReadPlanAgain(const ImageFigures& shown);
     void WriteImageLines(const ImageFigures* figures);
     void WriteUnreadable(const ImageFigures* figures);
 

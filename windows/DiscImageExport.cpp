@@ -11,7 +11,9 @@
 
 #include <algorithm>
 
+#include "toolkit/help.h"
 #include "toolkit/names.h"
+#include "windows/DiscImage.h"
 #include "windows/ListFileDialog.h"
 
 namespace tolvane {
@@ -30,6 +32,7 @@ QHBoxLayout* ButtonRow(std::initializer_list<QWidget*> buttons) {
 
 TPathListNameForm::TPathListNameForm(QWidget* owner, const std::string& name) : TForm(owner) {
     setWindowTitle(tr("Tolvane - Export for burning"));
+    SetHelpAction([] { ShowHelpTopic(TDiscImageForm::HelpTopic); });
     Label1 = new QLabel(tr("Name of the path list in the DATA folder :"), this);
     Edit1 = new TUpperCaseEdit(this);
     Edit1->setText(ToQ(name));
@@ -57,6 +60,7 @@ TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList
                                      const std::vector<std::string>& commands)
     : TForm(owner) {
     setWindowTitle(tr("Tolvane - Commands for burning"));
+    SetHelpAction([] { ShowHelpTopic(TDiscImageForm::HelpTopic); });
     Label1 = new QLabel(tr("The path list is written to %1.\nEither command line writes the disc "
                            "image %2 from it:")
                             .arg(ToQ(pathList), ToQ(image)),

@@ -8,7 +8,7 @@ bus the program and this script share), opens each of its windows by pressing bu
 their accessible actions, and walks each window's accessible tree. It fails on any object that
 can take the focus and has no name (a combo box needs a label that names it), on a control or
 status panel without a name, on a folder box row that does not tell its place, and when adding
-the folder on show to the list is not announced (the new list total, the new gauge value).
+the folder on show to the list is not announced (the new list total, the new image fill value).
 Ends the program with Quit.
 """
 
@@ -106,9 +106,11 @@ def window(title):
 
 
 def gone(title):
+    """Waits until no window titled `title` shows (a window that stays open is hidden)."""
     def find():
         app.clearCache()
-        return all(w.name != title for w in children(app))
+        return all(w.name != title or not state(w, pyatspi.STATE_SHOWING)
+                   for w in children(app))
 
     wait_for("the window '%s' did not close" % title, find)
 
@@ -241,7 +243,7 @@ try:
     if panel_names(main)[3] != "No of files : 2":
         fail("the file count panel reads %r" % panel_names(main)[3])
 
-    # Adding the folder on show changes the list total and the gauge: both are announced.
+    # Adding the folder on show changes the list total and the image fill: both are announced.
     before = panel_names(main)
     events.clear()
     press(main, "Add directory to list")
@@ -250,9 +252,9 @@ try:
     wait_for("the new list total %r was not announced" % total,
              lambda: any(e[0] == "object:property-change:accessible-name" and e[1] == total
                          for e in events))
-    wait_for("the gauge's new value was not announced",
+    wait_for("the image fill's new value was not announced",
              lambda: any(e[0] == "object:property-change:accessible-value"
-                         and e[1] == "List total" for e in events))
+                         and e[1] == "Disc image" for e in events))
     read(main)
 
     open_and_read(main, "View directorylist", "Tolvane - Chosen directories", "Exit")

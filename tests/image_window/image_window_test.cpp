@@ -2,6 +2,7 @@
 // "counting..." until the figures of the list on show are in, the gauges, the export, and the
 // ways it opens.
 
+#include <QApplication>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -307,10 +308,11 @@ TEST_F(ImageWindow, ItsGaugeTurnsRedPastTheDisc) {
     ASSERT_TRUE(Counted(*w));
     EXPECT_FALSE(w->Gauge->Over());
     // A small image: a sliver used at the left, the rest left.
-    EXPECT_EQ(test::PixelAt(*w->Gauge, 0.5), TFillGauge::LeftColour);
+    EXPECT_EQ(test::PixelAt(*w->Gauge, 0.5), w->Gauge->LeftColour());
     EXPECT_EQ(w->Gauge->toolTip(), "Image: " + FillPercentText(w->Gauge->Used(), 333000) +
                                        " of the disc (" + QString::number(w->Gauge->Used()) +
-                                       " of 333000 sectors)");
+                                       " of 333000 sectors, " +
+                                       QString::number(333000 - w->Gauge->Used()) + " left)");
 }
 
 TEST_F(ImageWindow, ExportWritesThePathListAndShowsBothCommandLines) {
@@ -461,25 +463,19 @@ TEST_F(ImageWindow, OpensFromItsButtonTheMenuAndCtrlI) {
     main->show();
     main->activateWindow();
     ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
-    EXPECT_EQ(main->SpeedButton12->pos(), QPoint(472, 3));
-    EXPECT_EQ(main->SpeedButton12->Hint(), "Disc image");
-    EXPECT_TRUE(main->SpeedButton12->HasPicture());
-    EXPECT_EQ(main->Image1->Caption(), "Image");
-    EXPECT_TRUE(main->Image1->Visible());
-    EXPECT_EQ(main->Image1->Shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
+    EXPECT_EQ(main->DiscImageButton->pos(), QPoint(472, 3));
+    EXPECT_EQ(main->DiscImageButton->Hint(), "Disc image");
+    EXPECT_TRUE(main->DiscImageButton->HasPicture());
+    EXPECT_EQ(main->DiscImageMenu->Caption(), "Image");
+    EXPECT_TRUE(main->DiscImageMenu->Visible());
+    EXPECT_EQ(main->DiscImageMenu->Shortcut(), QKeySequence(Qt::CTRL | Qt::Key_I));
 
-    int opened = 0;
-    onModal = [&](TForm& f) {
-        auto* w = dynamic_cast<W*>(&f);
-        ASSERT_NE(w, nullptr);
-        ++opened;
-        EXPECT_EQ(w->windowTitle(), "Tolvane - Disc image");
-        w->CloseButton->click();
-        EXPECT_FALSE(w->isVisible());
-    };
+    // Not modal, and one of it: each way opens it or brings it to the front, and the main
+    // window goes on working while it is open.
+    W* first = nullptr;
     const std::vector<std::pair<const char*, std::function<void()>>> ways = {
-        {"button", [&] { QTest::mouseClick(main->SpeedButton12, Qt::LeftButton); }},
-        {"menu", [&] { main->Image1->Action()->trigger(); }},
+        {"button", [&] { QTest::mouseClick(main->DiscImageButton, Qt::LeftButton); }},
+        {"menu", [&] { main->DiscImageMenu->Action()->trigger(); }},
         {"Ctrl+I in the folder box",
          [&] {
              main->DirectoryListBox1->setFocus();
@@ -493,12 +489,30 @@ TEST_F(ImageWindow, OpensFromItsButtonTheMenuAndCtrlI) {
     };
     for (const auto& [what, open] : ways) {
         SCOPED_TRACE(what);
-        opened = 0;
         main->activateWindow(); // again after the window it opened before
         ASSERT_TRUE(QTest::qWaitForWindowActive(main.get()));
         open();
-        EXPECT_EQ(opened, 1);
+        W* w = main->DiscImageWindow;
+        ASSERT_NE(w, nullptr);
+        if (!first)
+            first = w;
+        EXPECT_EQ(w, first) << "one window";
+        EXPECT_EQ(main->findChildren<W*>().size(), 1u);
+        EXPECT_TRUE(w->isVisible());
+        EXPECT_FALSE(w->isModal());
+        EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+        EXPECT_TRUE(QTest::qWaitForWindowActive(w));
+        EXPECT_EQ(w->windowTitle(), "Tolvane - Disc image");
+        if (std::string(what) == "menu") {
+            w->CloseButton->click();
+            EXPECT_FALSE(w->isVisible());
+        }
     }
+    // The main window works with it open: a folder added shows in its figures.
+    MakeFile(base + "/more/x", 10);
+    Add(base + "/more");
+    EXPECT_TRUE(Counted(*first));
+    EXPECT_EQ(first->LineText(W::FoldersLine), "Folders : 1");
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -518,6 +532,28 @@ TEST_F(ImageWindow, HelpShowsTopicSeven) {
     for (int other : {1, 4, 5, 6})
         EXPECT_FALSE(topic.contains(QString("topic%1\"").arg(other)));
     EXPECT_FALSE(HelpTopicHtml(html, 6).contains("topic7"));
+
+    // F1 in both export windows opens the same topic.
+    MakeFile(base + "/plan/one", 10);
+    Add(base + "/plan");
+    ASSERT_TRUE(Counted(*w));
+    help.clear();
+    std::vector<QString> asked;
+    onModal = [&](TForm& f) {
+        asked.push_back(f.windowTitle());
+        f.activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&f));
+        QTest::keyClick(f.focusWidget() ? f.focusWidget() : &f, Qt::Key_F1);
+        if (auto* ask = dynamic_cast<TPathListNameForm*>(&f)) {
+            ask->Edit1->setText("HELP.LST");
+            ask->BitBtn1->click();
+        }
+    };
+    w->ExportButton->click();
+    EXPECT_EQ(asked, std::vector<QString>(
+                         {"Tolvane - Export for burning", "Tolvane - Commands for burning"}));
+    const auto topic7 = std::make_pair(QString::fromStdString(base + "/TOLV.HLP"), 7);
+    EXPECT_EQ(help, decltype(help)({topic7, topic7}));
 }
 
 TEST_F(ImageWindow, TheProgramEndsWhileAComputationRuns) {

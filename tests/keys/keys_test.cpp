@@ -112,7 +112,7 @@ TEST_F(Keys, MainWindowKeysRunTheirCommandsWhereverTheFocusIs) {
         {Qt::CTRL | Qt::Key_Delete, {"box Do you want to delete the directory list ? (topic 6)"}},
         // The tool button's command: no drive chosen, it goes back to the folder on show.
         {Qt::CTRL | Qt::Key_D, {"form Change drive", "box Invalid drive : (topic 0)"}},
-        {Qt::CTRL | Qt::Key_I, {"form Tolvane - Disc image"}},
+        {Qt::CTRL | Qt::Key_I, {"window Tolvane - Disc image"}},
         {Qt::Key_F1, {"help 1"}},
     };
     for (QWidget* focus : std::initializer_list<QWidget*>{main.DirectoryListBox1, main.ListView1}) {
@@ -126,6 +126,11 @@ TEST_F(Keys, MainWindowKeysRunTheirCommandsWhereverTheFocusIs) {
             ASSERT_TRUE(QTest::qWaitForWindowActive(&main));
             focus->setFocus();
             Press(c.Key);
+            // The disc image window is not modal: it opens beside the main window.
+            if (main.DiscImageWindow && main.DiscImageWindow->isVisible()) {
+                seen.push_back(QStringLiteral("window ") + main.DiscImageWindow->windowTitle());
+                main.DiscImageWindow->close();
+            }
             for (const test::HelpRequest& h : help)
                 seen.push_back(QStringLiteral("help %1").arg(h.Topic));
             if (state.DirList[1].Name != EndMark)

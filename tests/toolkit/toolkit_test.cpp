@@ -215,6 +215,39 @@ TEST(SpeedButton, PictureHintAndClick) {
     EXPECT_EQ(clicks, 1);
 }
 
+// The darkest opaque pixel's lightness, and how many opaque pixels the picture has.
+std::pair<int, int> DarkestOpaque(const QImage& image) {
+    int darkest = 255, opaque = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if (const QColor c = image.pixelColor(x, y); c.alpha() > 0) {
+                darkest = std::min(darkest, c.lightness());
+                ++opaque;
+            }
+    return {darkest, opaque};
+}
+
+TEST(SpeedButton, PicturesFollowADarkPalette) {
+    TSpeedButton b(nullptr);
+    b.SetPicture(":/toolbar/add.png", "+");
+    const QImage light = b.icon().pixmap(b.iconSize()).toImage();
+    const auto [lightDarkest, lightOpaque] = DarkestOpaque(light);
+    ASSERT_LT(lightDarkest, 80) << "the toolbar's pictures have dark lines";
+
+    QPalette dark = b.palette();
+    dark.setColor(QPalette::Window, QColor(0x2a, 0x2a, 0x2a));
+    b.setPalette(dark);
+    const QImage onDark = b.icon().pixmap(b.iconSize()).toImage();
+    const auto [darkDarkest, darkOpaque] = DarkestOpaque(onDark);
+    EXPECT_GE(darkDarkest, 128) << "no dark line left on the dark background";
+    EXPECT_EQ(darkOpaque, lightOpaque) << "the same shape";
+
+    b.setPalette(QPalette(QColor(0xf0, 0xf0, 0xf0)));
+    EXPECT_EQ(b.icon().pixmap(b.iconSize()).toImage().convertToFormat(QImage::Format_ARGB32),
+              light.convertToFormat(QImage::Format_ARGB32))
+        << "a light palette again: the picture as drawn";
+}
+
 using Handlers = test::GuiTest;
 
 TEST_F(Handlers, FailuresEndInTheGeneralErrorReport) {

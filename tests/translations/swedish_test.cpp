@@ -59,9 +59,9 @@ protected:
 TEST_F(SwedishStart, MainWindowShowsSwedish) {
     TForm1 form(state);
     EXPECT_EQ(form.Quit1->Caption(), "Avsluta");
-    EXPECT_EQ(form.Image1->Caption(), "Skivavbild");
+    EXPECT_EQ(form.DiscImageMenu->Caption(), "Skivavbild");
     EXPECT_EQ(form.SpeedButton1->Hint(), "Lägg till mappen i listan");
-    EXPECT_EQ(form.SpeedButton12->Hint(), "Skivavbild");
+    EXPECT_EQ(form.DiscImageButton->Hint(), "Skivavbild");
     EXPECT_EQ(form.ListView1->ColumnCaption(2), "Sektorer på CD");
     EXPECT_EQ(form.StatusBar1->PanelText(0), "Totalt urval: 0 sekt");
     EXPECT_EQ(form.StatusBar1->PanelText(3), "Antal filer: 0");

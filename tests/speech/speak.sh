@@ -1,0 +1,107 @@
+#!/usr/bin/env bash
+# Run by run.sh on its own session bus: openbox, Orca with a debug log, the program; then the
+# keys a user presses, each checked against what Orca spoke. Orca runs without a speech server
+# (-d speech): its log still has every line it would speak.
+set -uo pipefail
+log="$WORK/orca.log"
+fail() {
+  echo "FAIL: $*"
+  echo "--- what Orca spoke:"
+  grep -a "SPEECH OUTPUT" "$log" | tail -n 40
+  exit 1
+}
+# Lines Orca spoke from line $1 of its log on.
+spoken_since() { tail -n +"$1" "$log" | grep -a "SPEECH OUTPUT" || true; }
+lines() { wc -l <"$log"; }
+# wait_spoken FROM SECONDS TEXT: waits until Orca spoke a line holding TEXT after line FROM.
+wait_spoken() {
+  for ((i = 0; i < $2 * 10; i++)); do
+    spoken_since "$1" | grep -qF -- "$3" && return 0
+    sleep 0.1
+  done
+  return 1
+}
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 GTK_MODULES=gail:atk-bridge
+openbox >/dev/null 2>&1 &
+mkdir -p "$WORK/orca-prefs"
+python3 "$(dirname "$0")/orca_logged.py" "$log" -d speech -u "$WORK/orca-prefs" >"$WORK/orca.out" 2>&1 &
+orca_pid=$!
+for ((i = 0; i < 200; i++)); do
+  [ -s "$log" ] && grep -aq "ORCA: Starting" "$log" 2>/dev/null && break
+  kill -0 "$orca_pid" 2>/dev/null || break
+  sleep 0.1
+done
+sleep 2
+if ! kill -0 "$orca_pid" 2>/dev/null || [ ! -s "$log" ]; then
+  echo "skipped: Orca could not start: $(tail -n 3 "$WORK/orca.out" 2>/dev/null)"
+  exit 77
+fi
+
+cd "$START"
+tolvane >"$WORK/tolvane.out" 2>&1 &
+source "$(dirname "$0")/../e2e/xvfb.sh"
+main="$(wait_for_window Tolvane 30)" || fail "the main window did not open"
+xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
+sleep 2
+menu_height=24
+
+# Add: the start folder's 4 sectors, then the image figure once its count ended. Insert is
+# Orca's own key: the tool button is clicked (at its designed place below the menu bar).
+from=$(lines)
+xdotool mousemove --window "$main" 18 "$((menu_height + 14))" click 1
+wait_spoken "$from" 10 "Total selection : 4 sect" || fail "the new total after Add was not spoken"
+wait_spoken "$from" 10 "Disc image:" || fail "the image figure was not spoken when its count ended"
+spoken_since "$from" | grep -F "Disc image:" | grep -qF " of 333000 sectors, " ||
+  fail "the image figure spoken is not the fill's sentence"
+
+# Update (F5) of a folder grown in place: its new total.
+head -c 30000 /dev/zero >"$START/a.bin"
+from=$(lines)
+xdotool key F5
+wait_spoken "$from" 10 "Total selection : 16 sect" || fail "the new total after Update was not spoken"
+
+# Idle, the chosen-directories window open: its follow timer ticks and nothing is spoken.
+xdotool key ctrl+l
+chosen="$(wait_for_window "Tolvane - Chosen directories" 10)" || fail "the chosen directories did not open"
+sleep 1.5
+from=$(lines)
+sleep 3
+idle="$(spoken_since "$from")"
+[ -z "$idle" ] || fail "Orca spoke while nothing changed: $idle"
+events="$(tail -n +"$from" "$log" | grep -a "from \[application | Tolvane\]" | grep -ac "EVENT MANAGER: Dequeued" || true)"
+[ "$events" -eq 0 ] || fail "$events accessibility events reached Orca while nothing changed"
+# Remove in the chosen-directories window (its row selected, Delete): the follow timer writes
+# the new total, and it is spoken while the window is still open.
+from=$(lines)
+xdotool key Down Delete
+wait_spoken "$from" 10 "Total selection : 0 sect" || fail "the new total after Remove was not spoken"
+xdotool key Escape
+sleep 1
+
+# Load: a list of the music folder (7 sectors) typed into the load dialog.
+head -c 14000 /dev/zero >"$START/music/song.mp3"
+{
+  printf '%s?%s\r\n' "$START/music" 7
+  for ((i = 0; i < 249; i++)); do printf '#?0\r\n'; done
+} >"$START/DATA/SPEECH.TVL"
+from=$(lines)
+xdotool key ctrl+o
+load="$(wait_for_window "Tolvane - Load directorylist" 10)" || fail "the load dialog did not open"
+xdotool windowfocus --sync "$load" 2>/dev/null
+xdotool type --delay 20 SPEECH
+xdotool key Return
+wait_spoken "$from" 10 "Total selection : 7 sect" || fail "the new total after Load was not spoken"
+sleep 1
+
+# Empty, answered Yes: the total is 0 again.
+from=$(lines)
+xdotool key ctrl+Delete
+sleep 1
+xdotool key Return
+wait_spoken "$from" 10 "Total selection : 0 sect" || fail "the new total after Empty was not spoken"
+
+echo "Orca spoke the totals after Add, Update, Remove, Load and Empty, and the image figure;"
+echo "nothing while idle"
+xdotool key ctrl+q
+exit 0

@@ -1,0 +1,190 @@
+#include "toolkit/folder_watch.h"
+
+#include <QSocketNotifier>
+
+#include <sys/inotify.h>
+#include <sys/vfs.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::uint32_t WatchedEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE |
+                                        IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
+                                        IN_MOVE_SELF | IN_ONLYDIR;
+
+std::string ParentOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos || path == "/")
+        return {};
+    return slash == 0 ? std::string("/") : path.substr(0, slash);
+}
+
+std::string Join(const std::string& folder, const char* name) {
+    return folder == "/" ? "/" + std::string(name) : folder + "/" + name;
+}
+
+} // namespace
+
+bool NotifiesChanges(const std::string& folder) {
+    struct statfs s {};
+    if (statfs(folder.c_str(), &s) != 0)
+        return true; // not there: its own folder tells when it comes
+    switch (static_cast<unsigned long>(s.f_type)) {
+    case 0x6969UL:     // NFS
+    case 0x517BUL:     // SMB
+    case 0xFF534D42UL: // CIFS
+    case 0xFE534D42UL: // SMB2
+    case 0x65735546UL: // FUSE
+    case 0x01021997UL: // 9P
+    case 0x00C36400UL: // Ceph
+    case 0x5346414FUL: // AFS
+        return false;
+    default:
+        return true;
+    }
+}
+
+TFolderWatch::TFolderWatch(QObject* parent, int maxWatches)
+    : QObject(parent), maxWatches_(maxWatches) {
+    fd_ = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    if (fd_ >= 0) {
+        notifier_ = new QSocketNotifier(fd_, QSocketNotifier::Read, this);
+        connect(notifier_, &QSocketNotifier::activated, this, [this] { ReadEvents(); });
+    }
+    gather_.setSingleShot(true);
+    gather_.setInterval(GatherMilliseconds);
+    connect(&gather_, &QTimer::timeout, this, [this] { Report(); });
+}
+
+TFolderWatch::~TFolderWatch() {
+    if (fd_ >= 0)
+        close(fd_); // every watch goes with it
+}
+
+void TFolderWatch::Watch(const std::vector<std::string>& folders) {
+    folders_.clear();
+    for (const std::string& f : folders)
+        if (!f.empty() && f.front() == '/')
+            folders_.insert(f);
+    Rewatch();
+}
+
+std::vector<std::string> TFolderWatch::Unwatched() const {
+    std::vector<std::string> unwatched;
+    for (const std::string& f : folders_) {
+        // A folder that is not there now is watched through its own folder.
+        const bool watched = watches_.count(f)
+                                 ? NotifiesChanges(f)
+                                 : access(f.c_str(), F_OK) != 0 && watches_.count(ParentOf(f));
+        if (!watched)
+            unwatched.push_back(f);
+    }
+    return unwatched;
+}
+
+void TFolderWatch::Rewatch() {
+    std::set<std::string> wanted;
+    for (const std::string& f : folders_) {
+        wanted.insert(f);
+        const std::string parent = ParentOf(f);
+        if (!parent.empty())
+            wanted.insert(parent);
+    }
+    for (auto it = watches_.begin(); it != watches_.end();) {
+        const auto next = std::next(it);
+        if (!wanted.count(it->first))
+            DropWatch(it->second);
+        it = next;
+    }
+    for (const std::string& path : wanted)
+        if (!watches_.count(path))
+            AddWatch(path);
+}
+
+bool TFolderWatch::AddWatch(const std::string& path) {
+    if (fd_ < 0 || static_cast<int>(watches_.size()) >= maxWatches_)
+        return false;
+    const int wd = inotify_add_watch(fd_, path.c_str(), WatchedEvents);
+    if (wd < 0)
+        return false; // not there, not a folder, or no watch left
+    // Two paths of one folder (a link) share its watch; the later path is the one reported.
+    if (const auto old = paths_.find(wd); old != paths_.end())
+        watches_.erase(old->second);
+    paths_[wd] = path;
+    watches_[path] = wd;
+    return true;
+}
+
+void TFolderWatch::DropWatch(int wd) {
+    const auto it = paths_.find(wd);
+    if (it == paths_.end())
+        return;
+    inotify_rm_watch(fd_, wd);
+    watches_.erase(it->second);
+    paths_.erase(it);
+}
+
+void TFolderWatch::ReadEvents() {
+    alignas(inotify_event) std::array<char, 16384> buffer;
+    bool moved = false;
+    for (;;) {
+        const ssize_t n = read(fd_, buffer.data(), buffer.size());
+        if (n <= 0)
+            break;
+        for (ssize_t at = 0; at < n;) {
+            inotify_event event;
+            std::memcpy(&event, buffer.data() + at, sizeof event);
+            const char* name = buffer.data() + at + sizeof event;
+            at += static_cast<ssize_t>(sizeof event + event.len);
+            if (event.mask & IN_Q_OVERFLOW) {
+                changed_.insert(folders_.begin(), folders_.end());
+                continue;
+            }
+            const auto it = paths_.find(event.wd);
+            if (it == paths_.end())
+                continue;
+            const std::string path = it->second;
+            if (event.mask & IN_IGNORED) {
+                watches_.erase(path);
+                paths_.erase(event.wd);
+                moved = true;
+                continue;
+            }
+            if (event.mask & (IN_MOVE_SELF | IN_DELETE_SELF)) {
+                // Its watch follows the folder to its new name: the path is watched anew.
+                DropWatch(event.wd);
+                moved = true;
+            }
+            if (folders_.count(path))
+                changed_.insert(path);
+            if (event.len > 0 && name[0] != '\0') {
+                const std::string child = Join(path, name);
+                if (folders_.count(child)) {
+                    changed_.insert(child);
+                    moved = true;
+                }
+            }
+        }
+    }
+    if (moved)
+        Rewatch();
+    if (!changed_.empty() && !gather_.isActive())
+        gather_.start();
+}
+
+void TFolderWatch::Report() {
+    Rewatch(); // a folder made again is watched again
+    if (changed_.empty())
+        return;
+    const std::vector<std::string> changed(changed_.begin(), changed_.end());
+    changed_.clear();
+    Q_EMIT Changed(changed);
+}
+
+} // namespace tolvane
