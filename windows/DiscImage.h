@@ -82,7 +82,7 @@ protected:
 
 private:
     QGridLayout* CreateFigureLines();
-    void CreateReports(); // the failure, the time checked, the unreadable folders, the gauge
+    void CreateReports();     // the failure, the time checked, the unreadable folders, the gauge
     void CreateMediumPanel(); // the medium and the disc's name
     void CreateButtons();
     void LayOut(QGridLayout* lines);
