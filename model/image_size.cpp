@@ -28,6 +28,11 @@ bool HasLineBreak(const std::string& name) {
     return name.find('\n') != std::string::npos || name.find('\r') != std::string::npos;
 }
 
+// No name on disk holds one, but a tree may: both tools end a path list line there.
+bool HasNul(const std::string& name) {
+    return name.find('\0') != std::string::npos;
+}
+
 // Files met, as bits of two bitmaps at a place their identity (device and inode) picks: every
 // identity seen, and those seen twice. A file whose place was taken once is stored alone;
 // only the few others are sorted to find which of them are one file.
@@ -75,6 +80,9 @@ struct Survey {
     Identities Met;
 };
 
+constexpr const char* NulRefusal = QT_TRANSLATE_NOOP(
+    "ImageRefusals", "A name holds a NUL byte, which ends a path list line for both tools.");
+
 void SurveyDir(const ImageDir& dir, Survey& survey) {
     survey.Size.Directories = CheckedAdd(survey.Size.Directories, 1);
     survey.Size.Files = CheckedAdd(survey.Size.Files, static_cast<Figure>(dir.Files.size()));
@@ -86,6 +94,8 @@ void SurveyDir(const ImageDir& dir, Survey& survey) {
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(
                 "ImageRefusals", "A file name holds a line break, which no path list line can "
                                  "carry.");
+        if (HasNul(f.Name))
+            survey.Facts.Refusal = NulRefusal;
         survey.Facts.LargestFile = std::max(survey.Facts.LargestFile, f.Size);
         if (f.Size > 0)
             survey.Met.Meet(f);
@@ -95,6 +105,8 @@ void SurveyDir(const ImageDir& dir, Survey& survey) {
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(
                 "ImageRefusals", "A folder name holds a line break, which no path list line "
                                  "can carry.");
+        if (HasNul(sub.Name))
+            survey.Facts.Refusal = NulRefusal;
         SurveyDir(sub, survey);
     }
 }

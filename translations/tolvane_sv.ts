@@ -47,6 +47,10 @@
         <source>Unknown error</source>
         <translation>Okänt fel</translation>
     </message>
+    <message>
+        <source>A name holds a NUL byte, a line feed or a carriage return, which no path list line can carry.</source>
+        <translation>Ett namn innehåller en NUL-byte, en radmatning eller en vagnretur, som ingen rad i sökvägslistan kan bära.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -114,12 +118,16 @@
         <translation>genisoimage godtar inte ett namn med ett tecken utanför UCS-2 (till exempel en emoji) som det måste jämföra med ett liknande namn.</translation>
     </message>
     <message>
-        <source>genisoimage cannot store a file of 4 GiB or more.</source>
-        <translation>genisoimage kan inte lagra en fil på 4 GiB eller mer.</translation>
+        <source>genisoimage cannot store a file of 4,294,967,295 bytes (4 GiB less 1 byte) or more.</source>
+        <translation>genisoimage kan inte lagra en fil på 4 294 967 295 byte (4 GiB minus 1 byte) eller mer.</translation>
     </message>
     <message>
         <source>xorriso cannot read a path list line longer than 4094 bytes.</source>
         <translation>xorriso kan inte läsa en rad i sökvägslistan som är längre än 4094 byte.</translation>
+    </message>
+    <message>
+        <source>A name holds a NUL byte, which ends a path list line for both tools.</source>
+        <translation>Ett namn innehåller en NUL-byte, som avslutar en rad i sökvägslistan för båda verktygen.</translation>
     </message>
 </context>
 <context>
