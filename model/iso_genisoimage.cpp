@@ -195,8 +195,9 @@ ToolImageSize GenisoimageImageSize(const ImageTree& tree, const PlanFacts& facts
     if (!facts.Refusal.empty())
         return Refused(facts.Refusal);
     if (facts.LargestFile >= 0xFFFFFFFF)
-        return Refused(QT_TRANSLATE_NOOP("ImageRefusals",
-                                         "genisoimage cannot store a file of 4 GiB or more."));
+        return Refused(QT_TRANSLATE_NOOP(
+            "ImageRefusals",
+            "genisoimage cannot store a file of 4,294,967,295 bytes (4 GiB less 1 byte) or more."));
     Layout layout;
     layout.Orders = orders;
     layout.Remembered = remembered;
