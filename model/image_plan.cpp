@@ -96,7 +96,8 @@ FolderFiles ReadFolderFiles(const std::string& folder) {
     }
     FolderEntry entry;
     while (search.Next(entry))
-        result.Files.push_back({std::move(entry.Name), entry.Size, entry.Device, entry.Inode});
+        result.Files.push_back(
+            {std::move(entry.Name), entry.Size, entry.Device, entry.Inode, entry.Readable});
     return result;
 }
 

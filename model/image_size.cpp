@@ -94,6 +94,14 @@ void SurveyDir(const ImageDir& dir, Survey& survey) {
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(
                 "ImageRefusals", "A file name holds a line break, which no path list line can "
                                  "carry.");
+        if (!f.Readable && survey.Facts.Refusal.empty()) {
+            // xorriso stops at it; genisoimage leaves it out of the image and succeeds.
+            survey.Facts.Refusal = QT_TRANSLATE_NOOP(
+                "ImageRefusals", "%1 cannot be read by this user: neither tool can put it on the "
+                                 "disc.");
+            survey.Facts.RefusalSubject =
+                dir.Source + (dir.Source.ends_with('/') ? "" : "/") + f.Name;
+        }
         if (HasNul(f.Name))
             survey.Facts.Refusal = NulRefusal;
         survey.Facts.LargestFile = std::max(survey.Facts.LargestFile, f.Size);
@@ -214,10 +222,11 @@ ToolImageSize Writable(Figure fileSystemSectors, const PlanFacts& facts, bool ex
     return size;
 }
 
-ToolImageSize Refused(std::string reason) {
+ToolImageSize Refused(std::string reason, std::string subject) {
     ToolImageSize size;
     size.Writable = false;
     size.Reason = std::move(reason);
+    size.Subject = std::move(subject);
     return size;
 }
 
@@ -230,6 +239,8 @@ ImageSize ComputeImageSize(const ImageTree& tree, ImageSizeMemo* memo) {
         survey.Facts.Refusal = QT_TRANSLATE_NOOP(
             "ImageRefusals", "The plan holds nothing to write: neither tool makes an image of "
                              "an empty path list.");
+    if (survey.Facts.Refusal.find("%1") == std::string::npos) // a later refusal took its place
+        survey.Facts.RefusalSubject.clear();
     // A file reached twice (same device and inode) is stored once.
     std::vector<Identity> shared;
     SumData(tree.Root, survey.Met, survey.Facts.DataSectors, shared);

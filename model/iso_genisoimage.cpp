@@ -193,7 +193,7 @@ Figure PathTableSectors(Figure bytes) {
 ToolImageSize GenisoimageImageSize(const ImageTree& tree, const PlanFacts& facts,
                                    RecordOrders* orders, const RememberedDirs* remembered) {
     if (!facts.Refusal.empty())
-        return Refused(facts.Refusal);
+        return Refused(facts.Refusal, facts.RefusalSubject);
     if (facts.LargestFile >= 0xFFFFFFFF)
         return Refused(QT_TRANSLATE_NOOP(
             "ImageRefusals",

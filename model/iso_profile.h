@@ -16,9 +16,10 @@ namespace tolvane::iso {
 
 // What both tools see alike in a plan.
 struct PlanFacts {
-    Figure DataSectors = 0; // the file data, each file (device and inode) once
-    Figure LargestFile = 0; // bytes
-    std::string Refusal;    // why neither tool writes the plan; "" when both may
+    Figure DataSectors = 0;     // the file data, each file (device and inode) once
+    Figure LargestFile = 0;     // bytes
+    std::string Refusal;        // why neither tool writes the plan; "" when both may
+    std::string RefusalSubject; // the file that Refusal names ("%1" in it), or ""
 };
 
 // The order of the records one tool wrote in each directory it laid (in the order of its walk,
@@ -79,6 +80,6 @@ ToolImageSize XorrisoImageSize(const ImageTree& tree, const PlanFacts& facts,
 // file data, closed by the 150 sectors (300 KiB) that both tools pad an image with.
 inline constexpr Figure PaddingSectors = 150;
 ToolImageSize Writable(Figure fileSystemSectors, const PlanFacts& facts, bool exact = true);
-ToolImageSize Refused(std::string reason);
+ToolImageSize Refused(std::string reason, std::string subject = {});
 
 } // namespace tolvane::iso

@@ -270,7 +270,7 @@ Figure Sectors(Figure bytes) {
 ToolImageSize XorrisoImageSize(const ImageTree& tree, const PlanFacts& facts,
                                const RecordOrders* orders, const RememberedDirs* remembered) {
     if (!facts.Refusal.empty())
-        return Refused(facts.Refusal);
+        return Refused(facts.Refusal, facts.RefusalSubject);
     Layout layout;
     layout.Orders = orders;
     layout.Remembered = remembered;

@@ -129,6 +129,10 @@
         <source>A name holds a NUL byte, which ends a path list line for both tools.</source>
         <translation>Ett namn innehåller en NUL-byte, som avslutar en rad i sökvägslistan för båda verktygen.</translation>
     </message>
+    <message>
+        <source>%1 cannot be read by this user: neither tool can put it on the disc.</source>
+        <translation>%1 kan inte läsas av den här användaren: inget av verktygen kan lägga den på skivan.</translation>
+    </message>
 </context>
 <context>
     <name>ListFileTypes</name>
@@ -295,6 +299,26 @@ Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation
     <message>
         <source>Command lines for burning</source>
         <translation>Kommandorader för bränning</translation>
+    </message>
+    <message>
+        <source>%1 cannot write this plan: %2</source>
+        <translation>%1 kan inte skriva den här planen: %2</translation>
+    </message>
+    <message>
+        <source>The path list is written to %1.
+This command line writes the disc image %2 from it:</source>
+        <translation>Sökvägslistan skrivs till %1.
+Den här kommandoraden skriver skivavbilden %2 utifrån den:</translation>
+    </message>
+    <message>
+        <source>The path list is written to %1.
+No tool can write the disc image %2 from it.</source>
+        <translation>Sökvägslistan skrivs till %1.
+Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
+    </message>
+    <message>
+        <source>Tools that cannot write the plan</source>
+        <translation>Verktyg som inte kan skriva planen</translation>
     </message>
 </context>
 <context>

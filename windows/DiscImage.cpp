@@ -208,7 +208,7 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
             const ToolImageSize& t = figures->Size.For(tool);
             if (!t.Writable) {
                 value = CannotWrite();
-                Notes[line]->setText(Translated("ImageRefusals", t.Reason));
+                Notes[line]->setText(RefusalText(t));
             } else {
                 value = t.Exact ? Number(t.Sectors) : tr("at most %1").arg(Number(t.Sectors));
             }
@@ -256,6 +256,7 @@ void TDiscImageForm::ExportClick() {
         return;
     // The plan whose figures are on show, whatever comes in while the dialogs are open.
     const ImageTree tree = figures->Tree;
+    const ImageSize size = figures->Size;
 
     TPathListNameForm ask(this, DefaultPathListName);
     if (ask.ShowModal() != mrOk)
@@ -277,7 +278,7 @@ void TDiscImageForm::ExportClick() {
     commands.reserve(ImageTools.size());
     for (ImageTool tool : ImageTools)
         commands.push_back(BurnCommandLine(tool, path, image));
-    TBurnCommandsForm shown(this, path, image, commands);
+    TBurnCommandsForm shown(this, path, image, commands, size);
     shown.ShowModal();
 }
 
