@@ -38,8 +38,8 @@ std::string NameRefusal(const ImageDir& dir, std::vector<Known>& known) {
     known.reserve(dir.Files.size() + dir.Dirs.size());
     const auto utf8 = [&](const std::string& name) {
         const bool ascii = IsAscii(name);
-        known.push_back(ascii ? Known::Ascii : Known::Utf8);
-        return ascii || IsValidUtf8(name);
+        known.push_back(ascii ? Known::Ascii : IsValidUtf8(name) ? Known::Utf8 : Known::Nothing);
+        return known.back() != Known::Nothing || GenisoimageReadsName(name);
     };
     for (const ImageFile& f : dir.Files) {
         if (EndsInBackslash(f.Name))

@@ -17,7 +17,10 @@ bool IsContinuation(unsigned char c) {
 }
 
 // The code point that starts at `i` (advanced past it), or InvalidByte for one byte that starts
-// no valid sequence (advanced by one).
+// no valid sequence (advanced by one). Valid as both tools read names with "-input-charset
+// utf-8" (through the C library's converter): the shortest form of a value up to 0x7FFFFFFF,
+// which takes up to six bytes, no surrogate. A value beyond U+10FFFF is one character beyond
+// UCS-2, as one beyond the 16-bit range is.
 char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     const auto c = static_cast<unsigned char>(s[i]);
     if (c < 0x80) {
@@ -37,13 +40,21 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
             low = 0xA0;
         if (c == 0xED)
             high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
+    } else if (c >= 0xF0 && c <= 0xF7) {
         length = 4;
         value = c & 0x07;
         if (c == 0xF0)
             low = 0x90;
-        if (c == 0xF4)
-            high = 0x8F;
+    } else if (c >= 0xF8 && c <= 0xFB) {
+        length = 5;
+        value = c & 0x03;
+        if (c == 0xF8)
+            low = 0x88;
+    } else if (c >= 0xFC && c <= 0xFD) {
+        length = 6;
+        value = c & 0x01;
+        if (c == 0xFC)
+            low = 0x84;
     } else {
         ++i;
         return InvalidByte;
@@ -62,6 +73,23 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     }
     i += length;
     return value;
+}
+
+// True when `rest` is the start of a valid sequence that the end of the name cuts short.
+bool IsCutShort(std::string_view rest) {
+    for (std::size_t length = rest.size() + 1; length <= 6; ++length) {
+        for (int second = 0x80; second <= 0xBF; ++second) {
+            std::string whole(rest);
+            while (whole.size() < length)
+                whole += static_cast<char>(whole.size() == 1 ? second : 0x80);
+            std::size_t i = 0;
+            if (NextCodePoint(whole, i) != InvalidByte && i == whole.size())
+                return true;
+            if (rest.size() >= 2) // the second byte is given
+                break;
+        }
+    }
+    return false;
 }
 
 // The characters of a name: where each begins, a character being a UTF-8 sequence or one byte
@@ -415,17 +443,37 @@ JolietName GenisoimageJolietName(std::string_view name, Known known) {
     return out;
 }
 
+bool GenisoimageReadsName(std::string_view name) {
+    // Its converter stops without a word at a character beyond UCS-2, at a sequence cut short
+    // by the end of the name, and when it has written 64 characters and finds a 65th; what it
+    // cannot read before any of these it refuses.
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < name.size() && units <= JolietLimit; ++units) {
+        if (static_cast<unsigned char>(name[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t at = i;
+        const char32_t c = NextCodePoint(name, i);
+        if (c == InvalidByte)
+            return IsCutShort(name.substr(at));
+        if (c >= 0x10000)
+            return true;
+    }
+    return true;
+}
+
 namespace {
 
 // The characters from `from` to `to` as xorriso writes them in a Joliet name.
 void AppendXorrisoJoliet(JolietName& out, const Chars& points, std::size_t from, std::size_t to) {
     // A sequence of two or three bytes is a character within UCS-2, written as it is read; a
-    // byte that starts none, or a character beyond UCS-2 (four bytes), is "_".
+    // byte that starts none, or a character beyond UCS-2 (four bytes or more), is "_".
     char written[3 * (JolietLimit + 1)];
     std::size_t size = 0;
     for (std::size_t k = from; k < to; ++k) {
         const std::string_view c = points.Bytes(k);
-        if (c.size() == 1 || c.size() == 4) {
+        if (c.size() == 1 || c.size() >= 4) {
             const auto b = static_cast<unsigned char>(c[0]);
             written[size++] = b < 0x80 ? Tables.JolietXorriso[b] : '_';
         } else {
@@ -509,7 +557,7 @@ bool SortsByJolietName(std::string_view name, Known known) {
         return name.substr(0, JolietLimit).find(';') == npos;
     if (name.size() > JolietLimit)
         return false;
-    if (known == Known::Utf8) // then a character beyond UCS-2 is the one that takes four bytes
+    if (known == Known::Utf8) // then a character beyond UCS-2 is one that takes four bytes or more
         return std::none_of(name.begin(), name.end(), [](char c) {
             return c == ';' || static_cast<unsigned char>(c) >= 0xF0;
         });

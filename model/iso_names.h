@@ -48,6 +48,11 @@ inline constexpr std::size_t JolietLimit = 64;
 // genisoimage ends a Joliet name at a character beyond UCS-2.
 JolietName GenisoimageJolietName(std::string_view name, Known known = Known::Nothing);
 void GenisoimageJolietName(std::string_view name, Known known, JolietName& out);
+// Whether genisoimage reads the name (as UTF-8, with "-input-charset utf-8") for its Joliet
+// name: bytes that are no UTF-8 make it refuse the plan, unless they come after the 65th
+// character, after a character beyond UCS-2, or are a sequence that the end of the name cuts
+// short.
+bool GenisoimageReadsName(std::string_view name);
 // xorriso writes "_" for a character beyond UCS-2 and keeps a file's extension when it shortens
 // its name.
 JolietName XorrisoJolietName(std::string_view name, bool dir, Known known = Known::Nothing);
@@ -69,6 +74,8 @@ std::u16string Ucs2(const JolietName& name);
 JolietName FromUcs2(std::u16string_view units);
 
 bool IsAscii(std::string_view bytes);
+// UTF-8 as both tools read a name with "-input-charset utf-8": the shortest forms of values up
+// to 0x7FFFFFFF (so five- and six-byte forms too, and values beyond U+10FFFF), no surrogates.
 bool IsValidUtf8(std::string_view bytes);
 
 } // namespace tolvane::iso

@@ -9,9 +9,13 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/image_plan.h"
+#include "model/image_size.h"
 #include "model/path_list.h"
 #include "platform/io_error.h"
 #include "tests/export/burn_tools.h"
@@ -279,6 +283,51 @@ TEST_F(OnTools, BothToolsReadTheNamesBack) {
         const test::PrintedSize printed = test::PrintSize(tool, list);
         ASSERT_TRUE(printed.Writable) << printed.Why;
         EXPECT_EQ(printed.Sectors * SectorSize, std::filesystem::file_size(image));
+    }
+}
+
+// The Joliet names of an image, each with its folder ("/a/b"), as xorriso reads that tree.
+std::vector<std::string> JolietNames(const std::string& image) {
+    const test::ProgramRun run = test::RunProgram(
+        {"xorriso", "-read_fs", "norock", "-indev", "stdio:" + image, "-find", "/"});
+    std::vector<std::string> names;
+    std::istringstream lines(run.Out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 3 && line.front() == '\'' && line.back() == '\'')
+            names.push_back(line.substr(1, line.size() - 2));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Names are read as UTF-8 whatever the locale: in a shell whose locale is C the Joliet names of
+// Swedish, CJK and emoji files read back as planned, and each figure is the image's size.
+TEST_F(OnTools, NamesReadAsUtf8InTheCLocaleToo) {
+    const std::string swedish = "r\xc3\xa4ksm\xc3\xb6rg\xc3\xa5s.txt";
+    const std::string cjk = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt";
+    const std::string emoji = "smile\xf0\x9f\x98\x80.txt";
+    std::filesystem::create_directories(base);
+    for (const std::string& name : {swedish, cjk, emoji})
+        test::MakeSparseFile(base + "/" + name, 3000);
+    PlanScanCache cache;
+    const ImageTree tree = BuildImageTree({base}, cache);
+    const ImageSize size = ComputeImageSize(tree);
+    WritePathList(list, tree);
+    // Beyond UCS-2 genisoimage ends the name; xorriso writes "_".
+    const std::map<ImageTool, std::vector<std::string>> planned = {
+        {ImageTool::Genisoimage, {"/" + swedish, "/smile", "/" + cjk}},
+        {ImageTool::Xorriso, {"/" + swedish, "/smile_.txt", "/" + cjk}}}; // sorted by bytes
+    for (const std::string locale : {"C", "C.UTF-8"}) {
+        for (const ImageTool tool : ImageTools) {
+            SCOPED_TRACE(std::string(ImageToolName(tool)) + " in LC_ALL=" + locale);
+            const std::string image = temp / (locale + std::string(ImageToolName(tool)) + ".iso");
+            ASSERT_EQ(test::WriteImage(tool, list, image, locale), "");
+            ASSERT_TRUE(size.For(tool).Writable) << size.For(tool).Reason;
+            EXPECT_EQ(size.For(tool).Sectors * SectorSize, std::filesystem::file_size(image));
+            EXPECT_EQ(JolietNames(image), planned.at(tool));
+            // isoinfo shows Joliet names in Latin-1: the Swedish one reads back whole.
+            const test::ProgramRun listed = test::RunProgram({"isoinfo", "-J", "-l", "-i", image});
+            EXPECT_NE(listed.Out.find("r\xe4ksm\xf6rg\xe5s.txt"), std::string::npos) << listed.Out;
+        }
     }
 }
 
