@@ -75,21 +75,20 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     return value;
 }
 
-// True when `rest` is the start of a valid sequence that the end of the name cuts short.
+// True when `rest` is a sequence that the end of the name cuts short, as the C library's
+// converter tells one: a lead byte and fewer continuation bytes than it calls for, whatever
+// they are (an overlong form or a surrogate is only found out once the sequence is whole).
 bool IsCutShort(std::string_view rest) {
-    for (std::size_t length = rest.size() + 1; length <= 6; ++length) {
-        for (int second = 0x80; second <= 0xBF; ++second) {
-            std::string whole(rest);
-            while (whole.size() < length)
-                whole += static_cast<char>(whole.size() == 1 ? second : 0x80);
-            std::size_t i = 0;
-            if (NextCodePoint(whole, i) != InvalidByte && i == whole.size())
-                return true;
-            if (rest.size() >= 2) // the second byte is given
-                break;
-        }
-    }
-    return false;
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF7 ? 4
+                               : lead >= 0xF8 && lead <= 0xFB ? 5
+                               : lead >= 0xFC && lead <= 0xFD ? 6
+                                                              : 0;
+    return rest.size() < length && std::all_of(rest.begin() + 1, rest.end(), [](char c) {
+               return IsContinuation(static_cast<unsigned char>(c));
+           });
 }
 
 // The characters of a name: where each begins, a character being a UTF-8 sequence or one byte

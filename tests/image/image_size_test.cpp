@@ -351,7 +351,11 @@ TEST(GenisoimageReadsName, AsFarAsItsConverterReads) {
         {"x\xf0\x80\x80\x80y", false},
         {"x\xbfy", false},
         {"x\xfe", false},
-        {"x.\xe5", true}, // a sequence cut short by the end of the name
+        {"x.\xe5", true},                 // a sequence cut short by the end of the name
+        {"ru\xfc\x80\x80\x80\x80", true}, // overlong, but cut short before that shows
+        {"x\xe5\x80y\x80", false},
+        {"x\xe0\x80", true},
+        {"x\xed\xa0", true},
         {R(62, "a") + "\xe5", true},
         {R(62, "a") + "\x80", false},
         {R(62, "a") + "\xe5y", false},
