@@ -87,9 +87,14 @@ void SurveyDir(const ImageDir& dir, Survey& survey) {
     survey.Size.Directories = CheckedAdd(survey.Size.Directories, 1);
     survey.Size.Files = CheckedAdd(survey.Size.Files, static_cast<Figure>(dir.Files.size()));
     for (const ImageFile& f : dir.Files) {
-        if (f.Device == 0 && f.Inode == 0 && survey.Facts.Refusal.empty())
+        const auto path = [&] {
+            return dir.Source + (dir.Source.ends_with('/') ? "" : "/") + f.Name;
+        };
+        if (f.Device == 0 && f.Inode == 0 && survey.Facts.Refusal.empty()) {
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(
-                "ImageRefusals", "A planned file is a broken link, which neither tool can read.");
+                "ImageRefusals", "%1 is a broken link, which neither tool can read.");
+            survey.Facts.RefusalSubject = path();
+        }
         if (HasLineBreak(f.Name))
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(
                 "ImageRefusals", "A file name holds a line break, which no path list line can "
@@ -99,8 +104,7 @@ void SurveyDir(const ImageDir& dir, Survey& survey) {
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(
                 "ImageRefusals", "%1 cannot be read by this user: neither tool can put it on the "
                                  "disc.");
-            survey.Facts.RefusalSubject =
-                dir.Source + (dir.Source.ends_with('/') ? "" : "/") + f.Name;
+            survey.Facts.RefusalSubject = path();
         }
         if (HasNul(f.Name))
             survey.Facts.Refusal = NulRefusal;

@@ -74,8 +74,8 @@
 <context>
     <name>ImageRefusals</name>
     <message>
-        <source>A planned file is a broken link, which neither tool can read.</source>
-        <translation>En planerad fil är en trasig länk, som inget av verktygen kan läsa.</translation>
+        <source>%1 is a broken link, which neither tool can read.</source>
+        <translation>%1 är en trasig länk, som inget av verktygen kan läsa.</translation>
     </message>
     <message>
         <source>A file name holds a line break, which no path list line can carry.</source>

@@ -145,6 +145,9 @@ TEST(UnreadableFile, TheReasonNamesTheFile) {
             EXPECT_EQ(t.Subject, base == "/" ? "/b" : "/p/b"); // the first of them
         }
     }
+    // A broken link is named as well.
+    tree.Root.Files.insert(tree.Root.Files.begin(), {"gone", 0, 0, 0, true});
+    EXPECT_EQ(ComputeImageSize(tree).For(ImageTool::Xorriso).Subject, "/gone");
     // A refusal that names nothing takes its place: no name is left over.
     tree.Root.Files.push_back({"line\nbreak", 1, 1, 4, true});
     for (ImageTool tool : ImageTools)
