@@ -16,10 +16,11 @@ namespace {
 constexpr std::size_t ReadingThreads = 4;
 
 // The components of an absolute folder path ("/a//b/./c" gives a, b, c; "/" gives none);
-// false for a relative name or one that climbs with "..".
+// false for a relative name, one that climbs with "..", and one holding a NUL byte: the system
+// would take the part before the NUL for the folder, which is not what was planned.
 bool SplitFolderPath(std::string_view path, std::vector<std::string_view>& parts) {
     parts.clear();
-    if (path.empty() || path.front() != '/')
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string_view::npos)
         return false;
     std::size_t at = 0;
     while (at < path.size()) {
@@ -95,7 +96,8 @@ FolderFiles ReadFolderFiles(const std::string& folder) {
     }
     FolderEntry entry;
     while (search.Next(entry))
-        result.Files.push_back({std::move(entry.Name), entry.Size, entry.Device, entry.Inode});
+        result.Files.push_back(
+            {std::move(entry.Name), entry.Size, entry.Device, entry.Inode, entry.Readable});
     return result;
 }
 

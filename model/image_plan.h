@@ -20,7 +20,7 @@ std::vector<std::string> PlanFolders(const TDirList& list);
 
 // The deepest folder that holds every one of `folders` (absolute paths): the folder itself for
 // one folder, "/" at the least, "" for none. Names that are no absolute folder path (relative,
-// or holding "..") are left out.
+// holding ".." or a NUL byte) are left out.
 std::string CommonBase(const std::vector<std::string>& folders);
 
 // Every file of one folder as the file display finds them (hidden files too, links followed,

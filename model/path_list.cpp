@@ -4,15 +4,28 @@
 #include "platform/directories.h"
 #include "platform/empty_folder.h"
 #include "platform/io_error.h"
+#include "platform/translatable.h"
 
 namespace tolvane {
 
 namespace {
 
+// Bytes that the tools' reading of a path list line cuts or changes: a NUL ends the line for
+// both (what follows is lost, and the rest of the name with it), a line feed or a carriage
+// return breaks it in two.
+constexpr std::string_view LineBreakers("\0\n\r", 3);
+
+bool BreaksLine(std::string_view name) {
+    return name.find_first_of(LineBreakers) != std::string_view::npos;
+}
+
 // A name that no line of a path list can place: one that would break the line, or that would
 // not stay one component of the image path.
-bool IsPlaceableName(std::string_view name) {
-    return !name.empty() && name.find_first_of("\n\r/") == std::string_view::npos;
+void CheckPlaceableName(std::string_view name) {
+    if (BreaksLine(name))
+        throw EPathListName();
+    if (name.empty() || name.find('/') != std::string_view::npos)
+        throw InvalidFilename();
 }
 
 // Walks the tree depth first, files before sub-directories. Directories that hold files, or
@@ -26,13 +39,11 @@ public:
 
     void Dir(const ImageDir& dir, const std::string& imagePath, const std::string& source) {
         for (const ImageFile& file : dir.Files) {
-            if (!IsPlaceableName(file.Name))
-                throw InvalidFilename();
+            CheckPlaceableName(file.Name);
             Line(imagePath + EscapePathListName(file.Name), JoinPath(source, file.Name));
         }
         for (const ImageDir& sub : dir.Dirs) {
-            if (!IsPlaceableName(sub.Name))
-                throw InvalidFilename();
+            CheckPlaceableName(sub.Name);
             const std::string subPath = imagePath + EscapePathListName(sub.Name);
             const std::string subSource =
                 sub.Source.empty() ? JoinPath(source, sub.Name) : sub.Source;
@@ -50,8 +61,8 @@ public:
 
 private:
     void Line(const std::string& escapedImagePath, const std::string& source) {
-        if (source.find_first_of("\n\r") != std::string::npos)
-            throw InvalidFilename();
+        if (BreaksLine(source))
+            throw EPathListName();
         text_ += escapedImagePath;
         text_ += '=';
         text_ += EscapePathListName(source);
@@ -86,6 +97,11 @@ std::string PathArgument(const std::string& path) {
 
 } // namespace
 
+EPathListName::EPathListName()
+    : std::runtime_error(QT_TRANSLATE_NOOP("Errors",
+                                           "A name holds a NUL byte, a line feed or a carriage "
+                                           "return, which no path list line can carry.")) {}
+
 std::string EscapePathListName(std::string_view name) {
     std::string escaped;
     escaped.reserve(name.size());
@@ -102,7 +118,11 @@ std::string PathListText(const ImageTree& tree, const std::string& emptyFolder) 
 }
 
 std::string EmptyFolderFor(const std::string& path) {
-    return path + ".empty";
+    // Hidden: a desktop shows no such folder in the user's DATA folder, also after an export
+    // that was killed before it could remove what it made.
+    const std::size_t slash = path.rfind('/');
+    const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
+    return path.substr(0, nameAt) + "." + path.substr(nameAt) + ".empty";
 }
 
 void WritePathList(const std::string& path, const ImageTree& tree) {

@@ -2,6 +2,7 @@
 // The export for burning: the image tree as the burning tools' path list ("image path=source
 // path", one a line), and the command lines that write the image from it.
 
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,16 +18,25 @@ namespace tolvane {
 // path ends in "\" (it refuses the whole list); xorriso reads it as meant.
 std::string EscapePathListName(std::string_view name);
 
+// Why a path list cannot be written: a name (of a file, a directory or a source folder) holds
+// a byte that the tools' reading of a line would cut or change: NUL, line feed, carriage return.
+// Its text is marked for translation under the context "Errors".
+class EPathListName : public std::runtime_error {
+public:
+    EPathListName();
+};
+
 // The path list's text: one line per file (and per directory that the files alone would not
-// make), LF-terminated. Throws EInOutError ("Invalid filename") when a name holds a line feed
-// or carriage return, which no path list line can carry.
+// make), LF-terminated. Throws EPathListName when a name holds a NUL byte, a line feed or a
+// carriage return, and EInOutError ("Invalid filename") for an empty name or one holding "/".
 // A directory without files and without sub-directories is grafted from `emptyFolder`, a folder
 // that holds nothing: grafting its planned folder would bring along that folder's sub-folders.
 // With no `emptyFolder` such a directory is grafted from its planned folder itself, which is
 // right only while that folder has no sub-folders.
 std::string PathListText(const ImageTree& tree, const std::string& emptyFolder = {});
 
-// The empty folder beside the path list `path` that WritePathList grafts from: `path` + ".empty".
+// The empty folder beside the path list `path` that WritePathList grafts from, hidden: "." +
+// the list's name + ".empty" in the list's folder ("DATA/.IMAGE.LST.empty").
 std::string EmptyFolderFor(const std::string& path);
 
 // Writes PathListText(tree, EmptyFolderFor(path)) to `path` as list files are written

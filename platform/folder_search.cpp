@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -19,11 +20,26 @@ bool IsDotOrDotDot(const char* name) {
 
 enum class Kind { Folder, File, Gone };
 
-// What a directory entry is, following links, and its size and identity when it is a file.
-Kind Classify(int dirFd, const dirent* e, FolderEntryView& entry) {
+// Whether the reader may read what `st` (of `name` in the folder) describes: by its mode bits,
+// and where they say no, by the system itself, which knows of root's capabilities and of access
+// control lists. Asking the system only then costs nothing for the files one may read.
+bool MayRead(int dirFd, const char* name, const struct stat& st,
+             const FolderSearch::Reader& reader) {
+    const bool inGroup =
+        st.st_gid == reader.Gid ||
+        std::find(reader.Groups.begin(), reader.Groups.end(), st.st_gid) != reader.Groups.end();
+    const mode_t bit = st.st_uid == reader.Uid ? S_IRUSR : inGroup ? S_IRGRP : S_IROTH;
+    return (st.st_mode & bit) != 0 || ::faccessat(dirFd, name, R_OK, AT_EACCESS) == 0;
+}
+
+// What a directory entry is, following links, and its size and identity when it is a file;
+// whether `reader` may read it, where one is given.
+Kind Classify(int dirFd, const dirent* e, const FolderSearch::Reader* reader,
+              FolderEntryView& entry) {
     entry.Size = 0;
     entry.Device = entry.Inode = 0;
     entry.Regular = false;
+    entry.Readable = true;
     if (e->d_type == DT_DIR)
         return Kind::Folder;
     // Read only after a call that filled it: no need to clear it once per entry.
@@ -35,6 +51,7 @@ Kind Classify(int dirFd, const dirent* e, FolderEntryView& entry) {
         entry.Device = static_cast<std::uint64_t>(st.st_dev);
         entry.Inode = static_cast<std::uint64_t>(st.st_ino);
         entry.Regular = S_ISREG(st.st_mode);
+        entry.Readable = reader == nullptr || MayRead(dirFd, e->d_name, st, *reader);
         return Kind::File;
     }
     // The target cannot be reached: a broken link still counts, with size 0; an entry that
@@ -54,6 +71,14 @@ FolderSearch::FolderSearch(const std::string& folder) {
         fd_ = ::dirfd(dir_);
     else
         error_ = errno;
+    reader_.Uid = ::geteuid();
+    reader_.Gid = ::getegid();
+    const int groups = ::getgroups(0, nullptr);
+    if (groups > 0) {
+        reader_.Groups.resize(static_cast<std::size_t>(groups));
+        reader_.Groups.resize(
+            static_cast<std::size_t>(std::max(0, ::getgroups(groups, reader_.Groups.data()))));
+    }
 }
 
 FolderSearch::~FolderSearch() {
@@ -67,7 +92,7 @@ bool FolderSearch::Next(FolderEntryView& entry) {
     while (const dirent* e = ::readdir(dir_)) {
         if (IsDotOrDotDot(e->d_name))
             continue;
-        if (Classify(fd_, e, entry) != Kind::File)
+        if (Classify(fd_, e, &reader_, entry) != Kind::File)
             continue;
         entry.Name = e->d_name;
         return true;
@@ -89,6 +114,7 @@ bool FolderSearch::Next(FolderEntry& entry) {
     entry.Device = view.Device;
     entry.Inode = view.Inode;
     entry.Regular = view.Regular;
+    entry.Readable = view.Readable;
     return true;
 }
 
@@ -105,7 +131,7 @@ std::vector<std::string> ListSubFolders(const std::string& folder, bool withHidd
         if (e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
             continue;
         FolderEntryView unused;
-        if (Classify(fd, e, unused) == Kind::Folder)
+        if (Classify(fd, e, nullptr, unused) == Kind::Folder)
             names.emplace_back(e->d_name);
     }
     ::closedir(dir);

@@ -4,6 +4,7 @@
 // link to a file has the target's size, a broken link has size 0.
 
 #include <dirent.h>
+#include <sys/types.h>
 
 #include <cstdint>
 #include <string>
@@ -18,6 +19,7 @@ struct FolderEntry {
     std::uint64_t Device = 0; // the identity of what it points to; both 0 for a broken link
     std::uint64_t Inode = 0;
     bool Regular = false; // what it points to is a regular file (not a device, pipe or socket)
+    bool Readable = true; // the running user may read what it points to (true for a broken link)
 };
 
 // The same facts with the name left where the search read it: valid until the search is asked
@@ -28,6 +30,7 @@ struct FolderEntryView {
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
     bool Regular = false;
+    bool Readable = true;
 };
 
 // A folder's own identity and times: a change of any of them means its entries changed.
@@ -55,10 +58,18 @@ public:
     // The errno of a failed open, or 0.
     int Error() const { return error_; }
 
+    // Who reads: the effective user and its groups, as the search found them.
+    struct Reader {
+        uid_t Uid = 0;
+        gid_t Gid = 0;
+        std::vector<gid_t> Groups;
+    };
+
 private:
     DIR* dir_ = nullptr;
     int fd_ = -1; // dir_'s descriptor
     int error_ = 0;
+    Reader reader_;
 };
 
 // The names of the folders directly inside `folder`, links to folders included, in the order

@@ -238,7 +238,7 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
             const ToolImageSize& t = figures->Size.For(tool);
             if (!t.Writable) {
                 value = CannotWrite();
-                Notes[line]->setText(Translated("ImageRefusals", t.Reason));
+                Notes[line]->setText(RefusalText(t));
             } else {
                 value = t.Exact ? Number(t.Sectors) : tr("at most %1").arg(Number(t.Sectors));
             }
@@ -289,7 +289,9 @@ void TDiscImageForm::ExportClick() {
     if (!figures || !figures->Failure.empty())
         return;
     // The plan read again from the disk, whatever comes in while the dialogs are open.
-    const ImageTree tree = ReadPlanAgain(*figures);
+    const ImageFigures planned = ReadPlanAgain(*figures);
+    const ImageTree& tree = planned.Tree;
+    const ImageSize& size = planned.Size;
 
     TPathListNameForm ask(this, DefaultPathListName);
     if (ask.ShowModal() != mrOk)
@@ -311,18 +313,18 @@ void TDiscImageForm::ExportClick() {
     commands.reserve(ImageTools.size());
     for (ImageTool tool : ImageTools)
         commands.push_back(BurnCommandLine(tool, path, image, MediumPanel->VolumeId()));
-    TBurnCommandsForm shown(this, path, image, commands);
+    TBurnCommandsForm shown(this, path, image, commands, size);
     shown.ShowModal();
     MediumPanel->KeepNameWith(path); // the export stands even where the name cannot be kept
 }
 
-ImageTree TDiscImageForm::ReadPlanAgain(const ImageFigures& shown) {
+ImageFigures TDiscImageForm::ReadPlanAgain(const ImageFigures& shown) {
     WaitCursor wait;
     PlanScanCache fresh;
     std::optional<ImageFigures> now =
         ComputeImageFigures(shown.Folders, fresh, [] { return false; });
     if (!now)
-        return shown.Tree;
+        return shown;
     // Figures that the disk no longer bears out are counted again for the window.
     bool same = now->Size.Files == shown.Size.Files;
     for (ImageTool tool : ImageTools)
@@ -330,7 +332,7 @@ ImageTree TDiscImageForm::ReadPlanAgain(const ImageFigures& shown) {
                now->Size.For(tool).Writable == shown.Size.For(tool).Writable;
     if (!same)
         worker_.Recount(shown.Folders);
-    return std::move(now->Tree);
+    return std::move(*now);
 }
 
 } // namespace tolvane

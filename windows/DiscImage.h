@@ -89,7 +89,7 @@ private:
     void FollowWorker(); // the figures follow the worker and the chosen medium
     // The tree of the plan of `shown`, read from the disk again; where it differs from the
     // figures on show, the worker counts again.
-    ImageTree ReadPlanAgain(const ImageFigures& shown);
+    ImageFigures ReadPlanAgain(const ImageFigures& shown);
     void WriteImageLines(const ImageFigures* figures);
     void WriteUnreadable(const ImageFigures* figures);
 

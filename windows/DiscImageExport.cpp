@@ -7,12 +7,14 @@
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
 
 #include "toolkit/help.h"
 #include "toolkit/names.h"
+#include "toolkit/translation.h"
 #include "windows/DiscImage.h"
 #include "windows/ListFileDialog.h"
 
@@ -55,23 +57,49 @@ std::string TPathListNameForm::Name() const {
     return FromQ(Edit1->text());
 }
 
+QString RefusalText(const ToolImageSize& size) {
+    const QString reason = Translated("ImageRefusals", size.Reason);
+    return size.Subject.empty() ? reason : reason.arg(ToQ(size.Subject));
+}
+
 TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList,
                                      const std::string& image,
-                                     const std::vector<std::string>& commands)
+                                     const std::vector<std::string>& commands,
+                                     const ImageSize& size)
     : TForm(owner) {
     setWindowTitle(tr("Tolvane - Commands for burning"));
     SetHelpAction([] { ShowHelpTopic(TDiscImageForm::HelpTopic); });
-    Label1 = new QLabel(tr("The path list is written to %1.\nEither command line writes the disc "
-                           "image %2 from it:")
-                            .arg(ToQ(pathList), ToQ(image)),
+    // A line that would fail is not shown: the tool is named with its reason instead.
+    QString text;
+    QStringList refused;
+    for (std::size_t i = 0; i < ImageTools.size() && i < commands.size(); ++i) {
+        const ToolImageSize& tool = size.For(ImageTools[i]);
+        if (tool.Writable)
+            text += ToQ(commands[i]) + QLatin1Char('\n');
+        else
+            refused << tr("%1 cannot write this plan: %2")
+                           .arg(ToQ(ImageToolName(ImageTools[i])), RefusalText(tool));
+    }
+    const qsizetype shown = text.count(QLatin1Char('\n'));
+    Label1 = new QLabel(shown > 1 ? tr("The path list is written to %1.\nEither command line "
+                                       "writes the disc image %2 from it:")
+                                        .arg(ToQ(pathList), ToQ(image))
+                        : shown == 1 ? tr("The path list is written to %1.\nThis command line "
+                                          "writes the disc image %2 from it:")
+                                           .arg(ToQ(pathList), ToQ(image))
+                                     : tr("The path list is written to %1.\nNo tool can write "
+                                          "the disc image %2 from it.")
+                                           .arg(ToQ(pathList), ToQ(image)),
                         this);
     Label1->setTextFormat(Qt::PlainText);
     Label1->setWordWrap(true);
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);
-
-    QString text;
-    for (const std::string& command : commands)
-        text += ToQ(command) + QLatin1Char('\n');
+    Refused = new QLabel(refused.join(QLatin1Char('\n')), this);
+    Refused->setTextFormat(Qt::PlainText);
+    Refused->setWordWrap(true);
+    Refused->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    Refused->setAccessibleName(tr("Tools that cannot write the plan"));
+    Refused->setVisible(!refused.isEmpty());
     Commands = new QPlainTextEdit(this);
     Commands->setReadOnly(true);
     Commands->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
@@ -91,6 +119,7 @@ TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Commands, 1);
+    layout->addWidget(Refused);
     layout->addLayout(ButtonRow({CopyButton, BitBtn1}));
     // Wide enough for the longest line where the screen allows.
     int widest = 0;

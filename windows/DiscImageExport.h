@@ -3,9 +3,12 @@
 // the command lines that write the image from it, in a text that can be
 // selected and copied.
 
+#include <QString>
+
 #include <string>
 #include <vector>
 
+#include "model/image_size.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/tform.h"
 
@@ -31,15 +34,22 @@ public:
     std::string Name() const;
 };
 
+// Why the tool of `size` cannot write the plan, in the user's language, naming the file the
+// reason names.
+QString RefusalText(const ToolImageSize& size);
+
 class TBurnCommandsForm final : public TForm {
     Q_OBJECT
 public:
-    // `commands`: one command line each, shown one a line.
+    // `commands`: one command line for each tool of ImageTools, in that order. Only those of
+    // the tools that can write the plan (by `size`) are shown, one a line; the others are named
+    // below them with the reason.
     TBurnCommandsForm(QWidget* owner, const std::string& pathList, const std::string& image,
-                      const std::vector<std::string>& commands);
+                      const std::vector<std::string>& commands, const ImageSize& size = {});
 
     QLabel* Label1 = nullptr;
     QPlainTextEdit* Commands = nullptr;
+    QLabel* Refused = nullptr;     // the tools that cannot write the plan, each with its reason
     TBitBtn* CopyButton = nullptr; // the whole text to the clipboard
     TBitBtn* BitBtn1 = nullptr;    // OK
 };

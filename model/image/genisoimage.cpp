@@ -217,12 +217,31 @@ std::u32string GenisoimageJolietKey(std::string_view name) {
     return key;
 }
 
+// Its converter stops without a word at a character beyond UCS-2, at a sequence cut short by the
+// end of the name, and when it has written 64 characters and finds a 65th.
+bool GenisoimageReadsName(std::string_view name) {
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < name.size() && units <= JolietLimit; ++units) {
+        if (static_cast<unsigned char>(name[i]) < 0x80) {
+            ++i;
+            continue;
+        }
+        const std::size_t at = i;
+        const char32_t c = NextCodePoint(name, i);
+        if (c == InvalidByte)
+            return IsCutShort(name.substr(at));
+        if (c >= BeyondUcs2)
+            return true;
+    }
+    return true;
+}
+
 bool SortsByJolietName(std::string_view name, Known known) {
     if (known == Known::Ascii || IsAscii(name))
         return name.substr(0, JolietLimit).find(';') == npos;
     if (name.size() > JolietLimit)
         return false;
-    if (known == Known::Utf8) // then a character beyond UCS-2 is the one that takes four bytes
+    if (known == Known::Utf8) // then a character beyond UCS-2 is one that takes four bytes or more
         return std::none_of(name.begin(), name.end(), [](char c) {
             return c == ';' || static_cast<unsigned char>(c) >= 0xF0;
         });
@@ -426,8 +445,8 @@ std::string NameRefusal(const ImageDir& dir, std::vector<Known>& known) {
     known.reserve(dir.Files.size() + dir.Dirs.size());
     const auto utf8 = [&](const std::string& name) {
         const bool ascii = IsAscii(name);
-        known.push_back(ascii ? Known::Ascii : Known::Utf8);
-        return ascii || IsValidUtf8(name);
+        known.push_back(ascii ? Known::Ascii : IsValidUtf8(name) ? Known::Utf8 : Known::Nothing);
+        return known.back() != Known::Nothing || GenisoimageReadsName(name);
     };
     for (const ImageFile& f : dir.Files) {
         if (EndsInBackslash(f.Name))
@@ -576,10 +595,11 @@ constexpr Figure ExtensionReferenceSector = 1;
 ToolImageSize GenisoimageImageSize(const ImageTree& tree, const PlanFacts& facts,
                                    RecordOrders* orders, const RememberedDirs* remembered) {
     if (!facts.Refusal.empty())
-        return Refused(facts.Refusal);
+        return Refused(facts.Refusal, facts.RefusalSubject);
     if (facts.LargestFile >= LargestExtentBytes) // one extent a file, and not its last byte
-        return Refused(QT_TRANSLATE_NOOP("ImageRefusals",
-                                         "genisoimage cannot store a file of 4 GiB or more."));
+        return Refused(QT_TRANSLATE_NOOP(
+            "ImageRefusals",
+            "genisoimage cannot store a file of 4,294,967,295 bytes (4 GiB less 1 byte) or more."));
     Layout layout;
     layout.Orders = orders;
     layout.Remembered = remembered;

@@ -36,6 +36,11 @@ IsoId GenisoimageIsoId(std::string_view name, bool dir);
 // genisoimage ends a Joliet name at a character beyond UCS-2.
 JolietName GenisoimageJolietName(std::string_view name, Known known = Known::Nothing);
 void GenisoimageJolietName(std::string_view name, Known known, JolietName& out);
+// Whether genisoimage reads the name (as UTF-8, with "-input-charset utf-8") for its Joliet
+// name: bytes that are no UTF-8 make it refuse the plan, unless they come after the 65th
+// character, after a character beyond UCS-2, or are a sequence that the end of the name cuts
+// short.
+bool GenisoimageReadsName(std::string_view name);
 
 // What genisoimage sorts Joliet names by: the characters of the name's first 64 bytes as they
 // are written, each a code point, except that a ";" ends the comparison and comes before any

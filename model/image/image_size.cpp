@@ -27,6 +27,11 @@ bool HasLineBreak(const std::string& name) {
     return name.find('\n') != std::string::npos || name.find('\r') != std::string::npos;
 }
 
+// No name on disk holds one, but a tree may: both tools end a path list line there.
+bool HasNul(const std::string& name) {
+    return name.find('\0') != std::string::npos;
+}
+
 // Files met, as bits of two bitmaps at a place their identity (device and inode) picks: every
 // identity seen, and those seen twice. A file whose place was taken once is stored alone;
 // only the few others are sorted to find which of them are one file.
@@ -74,17 +79,34 @@ struct Survey {
     Identities Met;
 };
 
+constexpr const char* NulRefusal = QT_TRANSLATE_NOOP(
+    "ImageRefusals", "A name holds a NUL byte, which ends a path list line for both tools.");
+
 void SurveyDir(const ImageDir& dir, Survey& survey) {
     survey.Size.Directories = CheckedAdd(survey.Size.Directories, 1);
     survey.Size.Files = CheckedAdd(survey.Size.Files, static_cast<Figure>(dir.Files.size()));
     for (const ImageFile& f : dir.Files) {
-        if (f.Device == 0 && f.Inode == 0 && survey.Facts.Refusal.empty())
+        const auto path = [&] {
+            return dir.Source + (dir.Source.ends_with('/') ? "" : "/") + f.Name;
+        };
+        if (f.Device == 0 && f.Inode == 0 && survey.Facts.Refusal.empty()) {
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(
-                "ImageRefusals", "A planned file is a broken link, which neither tool can read.");
+                "ImageRefusals", "%1 is a broken link, which neither tool can read.");
+            survey.Facts.RefusalSubject = path();
+        }
         if (HasLineBreak(f.Name))
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(
                 "ImageRefusals", "A file name holds a line break, which no path list line can "
                                  "carry.");
+        if (!f.Readable && survey.Facts.Refusal.empty()) {
+            // xorriso stops at it; genisoimage leaves it out of the image and succeeds.
+            survey.Facts.Refusal = QT_TRANSLATE_NOOP(
+                "ImageRefusals", "%1 cannot be read by this user: neither tool can put it on the "
+                                 "disc.");
+            survey.Facts.RefusalSubject = path();
+        }
+        if (HasNul(f.Name))
+            survey.Facts.Refusal = NulRefusal;
         survey.Facts.LargestFile = std::max(survey.Facts.LargestFile, f.Size);
         if (f.Size > 0)
             survey.Met.Meet(f);
@@ -94,6 +116,8 @@ void SurveyDir(const ImageDir& dir, Survey& survey) {
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(
                 "ImageRefusals", "A folder name holds a line break, which no path list line "
                                  "can carry.");
+        if (HasNul(sub.Name))
+            survey.Facts.Refusal = NulRefusal;
         SurveyDir(sub, survey);
     }
 }
@@ -130,6 +154,8 @@ ImageSize ComputeImageSize(const ImageTree& tree, ImageSizeMemo* memo) {
         survey.Facts.Refusal = QT_TRANSLATE_NOOP(
             "ImageRefusals", "The plan holds nothing to write: neither tool makes an image of "
                              "an empty path list.");
+    if (survey.Facts.Refusal.find("%1") == std::string::npos) // a later refusal took its place
+        survey.Facts.RefusalSubject.clear();
     // A file reached twice (same device and inode) is stored once.
     std::vector<Identity> shared;
     SumData(tree.Root, survey.Met, survey.Facts.DataSectors, shared);

@@ -15,6 +15,7 @@ struct ImageFile {
     Figure Size = 0;          // the size of what it points to; a broken link is empty
     std::uint64_t Device = 0; // the identity of what it points to (st_dev, st_ino);
     std::uint64_t Inode = 0;  // both 0 for a broken link, which is never shared
+    bool Readable = true;     // the running user may read it
     bool operator==(const ImageFile&) const = default;
 };
 

@@ -32,13 +32,21 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
             low = 0xA0;
         if (c == 0xED)
             high = 0x9F;
-    } else if (c >= 0xF0 && c <= 0xF4) {
+    } else if (c >= 0xF0 && c <= 0xF7) {
         length = 4;
         value = c & 0x07;
         if (c == 0xF0)
             low = 0x90;
-        if (c == 0xF4)
-            high = 0x8F;
+    } else if (c >= 0xF8 && c <= 0xFB) {
+        length = 5;
+        value = c & 0x03;
+        if (c == 0xF8)
+            low = 0x88;
+    } else if (c >= 0xFC && c <= 0xFD) {
+        length = 6;
+        value = c & 0x01;
+        if (c == 0xFC)
+            low = 0x84;
     } else {
         ++i;
         return InvalidByte;
@@ -57,6 +65,19 @@ char32_t NextCodePoint(std::string_view s, std::size_t& i) {
     }
     i += length;
     return value;
+}
+
+bool IsCutShort(std::string_view rest) {
+    const auto lead = static_cast<unsigned char>(rest[0]);
+    const std::size_t length = lead >= 0xC2 && lead <= 0xDF   ? 2
+                               : lead >= 0xE0 && lead <= 0xEF ? 3
+                               : lead >= 0xF0 && lead <= 0xF7 ? 4
+                               : lead >= 0xF8 && lead <= 0xFB ? 5
+                               : lead >= 0xFC && lead <= 0xFD ? 6
+                                                              : 0;
+    return rest.size() < length && std::all_of(rest.begin() + 1, rest.end(), [](char c) {
+               return IsContinuation(static_cast<unsigned char>(c));
+           });
 }
 // Eight bytes at a time.
 void MapBytes(char* to, std::string_view from, const char* table) {

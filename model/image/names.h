@@ -45,8 +45,15 @@ struct JolietName {
 // A byte that starts no valid UTF-8 sequence, or a sequence cut short.
 inline constexpr char32_t InvalidByte = 0xFFFFFFFF;
 // The code point that starts at `i` (advanced past it), or InvalidByte for one byte that starts
-// no valid sequence (advanced by one).
+// no valid sequence (advanced by one). Valid as both tools read names with "-input-charset
+// utf-8" (through the C library's converter): the shortest form of a value up to 0x7FFFFFFF,
+// which takes up to six bytes, no surrogate. A value beyond U+10FFFF is one character beyond
+// UCS-2, as one beyond the 16-bit range is.
 char32_t NextCodePoint(std::string_view s, std::size_t& i);
+// True when `rest` is a sequence that the end of the name cuts short, as the C library's
+// converter tells one: a lead byte and fewer continuation bytes than it calls for, whatever
+// they are (an overlong form or a surrogate is only found out once the sequence is whole).
+bool IsCutShort(std::string_view rest);
 
 constexpr char Upper(char32_t c) {
     return static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
@@ -64,6 +71,8 @@ std::u16string Ucs2(const JolietName& name);
 JolietName FromUcs2(std::u16string_view units);
 
 bool IsAscii(std::string_view bytes);
+// UTF-8 as both tools read a name with "-input-charset utf-8": the shortest forms of values up
+// to 0x7FFFFFFF (so five- and six-byte forms too, and values beyond U+10FFFF), no surrogates.
 bool IsValidUtf8(std::string_view bytes);
 
 } // namespace tolvane::iso

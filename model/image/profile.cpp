@@ -12,10 +12,11 @@ ToolImageSize Writable(Figure fileSystemSectors, const PlanFacts& facts, bool ex
     return size;
 }
 
-ToolImageSize Refused(std::string reason) {
+ToolImageSize Refused(std::string reason, std::string subject) {
     ToolImageSize size;
     size.Writable = false;
     size.Reason = std::move(reason);
+    size.Subject = std::move(subject);
     return size;
 }
 

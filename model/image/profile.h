@@ -16,9 +16,10 @@ namespace tolvane::iso {
 
 // What both tools see alike in a plan.
 struct PlanFacts {
-    Figure DataSectors = 0; // the file data, each file (device and inode) once
-    Figure LargestFile = 0; // bytes
-    std::string Refusal;    // why neither tool writes the plan; "" when both may
+    Figure DataSectors = 0;     // the file data, each file (device and inode) once
+    Figure LargestFile = 0;     // bytes
+    std::string Refusal;        // why neither tool writes the plan; "" when both may
+    std::string RefusalSubject; // the file that Refusal names ("%1" in it), or ""
 };
 
 // The order of the records one tool wrote in each directory it laid (in the order of its walk,
@@ -44,6 +45,6 @@ inline constexpr Figure PaddingSectors = 150;
 // The sectors of the image: the file system (through the end of its last structure) and the
 // file data, closed by the padding.
 ToolImageSize Writable(Figure fileSystemSectors, const PlanFacts& facts, bool exact = true);
-ToolImageSize Refused(std::string reason);
+ToolImageSize Refused(std::string reason, std::string subject = {});
 
 } // namespace tolvane::iso

@@ -22,6 +22,7 @@ struct ToolImageSize {
     Figure Sectors = 0;           // the whole image in 2048-byte sectors, when writable
     Figure FileSystemSectors = 0; // Sectors less the sectors of the file data stored
     bool Exact = true;            // false: Sectors is an upper bound, never less than the real
+    std::string Subject = {};     // the file that Reason names where it holds "%1", else ""
 };
 
 } // namespace tolvane

@@ -158,12 +158,12 @@ namespace {
 // The characters from `from` to `to` as xorriso writes them in a Joliet name.
 void AppendXorrisoJoliet(JolietName& out, const Chars& points, std::size_t from, std::size_t to) {
     // A sequence of two or three bytes is a character within UCS-2, written as it is read; a
-    // byte that starts none, or a character beyond UCS-2 (four bytes), is "_".
+    // byte that starts none, or a character beyond UCS-2 (four bytes or more), is "_".
     char written[3 * (JolietLimit + 1)];
     std::size_t size = 0;
     for (std::size_t k = from; k < to; ++k) {
         const std::string_view c = points.Bytes(k);
-        if (c.size() == 1 || c.size() == 4) {
+        if (c.size() == 1 || c.size() >= 4) {
             const auto b = static_cast<unsigned char>(c[0]);
             written[size++] = b < 0x80 ? Tables.Joliet[b] : '_';
         } else {
@@ -717,7 +717,7 @@ Figure Sectors(Figure bytes) {
 ToolImageSize XorrisoImageSize(const ImageTree& tree, const PlanFacts& facts,
                                const RecordOrders* orders, const RememberedDirs* remembered) {
     if (!facts.Refusal.empty())
-        return Refused(facts.Refusal);
+        return Refused(facts.Refusal, facts.RefusalSubject);
     Layout layout;
     layout.Orders = orders;
     layout.Remembered = remembered;

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "tests/drive/root_volume.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/mounts.h"
 #include "tests/support/qstring_print.h"
@@ -39,7 +40,9 @@ TEST_F(DriveDialog, RealVolumesListedOncePerRootWithNameInBrackets) {
         EXPECT_TRUE(box.itemText(i).startsWith(root + QStringLiteral(" ["))) << i;
         EXPECT_TRUE(box.itemText(i).endsWith(QLatin1Char(']'))) << i;
     }
-    EXPECT_TRUE(roots.contains(QStringLiteral("/")));
+    if (test::RootIsAVolume()) {
+        EXPECT_TRUE(roots.contains(QStringLiteral("/")));
+    }
 }
 
 TEST_F(DriveDialog, ShowsTheVolumeHoldingTheFolder) {
@@ -57,17 +60,22 @@ TEST_F(DriveDialog, ShowsTheVolumeHoldingTheFolder) {
     EXPECT_EQ(box.Drive(), ToQ(m.Path()));
     box.ShowVolumeOf(ToQ(m.Path()));
     EXPECT_EQ(box.Drive(), ToQ(m.Path()));
+    if (!test::RootIsAVolume())
+        return; // no volume holds the folders below: the picker keeps what it showed
     box.ShowVolumeOf(QStringLiteral("/"));
     EXPECT_EQ(box.Drive(), QStringLiteral("/"));
     // A folder whose name only begins like the mount point's lies on another volume.
     const std::string lookalike = m.Path() + "x";
     std::filesystem::create_directory(lookalike);
+    box.ShowVolumeOf(ToQ(m.Path()));
     box.ShowVolumeOf(ToQ(lookalike));
     EXPECT_NE(box.Drive(), ToQ(m.Path()));
     std::filesystem::remove(lookalike);
 }
 
 TEST_F(DriveDialog, OkCopiesTheChosenRootIntoChosenDrive) {
+    if (!test::RootIsAVolume())
+        GTEST_SKIP() << test::NoRootVolume;
     auto m = test::Mount::Tmpfs(1 << 20);
     TOLVANE_REQUIRE_MOUNT(m);
     ProgramState state;
@@ -92,6 +100,8 @@ TEST_F(DriveDialog, ClosedWithoutOkKeepsChosenDrive) {
 }
 
 TEST_F(DriveDialog, EnterPressesOk) {
+    if (!test::RootIsAVolume())
+        GTEST_SKIP() << test::NoRootVolume;
     ProgramState state;
     OnModal<TForm2>([](TForm2& f) { QTest::keyClick(&f, Qt::Key_Return); });
     EXPECT_EQ(OpenModal<TForm2>(nullptr, state, QStringLiteral("/")), mrOk);

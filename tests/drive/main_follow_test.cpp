@@ -15,6 +15,7 @@
 
 #include "app/main.h"
 #include "model/settings.h"
+#include "tests/drive/root_volume.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/mounts.h"
 #include "tests/support/qstring_print.h"
@@ -103,6 +104,10 @@ protected:
 
     void SetUp() override {
         MainWindowTest::SetUp();
+        // The picker opens on the volume that holds the folder on show: without one at "/" it
+        // may hold none.
+        if (!test::RootIsAVolume())
+            GTEST_SKIP() << test::NoRootVolume;
         pickerAtOpening = QStorageInfo(ToQ(start)).rootPath().toStdString();
     }
 

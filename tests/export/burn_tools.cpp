@@ -25,14 +25,14 @@ namespace tolvane::test {
 
 namespace {
 
-std::vector<std::string> EnvironmentWithLocale() {
+std::vector<std::string> EnvironmentWithLocale(const std::string& locale) {
     std::vector<std::string> env;
     for (char** e = environ; *e; ++e) {
         const std::string_view var(*e);
         if (!var.starts_with("LC_ALL=") && !var.starts_with("LANGUAGE="))
             env.emplace_back(var);
     }
-    env.emplace_back("LC_ALL=C.UTF-8");
+    env.push_back("LC_ALL=" + locale);
     return env;
 }
 
@@ -174,9 +174,47 @@ void Collect(std::vector<ImageEntry>& entries, const ImageDir& dir, const std::s
     }
 }
 
+// The path list with each file's data taken from `nothing`, an empty file: the same names,
+// written in no time. A line's source starts after its first "=" that no "\\" escapes.
+std::string WithEmptyFiles(const std::string& text, const std::string& nothing) {
+    std::string out;
+    for (const std::string& line : Lines(text)) {
+        std::size_t at = 0;
+        while (at < line.size() && line[at] != '=')
+            at += line[at] == '\\' ? 2 : 1;
+        std::string source;
+        for (std::size_t k = at + 1; k < line.size(); ++k)
+            source += line[k] == '\\' && k + 1 < line.size() ? line[++k] : line[k];
+        struct stat st {};
+        const bool file =
+            at < line.size() && ::stat(source.c_str(), &st) == 0 && !S_ISDIR(st.st_mode);
+        out += file ? line.substr(0, at + 1) + EscapePathListName(nothing) : line;
+        out += '\n';
+    }
+    return out;
+}
+
+std::string ReadWhole(const std::string& path) {
+    std::string text;
+    if (FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[65536];
+        for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+            text.append(buffer, n);
+        std::fclose(f);
+    }
+    return text;
+}
+
+void WriteWhole(const std::string& path, const std::string& text) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f || std::fwrite(text.data(), 1, text.size(), f) != text.size() || std::fclose(f) != 0)
+        throw std::runtime_error("cannot write " + path);
+}
+
 } // namespace
 
-ProgramRun RunProgram(const std::vector<std::string>& argv, int timeoutSeconds) {
+ProgramRun RunProgram(const std::vector<std::string>& argv, int timeoutSeconds,
+                      const std::string& locale) {
     ProgramRun run;
     int outPipe[2], errPipe[2];
     if (::pipe2(outPipe, O_CLOEXEC) != 0)
@@ -192,7 +230,7 @@ ProgramRun RunProgram(const std::vector<std::string>& argv, int timeoutSeconds) 
     posix_spawn_file_actions_adddup2(&actions, outPipe[1], 1);
     posix_spawn_file_actions_adddup2(&actions, errPipe[1], 2);
     std::vector<std::string> args = argv;
-    std::vector<std::string> env = EnvironmentWithLocale();
+    std::vector<std::string> env = EnvironmentWithLocale(locale);
     pid_t pid = 0;
     const int spawned = ::posix_spawnp(&pid, args[0].c_str(), &actions, nullptr,
                                        Pointers(args).data(), Pointers(env).data());
@@ -232,10 +270,10 @@ bool ProgramInPath(const std::string& name) {
     return false;
 }
 
-PrintedSize PrintSize(ImageTool tool, const std::string& pathList) {
+PrintedSize PrintSize(ImageTool tool, const std::string& pathList, const std::string& locale) {
     std::vector<std::string> args = BurnArguments(tool, pathList);
     args.emplace_back("-print-size");
-    const ProgramRun run = RunProgram(args);
+    const ProgramRun run = RunProgram(args, 600, locale);
     PrintedSize size;
     const std::string_view printed = Trimmed(run.Out);
     if (run.ExitCode != 0 || !AllDigits(printed)) {
@@ -247,6 +285,25 @@ PrintedSize PrintSize(ImageTool tool, const std::string& pathList) {
     size.Sectors = std::stoll(std::string(printed));
     // genisoimage says it once more on its messages; both figures must be the same one.
     if (tool == ImageTool::Genisoimage) {
+        // It turns names into Joliet only while it writes: -print-size takes a name that is no
+        // UTF-8, which writing then refuses. Where a name is not ASCII, the names are written
+        // for real, each file's data from an empty file.
+        const std::string text = ReadWhole(pathList);
+        if (!std::all_of(text.begin(), text.end(),
+                         [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+            const std::string nothing = pathList + ".nothing", names = pathList + ".names";
+            WriteWhole(nothing, "");
+            WriteWhole(names, WithEmptyFiles(text, nothing));
+            std::vector<std::string> write = BurnArguments(tool, names);
+            write.insert(write.end(), {"-o", "/dev/null"});
+            const ProgramRun written = RunProgram(write, 600, locale);
+            ::unlink(names.c_str());
+            ::unlink(nothing.c_str());
+            if (written.ExitCode != 0) {
+                size.Why = Complaint(written) + " (on writing)";
+                return size;
+            }
+        }
         const std::string said = "Total extents scheduled to be written = " + std::string(printed);
         bool found = false;
         for (const std::string& line : Lines(run.Err))
@@ -259,11 +316,12 @@ PrintedSize PrintSize(ImageTool tool, const std::string& pathList) {
     return size;
 }
 
-std::string WriteImage(ImageTool tool, const std::string& pathList, const std::string& image) {
+std::string WriteImage(ImageTool tool, const std::string& pathList, const std::string& image,
+                       const std::string& locale) {
     std::vector<std::string> args = BurnArguments(tool, pathList);
     args.emplace_back("-o");
     args.push_back(image);
-    const ProgramRun run = RunProgram(args);
+    const ProgramRun run = RunProgram(args, 600, locale);
     struct stat st {};
     if (run.ExitCode != 0 || ::stat(image.c_str(), &st) != 0)
         return Complaint(run) + (run.ExitCode == 0 ? " (no image written)" : "");

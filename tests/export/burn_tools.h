@@ -17,24 +17,29 @@ struct ProgramRun {
     std::string Out, Err;
 };
 
-// Runs argv[0] (looked up in PATH) with `argv`, standard input from /dev/null, in the locale
-// C.UTF-8 (the tools take names as UTF-8 only where the locale says so), and collects both
-// outputs. A program still running after `timeoutSeconds` is killed.
-ProgramRun RunProgram(const std::vector<std::string>& argv, int timeoutSeconds = 600);
+// Runs argv[0] (looked up in PATH) with `argv`, standard input from /dev/null, in `locale`
+// (LC_ALL), and collects both outputs. A program still running after `timeoutSeconds` is killed.
+inline constexpr const char* Utf8Locale = "C.UTF-8";
+ProgramRun RunProgram(const std::vector<std::string>& argv, int timeoutSeconds = 600,
+                      const std::string& locale = Utf8Locale);
 
 // True when `name` is an executable file in one of PATH's folders.
 bool ProgramInPath(const std::string& name);
 
-// What a tool's -print-size says about a path list.
+// What a tool's -print-size says about a path list; for genisoimage also whether it writes the
+// names (it turns them into Joliet names only while writing).
 struct PrintedSize {
     bool Writable = false; // false: the tool refused the list (Why tells how)
     Figure Sectors = 0;
     std::string Why;
 };
-PrintedSize PrintSize(ImageTool tool, const std::string& pathList);
+// In `locale`: the command lines read names as UTF-8 whatever the locale says.
+PrintedSize PrintSize(ImageTool tool, const std::string& pathList,
+                      const std::string& locale = Utf8Locale);
 
 // Writes the image with the export's options and "-o image"; "" or why it failed.
-std::string WriteImage(ImageTool tool, const std::string& pathList, const std::string& image);
+std::string WriteImage(ImageTool tool, const std::string& pathList, const std::string& image,
+                       const std::string& locale = Utf8Locale);
 
 // One entry of an image's Rock Ridge tree: its path below the root ("a/b"), and for a file its
 // size.

@@ -9,12 +9,17 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "model/image_plan.h"
+#include "model/image_size.h"
 #include "model/path_list.h"
 #include "platform/io_error.h"
 #include "tests/export/burn_tools.h"
+#include "tests/support/killed_write.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_dir.h"
 
@@ -91,9 +96,13 @@ TEST(PathListText, RootFilesAndEmptyTree) {
     EXPECT_EQ(PathListText(ImageTree{}, "/x"), "");
 }
 
-TEST(PathListText, NamesWithLineBreaksAreRefused) {
+// Both tools end a line at a NUL and lose what follows: "/x/base" + NUL + "y" would graft all
+// of /x/base.
+TEST(PathListText, NamesTheToolsWouldCutAreRefusedWithTheReason) {
     std::vector<ImageTree> trees;
-    for (const std::string bad : {"new\nline", "carriage\rreturn", "\n", "end\r"}) {
+    using namespace std::string_literals;
+    for (const std::string& bad :
+         {"new\nline"s, "carriage\rreturn"s, "\n"s, "end\r"s, "nul\0after"s, "\0"s}) {
         ImageTree file = SampleTree();
         file.Root.Dirs[0].Files[1].Name = bad;
         ImageTree dir = SampleTree();
@@ -109,14 +118,24 @@ TEST(PathListText, NamesWithLineBreaksAreRefused) {
     base.Root.Dirs[0].Dirs[1].Dirs.clear(); // only files below Base itself
     base.Root.Dirs[0].Source = "";
     trees.push_back(base);
+    ImageTree nulBase = base;
+    nulBase.Base = std::string("/x/base\0anything", 16);
+    trees.push_back(nulBase);
     for (std::size_t i = 0; i < trees.size(); ++i) {
         try {
             PathListText(trees[i], "/data/x");
             ADD_FAILURE() << "tree " << i << " was not refused";
-        } catch (const EInOutError& e) {
-            EXPECT_EQ(e.Code(), EINVAL) << i;
-            EXPECT_STREQ(e.what(), "Invalid filename") << i;
+        } catch (const EPathListName& e) {
+            EXPECT_STREQ(e.what(), "A name holds a NUL byte, a line feed or a carriage return, "
+                                   "which no path list line can carry.")
+                << i;
         }
+    }
+    // A name that would not stay one component of the image path.
+    for (const std::string bad : {"a/b", ""}) {
+        ImageTree tree = SampleTree();
+        tree.Root.Dirs[0].Files[0].Name = bad;
+        EXPECT_THROW(PathListText(tree, "/data/x"), EInOutError) << bad;
     }
 }
 
@@ -267,6 +286,51 @@ TEST_F(OnTools, BothToolsReadTheNamesBack) {
     }
 }
 
+// The Joliet names of an image, each with its folder ("/a/b"), as xorriso reads that tree.
+std::vector<std::string> JolietNames(const std::string& image) {
+    const test::ProgramRun run = test::RunProgram(
+        {"xorriso", "-read_fs", "norock", "-indev", "stdio:" + image, "-find", "/"});
+    std::vector<std::string> names;
+    std::istringstream lines(run.Out);
+    for (std::string line; std::getline(lines, line);)
+        if (line.size() > 3 && line.front() == '\'' && line.back() == '\'')
+            names.push_back(line.substr(1, line.size() - 2));
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Names are read as UTF-8 whatever the locale: in a shell whose locale is C the Joliet names of
+// Swedish, CJK and emoji files read back as planned, and each figure is the image's size.
+TEST_F(OnTools, NamesReadAsUtf8InTheCLocaleToo) {
+    const std::string swedish = "r\xc3\xa4ksm\xc3\xb6rg\xc3\xa5s.txt";
+    const std::string cjk = "\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e.txt";
+    const std::string emoji = "smile\xf0\x9f\x98\x80.txt";
+    std::filesystem::create_directories(base);
+    for (const std::string& name : {swedish, cjk, emoji})
+        test::MakeSparseFile(base + "/" + name, 3000);
+    PlanScanCache cache;
+    const ImageTree tree = BuildImageTree({base}, cache);
+    const ImageSize size = ComputeImageSize(tree);
+    WritePathList(list, tree);
+    // Beyond UCS-2 genisoimage ends the name; xorriso writes "_".
+    const std::map<ImageTool, std::vector<std::string>> planned = {
+        {ImageTool::Genisoimage, {"/" + swedish, "/smile", "/" + cjk}},
+        {ImageTool::Xorriso, {"/" + swedish, "/smile_.txt", "/" + cjk}}}; // sorted by bytes
+    for (const std::string locale : {"C", "C.UTF-8"}) {
+        for (const ImageTool tool : ImageTools) {
+            SCOPED_TRACE(std::string(ImageToolName(tool)) + " in LC_ALL=" + locale);
+            const std::string image = temp / (locale + std::string(ImageToolName(tool)) + ".iso");
+            ASSERT_EQ(test::WriteImage(tool, list, image, locale), "");
+            ASSERT_TRUE(size.For(tool).Writable) << size.For(tool).Reason;
+            EXPECT_EQ(size.For(tool).Sectors * SectorSize, std::filesystem::file_size(image));
+            EXPECT_EQ(JolietNames(image), planned.at(tool));
+            // isoinfo shows Joliet names in Latin-1: the Swedish one reads back whole.
+            const test::ProgramRun listed = test::RunProgram({"isoinfo", "-J", "-l", "-i", image});
+            EXPECT_NE(listed.Out.find("r\xe4ksm\xf6rg\xe5s.txt"), std::string::npos) << listed.Out;
+        }
+    }
+}
+
 // genisoimage takes the "=" after an escaped "\" for an escaped "=" and finds no source.
 TEST_F(OnTools, ANameEndingInBackslashOnlyXorrisoTakes) {
     const ImageTree tree = Tree({{"tail\\", 5}, {"other", 6}});
@@ -287,22 +351,25 @@ TEST(WritePathList, MakesTheEmptyFolderOnlyWhenTheListNeedsIt) {
     EXPECT_EQ(EntriesIn(temp.Path()), (std::vector<std::string>{"A"}));
 
     WritePathList(temp / "B", SampleTree());
-    EXPECT_EQ(EntriesIn(temp.Path()), (std::vector<std::string>{"A", "B", "B.empty"}));
-    EXPECT_TRUE(EntriesIn(temp / "B.empty").empty());
+    // Beside the list, hidden.
+    EXPECT_EQ(EmptyFolderFor(temp / "B"), temp / ".B.empty");
+    EXPECT_EQ(EntriesIn(temp.Path()), (std::vector<std::string>{".B.empty", "A", "B"}));
+    EXPECT_TRUE(EntriesIn(temp / ".B.empty").empty());
     WritePathList(temp / "B", SampleTree()); // again, into the folder that is there
-    EXPECT_EQ(ReadFile(temp / "B"), PathListText(SampleTree(), temp / "B.empty"));
+    EXPECT_EQ(ReadFile(temp / "B"), PathListText(SampleTree(), temp / ".B.empty"));
+    EXPECT_EQ(EmptyFolderFor("L"), ".L.empty");
 }
 
 // A stand-in that holds something would bring it into the image: the list is not written.
 TEST(WritePathList, RefusesAnEmptyFolderThatIsNotEmpty) {
     TempDir temp;
     WriteFile(temp / "L", "old");
-    std::filesystem::create_directory(temp / "L.empty");
-    WriteFile(temp / "L.empty/stray", "x");
+    std::filesystem::create_directory(temp / ".L.empty");
+    WriteFile(temp / ".L.empty/stray", "x");
     EXPECT_THROW(WritePathList(temp / "L", SampleTree()), EInOutError);
     EXPECT_EQ(ReadFile(temp / "L"), "old");
-    std::filesystem::remove_all(temp / "L.empty");
-    WriteFile(temp / "L.empty", "a file");
+    std::filesystem::remove_all(temp / ".L.empty");
+    WriteFile(temp / ".L.empty", "a file");
     EXPECT_THROW(WritePathList(temp / "L", SampleTree()), EInOutError);
     EXPECT_EQ(ReadFile(temp / "L"), "old");
 }
@@ -313,6 +380,18 @@ ImageTree ManyFiles() {
     for (int i = 0; i < 2000; ++i)
         tree.Root.Dirs[0].Files.push_back(File("file number " + std::to_string(i)));
     return tree;
+}
+
+// An export killed half-way leaves nothing that a file manager shows in the DATA folder.
+TEST(WritePathList, AKilledWriteLeavesOnlyHiddenEntries) {
+    TempDir temp;
+    WriteFile(temp / "IMAGE.LST", "old");
+    test::KillInsideWrite([&] { WritePathList(temp / "IMAGE.LST", ManyFiles()); });
+    EXPECT_EQ(ReadFile(temp / "IMAGE.LST"), "old");
+    for (const std::string& name : EntriesIn(temp.Path()))
+        EXPECT_TRUE(name == "IMAGE.LST" || name.starts_with(".")) << name;
+    WritePathList(temp / "IMAGE.LST", ManyFiles()); // the next export takes over what is left
+    EXPECT_EQ(ReadFile(temp / "IMAGE.LST"), PathListText(ManyFiles(), temp / ".IMAGE.LST.empty"));
 }
 
 TEST(WritePathList, ReadOnlyDataFolderKeepsWhatItHad) {
@@ -349,7 +428,7 @@ TEST(WritePathList, FullDataFolderKeepsWhatItHad) {
     while (::write(fd, block.data(), block.size()) > 0) {
     }
     ::close(fd);
-    std::filesystem::remove_all(mount.Path() + "/CD.PTH.empty");
+    std::filesystem::remove_all(mount.Path() + "/.CD.PTH.empty");
     const std::vector<std::string> entries = EntriesIn(mount.Path());
     try {
         WritePathList(list, ManyFiles());

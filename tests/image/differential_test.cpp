@@ -1,9 +1,10 @@
 // The image size calculator against the burning tools themselves. Each case builds a random
 // tree of real files in its own temporary folder, plans some of its folders in a directory
 // list, builds the image tree, exports the path list, and runs genisoimage and xorriso with
-// -print-size on it (in the locale C.UTF-8). For each tool the calculator must give the same
-// number of sectors (or, where it says its figure is an upper bound, no fewer), and must call a
-// plan not writable exactly when the tool refuses it.
+// -print-size on it (in the locale C.UTF-8, and where a name is not ASCII in C as well). For
+// each tool the calculator must give the same number of sectors (or, where it says its figure
+// is an upper bound, no fewer), and must call a plan not writable exactly when the tool refuses
+// it.
 //
 // On a mismatch the test prints the tree's seed, its size, the tree itself (cut short when it
 // is long) and both figures, then cuts the tree down to the few entries that still show the
@@ -50,6 +51,11 @@ namespace tolvane::test {
 
 namespace {
 
+bool IsAscii(const std::string& text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
 constexpr std::size_t ToolCount = ImageTools.size();
 using PerTool = std::array<bool, ToolCount>;
 
@@ -82,6 +88,7 @@ struct CaseResult {
     std::string CalculatorError;
     ImageSize Calculated;
     std::array<PrintedSize, ToolCount> Printed;
+    std::array<std::string, ToolCount> Locale; // of the run that Printed comes from
     std::array<Verdict, ToolCount> Verdicts{};
     PerTool Ran{};
 };
@@ -127,11 +134,20 @@ CaseResult RunCase(const TreeSpec& shape, const PerTool& tools) {
             const auto t = static_cast<std::size_t>(tool);
             if (!tools[t])
                 continue;
-            result.Printed[t] = PrintSize(tool, pathList);
             result.Ran[t] = true;
-            result.Verdicts[t] = result.CalculatorError.empty()
-                                     ? Judge(result.Calculated.For(tool), result.Printed[t])
-                                     : Verdict::CalculatorThrew;
+            // The command lines read names as UTF-8 whatever the locale: where a name is not
+            // ASCII, the figure must also hold in the C locale of a minimal system's shell.
+            for (const char* locale : {Utf8Locale, "C"}) {
+                if (locale != Utf8Locale && IsAscii(ReadFile(pathList)))
+                    break;
+                result.Printed[t] = PrintSize(tool, pathList, locale);
+                result.Locale[t] = locale;
+                result.Verdicts[t] = result.CalculatorError.empty()
+                                         ? Judge(result.Calculated.For(tool), result.Printed[t])
+                                         : Verdict::CalculatorThrew;
+                if (result.Verdicts[t] != Verdict::Agree)
+                    break;
+            }
         }
     } catch (const std::exception& e) {
         result.HarnessError = e.what();
@@ -142,7 +158,7 @@ CaseResult RunCase(const TreeSpec& shape, const PerTool& tools) {
 std::string Figures(const CaseResult& r, ImageTool tool) {
     const auto t = static_cast<std::size_t>(tool);
     std::ostringstream s;
-    s << ToolName(tool) << ": tool ";
+    s << ToolName(tool) << ": tool (LC_ALL=" << r.Locale[t] << ") ";
     if (r.Printed[t].Writable)
         s << r.Printed[t].Sectors << " sectors";
     else

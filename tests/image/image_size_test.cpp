@@ -301,6 +301,12 @@ const std::vector<NameCase>& NameCases() {
          "M065" + R(23, "X") + ".ABC", "m065" + R(55, "x") + ".abcd",
          "m065" + R(55, "x") + ".abcde"},
         {false, R(65, "é"), R(30, "_") + ".", R(30, "_") + ".", R(64, "é"), R(64, "é")},
+        // Forms that are no UTF-8 but that the tools read as one character beyond UCS-2 (beyond
+        // U+10FFFF, five and six bytes long), and an overlong form, which is four bytes.
+        {false, "x\xf4\x90\x80\x80y", "X____Y.", "X_Y.", "x", "x_y"},
+        {false, "x\xf8\x88\x80\x80\x80y", "X_____Y.", "X_Y.", "x", "x_y"},
+        {false, "x\xfc\x84\x80\x80\x80\x80y", "X______Y.", "X_Y.", "x", "x_y"},
+        {false, "x\xf0\x80\x80\x80y", "X____Y.", "X____Y.", "x", "x____y"},
         {true, ".hidden", "_HIDDEN", ".HIDDEN", ".hidden", ".hidden"},
         {true, "trailingdot.", "TRAILINGDOT.", "TRAILINGDOT_", "trailingdot.", "trailingdot."},
         {true, "...", "_._", "___", "...", "..."},
@@ -332,6 +338,34 @@ TEST_P(OneName, AsEachToolRecordsIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, OneName, testing::Range<std::size_t>(0, NameCases().size()));
+
+// Names with bytes that are no UTF-8, each as genisoimage took or refused it (writing, with
+// "-input-charset utf-8").
+TEST(GenisoimageReadsName, AsFarAsItsConverterReads) {
+    const std::vector<std::pair<std::string, bool>> cases = {
+        {"x\xe5y", false},
+        {"x\xe5\xf4\x90\x80\x80y", false},
+        {"x\xf4\x90\x80\x80\xe5y", true}, // it stops at a character beyond UCS-2
+        {"x\xfc\x84\x80\x80\x80\x80y", true},
+        {"x\xed\xa0\x80y", false}, // a surrogate
+        {"x\xf0\x80\x80\x80y", false},
+        {"x\xbfy", false},
+        {"x\xfe", false},
+        {"x.\xe5", true},                 // a sequence cut short by the end of the name
+        {"ru\xfc\x80\x80\x80\x80", true}, // overlong, but cut short before that shows
+        {"x\xe5\x80y\x80", false},
+        {"x\xe0\x80", true},
+        {"x\xed\xa0", true},
+        {R(62, "a") + "\xe5", true},
+        {R(62, "a") + "\x80", false},
+        {R(62, "a") + "\xe5y", false},
+        {R(64, "a") + "\xe5y", false}, // the 65th character is read
+        {R(65, "a") + "\xe5y", true},  // the 66th is not
+        {R(64, "a") + "\xc3\xa4\xe5y", true},
+    };
+    for (const auto& [name, reads] : cases)
+        EXPECT_EQ(GenisoimageReadsName(name), reads) << testing::PrintToString(name);
+}
 
 // --- names of one directory ---------------------------------------------------------------
 

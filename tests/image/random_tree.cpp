@@ -175,7 +175,26 @@ struct Oddities {
     bool Astral = false;            // characters beyond the 16-bit range
     bool JolietClash = false;       // names alike in their first 64 characters
     bool DeepFolders = false;       // folders deeper than 7 levels
+    bool NotUtf8 = false;           // names holding bytes that are no UTF-8
 };
+
+// Bytes that are no UTF-8: Latin-1 letters, stray continuation bytes, sequences cut short,
+// overlong forms, surrogates, bytes that never occur; and forms that are no UTF-8 but that the
+// tools read as one character beyond UCS-2 (beyond U+10FFFF, five and six bytes long).
+const std::array<const char*, 14> NotUtf8 = {"\xe5",
+                                             "\xe4\xf6",
+                                             "\x80",
+                                             "\xc3",
+                                             "\xe2\x82",
+                                             "\xc0\xaf",
+                                             "\xf0\x80\x80\x80",
+                                             "\xed\xa0\x80",
+                                             "\xff\xfe",
+                                             "\xfc\x80\x80\x80\x80",
+                                             "\xf4\x90\x80\x80",
+                                             "\xf7\xbf\xbf\xbf",
+                                             "\xf8\x88\x80\x80\x80",
+                                             "\xfc\x84\x80\x80\x80\x80"};
 
 std::string RandomName(Random& r, const std::set<std::string>& siblings, const Oddities& odd) {
     const std::size_t kind = r.Below(100);
@@ -202,6 +221,8 @@ std::string RandomName(Random& r, const std::set<std::string>& siblings, const O
                PlainWord(r, r.Between(0, 3), false);
     if (odd.TrailingBackslash && r.OneIn(40))
         name += "\\";
+    if (odd.NotUtf8 && r.OneIn(12))
+        name.insert(r.Below(name.size() + 1), r.Pick(NotUtf8));
     return name;
 }
 
@@ -386,6 +407,7 @@ TreeSpec RandomTree(std::uint64_t seed, const TreeLimits& limits) {
     odd.Astral = r.OneIn(10);
     odd.JolietClash = r.OneIn(5);
     odd.DeepFolders = r.OneIn(4);
+    odd.NotUtf8 = r.OneIn(6);
     const int maxDepth = odd.DeepFolders ? MaxDepth : 7;
     const bool huge = r.OneIn(20);
     const bool broken = limits.BrokenLinks && r.OneIn(30);

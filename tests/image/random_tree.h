@@ -35,9 +35,10 @@ struct TreeLimits {
 };
 
 // A tree from `seed`: most trees small, now and then one with thousands of files; names plain,
-// long (up to 255 bytes), UTF-8, alike after ISO 9660 mapping, with dots, blanks, "=" and "\";
-// folders up to 12 deep with planned ones inside planned and unplanned ones; sizes 0, 1, around
-// multiples of 2048, now and then over 4 GiB; links of both kinds to planned files.
+// long (up to 255 bytes), UTF-8 (now and then bytes that are none), alike after ISO 9660 mapping,
+// with dots, blanks, "=" and "\"; folders up to 12 deep with planned ones inside planned and
+// unplanned ones; sizes 0, 1, around multiples of 2048, now and then over 4 GiB; links of both
+// kinds to planned files.
 TreeSpec RandomTree(std::uint64_t seed, const TreeLimits& limits = {});
 
 // Makes the tree below the folder `root` (which must exist); throws std::runtime_error.

@@ -259,6 +259,33 @@ d "n0/big/s1/s2/s3/s4"
 p "n0"
 p "n0/big/s1/s2/s3/s4"
 )tree"},
+        // Names that are no UTF-8 ("\\xHH" in the tree's text is the byte HH).
+        {"genisoimage: -print-size takes a name that is no UTF-8, which writing then refuses; "
+         "seed 48",
+         R"tree(
+d "n0"
+f 0 "n0/pu\xef\xbc\xa1bi1jm.\xe4\xf6TXT"
+p "n0"
+)tree"},
+        {"genisoimage reads no further than a name's 65th character: bytes that are no UTF-8 "
+         "beyond it are written; seed 107",
+         R"tree(
+d "n0"
+f 0 "n0/k71yxh7B6xiQUIBzs39ti79Uun6sgzdLIyZwxk09TdC3dTj4yPFB4s2yidH38Mr4z2T749RNuponDh9T16b61bUn29afVlsGdD7jKjrm9VdU67OYIAsH2iU8z9XV2Z7o3SwuHHst5.6r4dK7h6g3i38e37jKFk8V5eZJ3UxS2xtw8UF82na24ND06ai4ReXoj2P\xc0\xaf9Q"
+p "n0"
+)tree"},
+        {"xorriso reads four bytes beyond U+10FFFF as one character (\"_\"), a surrogate as three "
+         "bytes; seed 158",
+         R"tree(
+d "7X"
+d "7X/...1u59l"
+d "7X/...1u59l/\xed\xa0\x80P77Yki8XJ5.a.b"
+d "7X/...1u59l/\xed\xa0\x80P77Yki8XJ5.a.b/A\xf4\x90\x80\x80B"
+d "7X/...1u59l/\xed\xa0\x80P77Yki8XJ5.a.b/A\xf4\x90\x80\x80B/bp.txt"
+d "n7"
+p "7X/...1u59l/\xed\xa0\x80P77Yki8XJ5.a.b/A\xf4\x90\x80\x80B/bp.txt"
+p "n7"
+)tree"},
     };
     return cases;
 }

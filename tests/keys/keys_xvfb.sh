@@ -157,14 +157,20 @@ focus "Tolvane - Disc image"
 key Escape
 closed "Tolvane - Disc image"
 
-focus_main
-key ctrl+d # Change drive: Escape cannot cancel it, Enter is OK
-focus "Change drive"
-key Escape
-still_open "Change drive"
-key Return
-closed "Change drive"
-no_box "changing drive"
+# Where "/" is no mount point (a plain chroot) the picker has no row for it and would move the
+# window to another volume on Enter.
+if awk '$5 == "/" { found = 1 } END { exit !found }' /proc/self/mountinfo 2>/dev/null; then
+  focus_main
+  key ctrl+d # Change drive: Escape cannot cancel it, Enter is OK
+  focus "Change drive"
+  key Escape
+  still_open "Change drive"
+  key Return
+  closed "Change drive"
+  no_box "changing drive"
+else
+  echo "SKIPPED (the change-drive dialog): the mount table has no volume at \"/\" (a chroot?)"
+fi
 
 focus_main
 key alt+s # the menu entry Settings, by its underlined letter; Escape is Cancel

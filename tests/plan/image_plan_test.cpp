@@ -150,12 +150,16 @@ TEST(BuildImageTree, FoldersThatCannotBeReadCountAsEmptyAndAreNamed) {
     WriteFile(t / "here/f", "x");
     WriteFile(t / "plain-file", "x");
     PlanScanCache cache;
+    // The system would read the NUL name as the folder "here".
+    const std::string nul = t / "here" + std::string(1, '\0') + "x";
     const std::vector<std::string> folders = {t / "here", t / "gone", t / "plain-file",
-                                              "relative/name"};
+                                              "relative/name", nul};
     const ImageTree tree = BuildImageTree(folders, cache);
     EXPECT_EQ(tree.Base, t.Path());
     EXPECT_EQ(tree.Unreadable,
-              (std::vector<std::string>{t / "gone", t / "plain-file", "relative/name"}));
+              (std::vector<std::string>{t / "gone", t / "plain-file", "relative/name", nul}));
+    EXPECT_EQ(CommonBase({nul}), "");
+    EXPECT_EQ(CommonBase({nul, t / "gone"}), t / "gone");
     ASSERT_NE(Child(tree.Root, "here"), nullptr);
     EXPECT_EQ(Child(tree.Root, "here")->Files.size(), 1u);
     ASSERT_NE(Child(tree.Root, "gone"), nullptr); // still a directory of the image, empty
