@@ -1,0 +1,1119 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="sv_SE">
+<context>
+    <name>Errors</name>
+    <message>
+        <source>File not found</source>
+        <translation>Filen hittades inte</translation>
+    </message>
+    <message>
+        <source>Invalid filename</source>
+        <translation>Ogiltigt filnamn</translation>
+    </message>
+    <message>
+        <source>Too many open files</source>
+        <translation>För många öppna filer</translation>
+    </message>
+    <message>
+        <source>File access denied</source>
+        <translation>Åtkomst till filen nekades</translation>
+    </message>
+    <message>
+        <source>Disk full</source>
+        <translation>Disken är full</translation>
+    </message>
+    <message>
+        <source>Read beyond end of file</source>
+        <translation>Läsning bortom filens slut</translation>
+    </message>
+    <message>
+        <source>Invalid numeric input</source>
+        <translation>Ogiltig numerisk inmatning</translation>
+    </message>
+    <message>
+        <source>I/O error %1</source>
+        <translation>In- och utmatningsfel %1</translation>
+    </message>
+    <message>
+        <source>Integer overflow</source>
+        <translation>Heltalsspill</translation>
+    </message>
+    <message>
+        <source>Out of memory</source>
+        <translation>Minnet räcker inte</translation>
+    </message>
+    <message>
+        <source>Unknown error</source>
+        <translation>Okänt fel</translation>
+    </message>
+    <message>
+        <source>A name holds a NUL byte, a line feed or a carriage return, which no path list line can carry.</source>
+        <translation>Ett namn innehåller en NUL-byte, en radmatning eller en vagnretur, som ingen rad i sökvägslistan kan bära.</translation>
+    </message>
+</context>
+<context>
+    <name>Help</name>
+    <message>
+        <source>%1 has no topic %2; this is the built-in help.</source>
+        <translation>%1 har inget avsnitt %2; detta är den inbyggda hjälpen.</translation>
+    </message>
+    <message>
+        <source>The help file %1 is missing; this is the built-in help.</source>
+        <translation>Hjälpfilen %1 saknas; detta är den inbyggda hjälpen.</translation>
+    </message>
+    <message>
+        <source>There is no help for this topic.</source>
+        <translation>Det finns ingen hjälp för det här avsnittet.</translation>
+    </message>
+    <message>
+        <source>Tolvane Help</source>
+        <translation>Hjälp för Tolvane</translation>
+    </message>
+</context>
+<context>
+    <name>ImageRefusals</name>
+    <message>
+        <source>A file name holds a line break, which no path list line can carry.</source>
+        <translation>Ett filnamn innehåller en radbrytning, vilket ingen rad i en sökvägslista kan rymma.</translation>
+    </message>
+    <message>
+        <source>A folder name holds a line break, which no path list line can carry.</source>
+        <translation>Ett mappnamn innehåller en radbrytning, vilket ingen rad i en sökvägslista kan rymma.</translation>
+    </message>
+    <message>
+        <source>The plan holds nothing to write: neither tool makes an image of an empty path list.</source>
+        <translation>Planen innehåller inget att skriva: inget av verktygen gör en skivavbild av en tom sökvägslista.</translation>
+    </message>
+    <message>
+        <source>genisoimage cannot read a path list line for a file whose name ends in &quot;\&quot;.</source>
+        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en fil vars namn slutar på "\".</translation>
+    </message>
+    <message>
+        <source>genisoimage refuses a file name that is not UTF-8.</source>
+        <translation>genisoimage godtar inte ett filnamn som inte är UTF-8.</translation>
+    </message>
+    <message>
+        <source>genisoimage cannot read a path list line for a folder whose name ends in &quot;\&quot;.</source>
+        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en mapp vars namn slutar på "\".</translation>
+    </message>
+    <message>
+        <source>genisoimage refuses a folder name that is not UTF-8.</source>
+        <translation>genisoimage godtar inte ett mappnamn som inte är UTF-8.</translation>
+    </message>
+    <message>
+        <source>genisoimage takes folders at most 7 levels below the root of the image.</source>
+        <translation>genisoimage godtar mappar på högst 7 nivåer under skivavbildens rot.</translation>
+    </message>
+    <message>
+        <source>genisoimage refuses two names of one folder alike in their first 64 characters (the Joliet limit).</source>
+        <translation>genisoimage godtar inte två namn i samma mapp som är lika i sina första 64 tecken (Joliets gräns).</translation>
+    </message>
+    <message>
+        <source>genisoimage refuses a name with a character beyond UCS-2 (such as an emoji) that it has to compare with a similar name.</source>
+        <translation>genisoimage godtar inte ett namn med ett tecken utanför UCS-2 (till exempel en emoji) som det måste jämföra med ett liknande namn.</translation>
+    </message>
+    <message>
+        <source>xorriso cannot read a path list line longer than 4094 bytes.</source>
+        <translation>xorriso kan inte läsa en rad i sökvägslistan som är längre än 4094 byte.</translation>
+    </message>
+    <message>
+        <source>genisoimage cannot store a file of 4,294,967,295 bytes (4 GiB less 1 byte) or more.</source>
+        <translation>genisoimage kan inte lagra en fil på 4 294 967 295 byte (4 GiB minus 1 byte) eller mer.</translation>
+    </message>
+    <message>
+        <source>A name holds a NUL byte, which ends a path list line for both tools.</source>
+        <translation>Ett namn innehåller en NUL-byte, som avslutar en rad i sökvägslistan för båda verktygen.</translation>
+    </message>
+    <message>
+        <source>%1 is a broken link, which neither tool can read.</source>
+        <translation>%1 är en trasig länk, som inget av verktygen kan läsa.</translation>
+    </message>
+    <message>
+        <source>%1 cannot be read by this user: neither tool can put it on the disc.</source>
+        <translation>%1 kan inte läsas av den här användaren: inget av verktygen kan lägga den på skivan.</translation>
+    </message>
+</context>
+<context>
+    <name>ListFileTypes</name>
+    <message>
+        <source>Tolvane file  ( *.TVL )</source>
+        <translation>Tolvane-fil  ( *.TVL )</translation>
+    </message>
+    <message>
+        <source>Text document      ( *.TXT )</source>
+        <translation>Textdokument      ( *.TXT )</translation>
+    </message>
+    <message>
+        <source>All files                   ( *.* )</source>
+        <translation>Alla filer                  ( *.* )</translation>
+    </message>
+</context>
+<context>
+    <name>Media</name>
+    <message>
+        <source>CD of the settings</source>
+        <translation>CD enligt inställningarna</translation>
+    </message>
+    <message>
+        <source>CD-R 80 min</source>
+        <translation>CD-R 80 min</translation>
+    </message>
+    <message>
+        <source>DVD-R</source>
+        <translation>DVD-R</translation>
+    </message>
+    <message>
+        <source>DVD+R</source>
+        <translation>DVD+R</translation>
+    </message>
+    <message>
+        <source>DVD-R DL</source>
+        <translation>DVD-R DL</translation>
+    </message>
+    <message>
+        <source>DVD+R DL</source>
+        <translation>DVD+R DL</translation>
+    </message>
+    <message>
+        <source>BD-R</source>
+        <translation>BD-R</translation>
+    </message>
+    <message>
+        <source>BD-R DL</source>
+        <translation>BD-R DL</translation>
+    </message>
+</context>
+<context>
+    <name>MessageDlg</name>
+    <message>
+        <source>Warning</source>
+        <translation>Varning</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fel</translation>
+    </message>
+    <message>
+        <source>Information</source>
+        <translation>Information</translation>
+    </message>
+    <message>
+        <source>Confirm</source>
+        <translation>Bekräfta</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nej</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+</context>
+<context>
+    <name>StatusTexts</name>
+    <message>
+        <source>Total selection :</source>
+        <translation>Totalt urval:</translation>
+    </message>
+    <message>
+        <source>No of 2048 b sectors :</source>
+        <translation>Antal sektorer à 2048 b:</translation>
+    </message>
+    <message>
+        <source>No of sectors left :</source>
+        <translation>Antal sektorer kvar:</translation>
+    </message>
+    <message>
+        <source>No of files :</source>
+        <translation>Antal filer:</translation>
+    </message>
+    <message>
+        <source>Total selection : %1 sect</source>
+        <translation>Totalt urval: %1 sekt</translation>
+    </message>
+    <message>
+        <source>No of 2048 b sectors  needed : %1</source>
+        <translation>Antal sektorer à 2048 b som behövs: %1</translation>
+    </message>
+    <message>
+        <source>No of sectors left : %1</source>
+        <translation>Antal sektorer kvar: %1</translation>
+    </message>
+    <message>
+        <source>No of files : %1</source>
+        <translation>Antal filer: %1</translation>
+    </message>
+    <message>
+        <source>Size on CD :</source>
+        <translation>Storlek på CD:</translation>
+    </message>
+    <message>
+        <source>No of sectors :</source>
+        <translation>Antal sektorer:</translation>
+    </message>
+    <message>
+        <source>Sectors left :</source>
+        <translation>Sektorer kvar:</translation>
+    </message>
+    <message>
+        <source>No of directories :</source>
+        <translation>Antal mappar:</translation>
+    </message>
+    <message>
+        <source>Size on CD : %1 b</source>
+        <translation>Storlek på CD: %1 b</translation>
+    </message>
+    <message>
+        <source>No of sectors : %1</source>
+        <translation>Antal sektorer: %1</translation>
+    </message>
+    <message>
+        <source>Sectors left : %1</source>
+        <translation>Sektorer kvar: %1</translation>
+    </message>
+    <message>
+        <source>No of directories : %1</source>
+        <translation>Antal mappar: %1</translation>
+    </message>
+    <message>
+        <source>Tolvane will accept %1 more directories</source>
+        <translation>Tolvane kan ta emot %1 mappar till</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::CommandLine</name>
+    <message>
+        <source>Try &quot;tolvane --help&quot;.</source>
+        <translation>Prova "tolvane --help".</translation>
+    </message>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 could not be read and counts as empty.</source>
+        <translation>%1 kunde inte läsas och räknas som tom.</translation>
+    </message>
+    <message>
+        <source>No tool can write this plan; no path list was written.</source>
+        <translation>Inget verktyg kan skriva den här planen; ingen sökvägslista skrevs.</translation>
+    </message>
+    <message>
+        <source>%1 needs %2 sectors, more than the medium holds (%3): it is left out.</source>
+        <translation>%1 behöver %2 sektorer, mer än mediet rymmer (%3): mappen utelämnas.</translation>
+    </message>
+    <message>
+        <source>%1 is left out: %2</source>
+        <translation>%1 utelämnas: %2</translation>
+    </message>
+    <message>
+        <source>Plans what goes onto a recordable disc. Without an option it opens its window; with one it works on a saved list (LIST: a list file&apos;s path) and writes plain text, one fact a line, its fields parted by a tab.</source>
+        <translation>Planerar vad som ska skrivas på en inspelningsbar skiva. Utan flagga öppnas fönstret; med en flagga arbetar programmet med en sparad lista (LISTA: en listfils sökväg) och skriver vanlig text, ett faktum per rad, med fälten åtskilda av tabbtecken.</translation>
+    </message>
+    <message>
+        <source>Shows this help.</source>
+        <translation>Visar den här hjälpen.</translation>
+    </message>
+    <message>
+        <source>Shows the program&apos;s version.</source>
+        <translation>Visar programmets version.</translation>
+    </message>
+    <message>
+        <source>Prints the image size of the list&apos;s plan in sectors for each tool (genisoimage, xorriso), or &quot;refused&quot; and why; with --medium also its capacity and the sectors left.</source>
+        <translation>Skriver ut storleken på skivavbilden av listans plan i sektorer för varje verktyg (genisoimage, xorriso), eller "refused" och varför; med --medium även mediets kapacitet och sektorerna som blir kvar.</translation>
+    </message>
+    <message>
+        <source>LIST</source>
+        <translation>LISTA</translation>
+    </message>
+    <message>
+        <source>Writes the list&apos;s plan as a path list to --output.</source>
+        <translation>Skriver listans plan som en sökvägslista till --output.</translation>
+    </message>
+    <message>
+        <source>Divides the list&apos;s folders over the fewest discs of --medium it finds, writes NAME-1.TVL and on beside the --output NAME, and prints each disc: its number, folders and image sectors.</source>
+        <translation>Fördelar listans mappar på så få skivor av --medium som det hittar, skriver NAMN-1.TVL och så vidare bredvid NAMN i --output och skriver ut varje skiva: dess nummer, mappar och skivavbildens sektorer.</translation>
+    </message>
+    <message>
+        <source>The medium: %1 (cd: the CD of the settings).</source>
+        <translation>Mediet: %1 (cd: inställningarnas CD).</translation>
+    </message>
+    <message>
+        <source>M</source>
+        <translation>M</translation>
+    </message>
+    <message>
+        <source>The path list (--export) or the NAME of the lists (--split).</source>
+        <translation>Sökvägslistan (--export) eller listornas NAMN (--split).</translation>
+    </message>
+    <message>
+        <source>FILE</source>
+        <translation>FIL</translation>
+    </message>
+    <message>
+        <source>Unexpected argument: %1</source>
+        <translation>Oväntat argument: %1</translation>
+    </message>
+    <message>
+        <source>--%1 is given more than once.</source>
+        <translation>--%1 anges mer än en gång.</translation>
+    </message>
+    <message>
+        <source>Unknown medium %1: give one of %2.</source>
+        <translation>Okänt medium %1: ange ett av %2.</translation>
+    </message>
+    <message>
+        <source>--split needs --medium.</source>
+        <translation>--split behöver --medium.</translation>
+    </message>
+    <message>
+        <source>--%1 needs --output.</source>
+        <translation>--%1 behöver --output.</translation>
+    </message>
+    <message>
+        <source>--output goes with --export or --split.</source>
+        <translation>--output hör till --export eller --split.</translation>
+    </message>
+    <message>
+        <source>A file name is empty.</source>
+        <translation>Ett filnamn är tomt.</translation>
+    </message>
+    <message>
+        <source>%1.</source>
+        <translation>%1.</translation>
+    </message>
+    <message>
+        <source>Give one of %1, once.</source>
+        <translation>Ange en av %1, en gång.</translation>
+    </message>
+    <message>
+        <source>Give one of %1.</source>
+        <translation>Ange en av %1.</translation>
+    </message>
+    <message>
+        <source>--medium goes with %1 or %2.</source>
+        <translation>--medium hör till %1 eller %2.</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::Help</name>
+    <message>
+        <source>Help text</source>
+        <translation>Hjälptext</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TBitBtn</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hjälp</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TBurnCommandsForm</name>
+    <message>
+        <source>Tolvane - Commands for burning</source>
+        <translation>Tolvane - Kommandon för bränning</translation>
+    </message>
+    <message>
+        <source>The path list is written to %1.
+Either command line writes the disc image %2 from it:</source>
+        <translation>Sökvägslistan skrivs till %1.
+Var och en av kommandoraderna skriver skivavbilden %2 utifrån den:</translation>
+    </message>
+    <message>
+        <source>&amp;Copy</source>
+        <translation>&amp;Kopiera</translation>
+    </message>
+    <message>
+        <source>Command lines for burning</source>
+        <translation>Kommandorader för bränning</translation>
+    </message>
+    <message>
+        <source>%1 cannot write this plan: %2</source>
+        <translation>%1 kan inte skriva den här planen: %2</translation>
+    </message>
+    <message>
+        <source>The path list is written to %1.
+This command line writes the disc image %2 from it:</source>
+        <translation>Sökvägslistan skrivs till %1.
+Den här kommandoraden skriver skivavbilden %2 utifrån den:</translation>
+    </message>
+    <message>
+        <source>The path list is written to %1.
+No tool can write the disc image %2 from it.</source>
+        <translation>Sökvägslistan skrivs till %1.
+Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
+    </message>
+    <message>
+        <source>Tools that cannot write the plan</source>
+        <translation>Verktyg som inte kan skriva planen</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TDirectoryListBox</name>
+    <message>
+        <source>Folders</source>
+        <translation>Mappar</translation>
+    </message>
+    <message>
+        <source>%1, %2</source>
+        <comment>a folder&apos;s name, its place in the folder box</comment>
+        <translation>%1, %2</translation>
+    </message>
+    <message>
+        <source>folder on show</source>
+        <translation>visad mapp</translation>
+    </message>
+    <message>
+        <source>parent folder</source>
+        <translation>överordnad mapp</translation>
+    </message>
+    <message>
+        <source>sub-folder</source>
+        <translation>undermapp</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TDiscImageForm</name>
+    <message>
+        <source>counting...</source>
+        <translation>räknar...</translation>
+    </message>
+    <message>
+        <source>not known</source>
+        <translation>okänt</translation>
+    </message>
+    <message>
+        <source>cannot write this plan</source>
+        <translation>kan inte skriva den här planen</translation>
+    </message>
+    <message>
+        <source>no tool can write this plan</source>
+        <translation>inget verktyg kan skriva den här planen</translation>
+    </message>
+    <message>
+        <source>Tolvane - Disc image</source>
+        <translation>Tolvane - Skivavbild</translation>
+    </message>
+    <message>
+        <source>Planned folders that could not be read (each counts as empty) :</source>
+        <translation>Planerade mappar som inte kunde läsas (var och en räknas som tom):</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Skivavbild</translation>
+    </message>
+    <message>
+        <source>&amp;Export for burning...</source>
+        <translation>&amp;Exportera för bränning...</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>Folders : %1</source>
+        <translation>Mappar: %1</translation>
+    </message>
+    <message>
+        <source>Data sectors : %1</source>
+        <translation>Datasektorer: %1</translation>
+    </message>
+    <message>
+        <source>%1 (counts as empty)</source>
+        <translation>%1 (räknas som tom)</translation>
+    </message>
+    <message>
+        <source>The image figures could not be computed: %1.</source>
+        <translation>Skivavbildens siffror kunde inte beräknas: %1.</translation>
+    </message>
+    <message>
+        <source>Files</source>
+        <translation>Filer</translation>
+    </message>
+    <message>
+        <source>Image sectors (%1)</source>
+        <translation>Skivavbildens sektorer (%1)</translation>
+    </message>
+    <message>
+        <source>at most %1</source>
+        <translation>högst %1</translation>
+    </message>
+    <message>
+        <source>File system sectors</source>
+        <translation>Filsystemets sektorer</translation>
+    </message>
+    <message>
+        <source>Disc sectors</source>
+        <translation>Skivans sektorer</translation>
+    </message>
+    <message>
+        <source>at least %1</source>
+        <translation>minst %1</translation>
+    </message>
+    <message>
+        <source>Sectors left</source>
+        <translation>Sektorer kvar</translation>
+    </message>
+    <message>
+        <source>%1 exists already. Replace it ?</source>
+        <translation>%1 finns redan. Vill du ersätta den?</translation>
+    </message>
+    <message>
+        <source>Planned folders that could not be read</source>
+        <translation>Planerade mappar som inte kunde läsas</translation>
+    </message>
+    <message>
+        <source>Split over &amp;discs...</source>
+        <translation>Dela upp på &amp;skivor...</translation>
+    </message>
+    <message>
+        <source>Some planned folders cannot be watched: the figures were last checked at %1.</source>
+        <translation>Några planerade mappar kan inte bevakas: siffrorna kontrollerades senast %1.</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TDiscMediumPanel</name>
+    <message>
+        <source>&amp;Medium :</source>
+        <translation>&amp;Skivtyp:</translation>
+    </message>
+    <message>
+        <source>Medium</source>
+        <translation>Skivtyp</translation>
+    </message>
+    <message>
+        <source>Disc &amp;name :</source>
+        <translation>Skivans &amp;namn:</translation>
+    </message>
+    <message>
+        <source>Disc name</source>
+        <translation>Skivans namn</translation>
+    </message>
+    <message>
+        <source>The plan is %1 sectors (%2 MB) too big for this medium.</source>
+        <translation>Planen är %1 sektorer (%2 MB) för stor för den här skivtypen.</translation>
+    </message>
+    <message>
+        <source>The plan may be up to %1 sectors (%2 MB) too big for this medium.</source>
+        <translation>Planen kan vara upp till %1 sektorer (%2 MB) för stor för den här skivtypen.</translation>
+    </message>
+    <message>
+        <source>No letter or digit of this name fits a disc name: genisoimage names the disc CDROM, xorriso ISOIMAGE.</source>
+        <translation>Ingen bokstav eller siffra i det här namnet passar i ett skivnamn: genisoimage kallar skivan CDROM, xorriso ISOIMAGE.</translation>
+    </message>
+    <message>
+        <source>ISO 9660 volume ID: %1 (A-Z, 0-9 and _, at most 32)
+Joliet volume ID: %2 (at most 16 characters)</source>
+        <translation>Volym-ID i ISO 9660: %1 (A-Z, 0-9 och _, högst 32)
+Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TDriveComboBox</name>
+    <message>
+        <source>Drive</source>
+        <translation>Enhet</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TFileListBox</name>
+    <message>
+        <source>Files</source>
+        <translation>Filer</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TFillGauge</name>
+    <message>
+        <source>%1: no disc capacity (%2 of %3 sectors)</source>
+        <translation>%1: ingen skivkapacitet (%2 av %3 sektorer)</translation>
+    </message>
+    <message>
+        <source>%1: %2 of the disc (%3 of %4 sectors, %5 too many)</source>
+        <translation>%1: %2 av skivan (%3 av %4 sektorer, %5 för många)</translation>
+    </message>
+    <message>
+        <source>%1: %2 of the disc (%3 of %4 sectors, %5 left)</source>
+        <translation>%1: %2 av skivan (%3 av %4 sektorer, %5 kvar)</translation>
+    </message>
+    <message>
+        <source>%1: %2</source>
+        <comment>caption: why there is no figure</comment>
+        <translation>%1: %2</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm1</name>
+    <message>
+        <source>&amp;Quit</source>
+        <translation>&amp;Avsluta</translation>
+    </message>
+    <message>
+        <source>&amp;Drive</source>
+        <translation>&amp;Enhet</translation>
+    </message>
+    <message>
+        <source>&amp;Settings</source>
+        <translation>&amp;Inställningar</translation>
+    </message>
+    <message>
+        <source>&amp;About</source>
+        <translation>&amp;Om</translation>
+    </message>
+    <message>
+        <source>&amp;Help</source>
+        <translation>&amp;Hjälp</translation>
+    </message>
+    <message>
+        <source>&amp;List</source>
+        <translation>&amp;Lista</translation>
+    </message>
+    <message>
+        <source>&amp;Image</source>
+        <translation>Skiv&amp;avbild</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fil</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Storlek</translation>
+    </message>
+    <message>
+        <source>Sectors on CD</source>
+        <translation>Sektorer på CD</translation>
+    </message>
+    <message>
+        <source>Add directory to list</source>
+        <translation>Lägg till mappen i listan</translation>
+    </message>
+    <message>
+        <source>View directorylist</source>
+        <translation>Visa mapplistan</translation>
+    </message>
+    <message>
+        <source>Empty directorylist</source>
+        <translation>Töm mapplistan</translation>
+    </message>
+    <message>
+        <source>Update filedisplay</source>
+        <translation>Uppdatera filvisningen</translation>
+    </message>
+    <message>
+        <source>Load directorylist</source>
+        <translation>Läs in mapplistan</translation>
+    </message>
+    <message>
+        <source>Save directorylist</source>
+        <translation>Spara mapplistan</translation>
+    </message>
+    <message>
+        <source>Change drive</source>
+        <translation>Byt enhet</translation>
+    </message>
+    <message>
+        <source>Settings</source>
+        <translation>Inställningar</translation>
+    </message>
+    <message>
+        <source>Quit program</source>
+        <translation>Avsluta programmet</translation>
+    </message>
+    <message>
+        <source>About</source>
+        <translation>Om</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Disc image</source>
+        <translation>Skivavbild</translation>
+    </message>
+    <message>
+        <source>no disc of this length</source>
+        <translation>ingen skiva med den längden</translation>
+    </message>
+    <message>
+        <source>You should increase the max.amount of allowed files !</source>
+        <translation>Du bör höja det högsta tillåtna antalet filer!</translation>
+    </message>
+    <message>
+        <source>Tolvane will now update the filelist.</source>
+        <translation>Tolvane uppdaterar nu fillistan.</translation>
+    </message>
+    <message>
+        <source>Directory name cannot be stored in a list file</source>
+        <translation>Mappens namn kan inte sparas i en listfil</translation>
+    </message>
+    <message>
+        <source>Directory already added to list</source>
+        <translation>Mappen finns redan i listan</translation>
+    </message>
+    <message>
+        <source>Maxmium number of allowed directories exceeded</source>
+        <translation>Högsta tillåtna antal mappar har överskridits</translation>
+    </message>
+    <message>
+        <source>Do you want to delete the directory list ?</source>
+        <translation>Vill du radera mapplistan?</translation>
+    </message>
+    <message>
+        <source>Invalid drive %1:</source>
+        <translation>Ogiltig enhet %1:</translation>
+    </message>
+    <message>
+        <source>Files in the folder on show</source>
+        <translation>Filer i den visade mappen</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm2</name>
+    <message>
+        <source>Change drive</source>
+        <translation>Byt enhet</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm4</name>
+    <message>
+        <source>Tolvane - Chosen directories</source>
+        <translation>Tolvane - Valda mappar</translation>
+    </message>
+    <message>
+        <source>Exit</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>Remove directory</source>
+        <translation>Ta bort mapp</translation>
+    </message>
+    <message>
+        <source>View directory</source>
+        <translation>Visa mapp</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Mapp</translation>
+    </message>
+    <message>
+        <source>Sectors on CD</source>
+        <translation>Sektorer på CD</translation>
+    </message>
+    <message>
+        <source>Space needed on CD</source>
+        <translation>Utrymme som behövs på CD</translation>
+    </message>
+    <message>
+        <source>Chosen directories</source>
+        <translation>Valda mappar</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm5</name>
+    <message>
+        <source>Tolvane - Settings</source>
+        <translation>Tolvane - Inställningar</translation>
+    </message>
+    <message>
+        <source>Maximum number of files</source>
+        <translation>Högsta antal filer</translation>
+    </message>
+    <message>
+        <source>Enter number of files :</source>
+        <translation>Ange antal filer:</translation>
+    </message>
+    <message>
+        <source>Size of Compact Disc ( minutes )</source>
+        <translation>Storlek på CD-skiva (minuter)</translation>
+    </message>
+    <message>
+        <source>Enter total time :</source>
+        <translation>Ange speltid i minuter:</translation>
+    </message>
+    <message>
+        <source>Accept same directory several times</source>
+        <translation>Tillåt samma mapp flera gånger</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>&amp;No</source>
+        <translation>&amp;Nej</translation>
+    </message>
+    <message>
+        <source>Invalid number of files</source>
+        <translation>Ogiltigt antal filer</translation>
+    </message>
+    <message>
+        <source>Invalid size of CD</source>
+        <translation>Ogiltig storlek på CD</translation>
+    </message>
+    <message>
+        <source>Size of the disc in minutes</source>
+        <translation>Skivans storlek i minuter</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm6</name>
+    <message>
+        <source>Tolvane - Save directorylist</source>
+        <translation>Tolvane - Spara mapplistan</translation>
+    </message>
+    <message>
+        <source>%1 does exist. Owerwrite file ?</source>
+        <translation>%1 finns redan. Vill du skriva över filen?</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TForm7</name>
+    <message>
+        <source>Tolvane - Load directorylist</source>
+        <translation>Tolvane - Läs in mapplistan</translation>
+    </message>
+    <message>
+        <source>%1 doesn&apos;t exist.</source>
+        <translation>%1 finns inte.</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::THelpWindow</name>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TListFileDialog</name>
+    <message>
+        <source>Enter filename :</source>
+        <translation>Ange filnamn:</translation>
+    </message>
+    <message>
+        <source>&amp;Yes</source>
+        <translation>&amp;Ja</translation>
+    </message>
+    <message>
+        <source>File name</source>
+        <translation>Filnamn</translation>
+    </message>
+    <message>
+        <source>List files</source>
+        <translation>Listfiler</translation>
+    </message>
+    <message>
+        <source>File type</source>
+        <translation>Filtyp</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TMainMenu</name>
+    <message>
+        <source>Menu bar</source>
+        <translation>Menyrad</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TOmDlg</name>
+    <message>
+        <source>About Tolvane</source>
+        <translation>Om Tolvane</translation>
+    </message>
+    <message>
+        <source>Build 1.00.01</source>
+        <translation>Version 1.00.01</translation>
+    </message>
+    <message>
+        <source>E-mail</source>
+        <translation>E-post</translation>
+    </message>
+    <message>
+        <source>Postal adress</source>
+        <translation>Postadress</translation>
+    </message>
+    <message>
+        <source>Distribution</source>
+        <translation>Spridning</translation>
+    </message>
+    <message>
+        <source>Tolvane may be copied and given away freely, unchanged and complete, but not sold. It comes without any warranty: you use it at your own risk.</source>
+        <translation>Tolvane får kopieras och ges bort fritt, oförändrat och komplett, men inte säljas. Det levereras utan någon garanti: du använder det på egen risk.</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>(C) The Tolvane project</source>
+        <translation>(C) Tolvane-projektet</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TPathListNameForm</name>
+    <message>
+        <source>Tolvane - Export for burning</source>
+        <translation>Tolvane - Exportera för bränning</translation>
+    </message>
+    <message>
+        <source>Name of the path list in the DATA folder :</source>
+        <translation>Sökvägslistans namn i mappen DATA:</translation>
+    </message>
+    <message>
+        <source>Name of the path list</source>
+        <translation>Sökvägslistans namn</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TSplitDiscsForm</name>
+    <message>
+        <source>Tolvane - Split over discs</source>
+        <translation>Tolvane - Dela upp på skivor</translation>
+    </message>
+    <message>
+        <source>Discs</source>
+        <translation>Skivor</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>Skiva</translation>
+    </message>
+    <message>
+        <source>Folders</source>
+        <translation>Mappar</translation>
+    </message>
+    <message>
+        <source>Image sectors</source>
+        <translation>Skivavbildens sektorer</translation>
+    </message>
+    <message>
+        <source>Sectors left</source>
+        <translation>Sektorer kvar</translation>
+    </message>
+    <message>
+        <source>Folders on the disc selected :</source>
+        <translation>Mappar på den valda skivan:</translation>
+    </message>
+    <message>
+        <source>Folders on the disc selected</source>
+        <translation>Mappar på den valda skivan</translation>
+    </message>
+    <message>
+        <source>Left out, as no disc of this medium can hold them :</source>
+        <translation>Utelämnade, eftersom ingen skiva av det här mediet rymmer dem:</translation>
+    </message>
+    <message>
+        <source>Folders left out</source>
+        <translation>Utelämnade mappar</translation>
+    </message>
+    <message>
+        <source>Planned folders that could not be read (each counts as empty) :</source>
+        <translation>Planerade mappar som inte kunde läsas (var och en räknas som tom):</translation>
+    </message>
+    <message>
+        <source>Planned folders that could not be read</source>
+        <translation>Planerade mappar som inte kunde läsas</translation>
+    </message>
+    <message>
+        <source>Name of the lists in the DATA folder (NAME-1.TVL ...) :</source>
+        <translation>Listornas namn i mappen DATA (NAMN-1.TVL ...):</translation>
+    </message>
+    <message>
+        <source>Name of the lists</source>
+        <translation>Listornas namn</translation>
+    </message>
+    <message>
+        <source>&amp;Save lists</source>
+        <translation>&amp;Spara listorna</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>CD of %1 minutes</source>
+        <translation>CD på %1 minuter</translation>
+    </message>
+    <message>
+        <source>the disc in %1</source>
+        <translation>skivan i %1</translation>
+    </message>
+    <message>
+        <source>Medium : %1, %2 sectors a disc</source>
+        <translation>Medium: %1, %2 sektorer per skiva</translation>
+    </message>
+    <message>
+        <source>No folder to put on a disc.</source>
+        <translation>Ingen mapp att lägga på en skiva.</translation>
+    </message>
+    <message>
+        <source>%1 discs; at least %2 are needed: the image of every folder placed, %3 sectors, over %4 sectors a disc.</source>
+        <translation>%1 skivor; minst %2 behövs: skivavbilden av alla placerade mappar, %3 sektorer, delat med %4 sektorer per skiva.</translation>
+    </message>
+    <message>
+        <source>%1 (%2 sectors)</source>
+        <translation>%1 (%2 sektorer)</translation>
+    </message>
+    <message>
+        <source>%1 (%2)</source>
+        <translation>%1 (%2)</translation>
+    </message>
+    <message>
+        <source>%1 exists already. Replace it and the other lists of this split ?</source>
+        <translation>%1 finns redan. Vill du ersätta den och de andra listorna i den här uppdelningen?</translation>
+    </message>
+    <message>
+        <source>%1 lists written in the DATA folder, %2 to %3; each loads as any list.</source>
+        <translation>%1 listor skrevs i mappen DATA, %2 till %3; var och en läses in som vilken lista som helst.</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TStatusBar</name>
+    <message>
+        <source>Status bar</source>
+        <translation>Statusrad</translation>
+    </message>
+</context>
+</TS>
