@@ -124,7 +124,7 @@ int ImageSizeCommand(const std::string& list, std::optional<Figure> capacity) {
         const ToolImageSize& t = plan.Size.For(tool);
         const std::string name(ImageToolName(tool));
         if (!t.Writable)
-            PrintFact({name, "refused", FromQ(Translated("ImageRefusals", t.Reason))});
+            PrintFact({name, "refused", FromQ(RefusalText(t))});
         else if (t.Exact)
             PrintFact({name, Number(t.Sectors)});
         else

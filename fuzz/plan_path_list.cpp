@@ -36,7 +36,7 @@
 #include "fuzz/support/scratch.h"
 #include "model/dir_list.h"
 #include "model/image_plan.h"
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 #include "model/list_file.h"
 #include "model/path_list.h"
 #include "platform/io_error.h"

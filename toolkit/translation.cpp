@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/io_error.h"
+#include "toolkit/names.h"
 
 namespace tolvane {
 
@@ -80,6 +81,11 @@ QString ErrorText(const std::string& what) {
                 .arg(QString::fromStdString(code));
     }
     return QCoreApplication::translate("Errors", what.c_str());
+}
+
+QString RefusalText(const ToolImageSize& size) {
+    const QString reason = Translated("ImageRefusals", size.Reason);
+    return size.Subject.empty() ? reason : reason.arg(ToQ(size.Subject));
 }
 
 } // namespace tolvane

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/image/tool_size.h"
+
 namespace tolvane {
 
 // Installs the program's catalogue for the languages of `locale`, and Qt's own for its standard
@@ -23,6 +25,9 @@ QString CatalogueLanguage();
 
 // `english`, marked with QT_TRANSLATE_NOOP(context, ...), in the user's language.
 QString Translated(const char* context, std::string_view english);
+
+// Why a tool refuses the plan, in the user's language, with the file it names filled in.
+QString RefusalText(const ToolImageSize& size);
 
 // A figure text's format from model/status_texts.h (context "StatusTexts") in the user's
 // language, for the text functions there.

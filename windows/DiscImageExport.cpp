@@ -57,11 +57,6 @@ std::string TPathListNameForm::Name() const {
     return FromQ(Edit1->text());
 }
 
-QString RefusalText(const ToolImageSize& size) {
-    const QString reason = Translated("ImageRefusals", size.Reason);
-    return size.Subject.empty() ? reason : reason.arg(ToQ(size.Subject));
-}
-
 TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList,
                                      const std::string& image,
                                      const std::vector<std::string>& commands,

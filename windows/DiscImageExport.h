@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/tform.h"
 
@@ -33,10 +33,6 @@ public:
     // The name typed, as file-name bytes.
     std::string Name() const;
 };
-
-// Why the tool of `size` cannot write the plan, in the user's language, naming the file the
-// reason names.
-QString RefusalText(const ToolImageSize& size);
 
 class TBurnCommandsForm final : public TForm {
     Q_OBJECT

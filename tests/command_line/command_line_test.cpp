@@ -153,7 +153,9 @@ TEST_F(CommandLineTest, ImageSize) {
     EXPECT_EQ(refused.ExitCode, 0) << refused.Err;
     const std::vector<std::string> lines = Lines(refused.Out);
     ASSERT_EQ(lines.size(), 4U) << refused.Out;
-    EXPECT_EQ(lines[0], "genisoimage\trefused\tgenisoimage cannot store a file of 4 GiB or more.");
+    EXPECT_EQ(lines[0], "genisoimage\trefused\tgenisoimage cannot store a file of 4,294,967,295 "
+                        "bytes (4 GiB less 1 "
+                        "byte) or more.");
     const Figure bigX = SizeOf({big, temp / "gone"}).For(ImageTool::Xorriso).Sectors;
     EXPECT_EQ(lines[1], "xorriso\t" + std::to_string(bigX));
     EXPECT_EQ(lines[3], "left\t" + std::to_string(2295104 - bigX));

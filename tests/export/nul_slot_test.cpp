@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 #include "model/list_file.h"
 #include "tests/export/burn_tools.h"
 #include "tests/image_window/image_fixture.h"

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "model/image_plan.h"
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 #include "model/path_list.h"
 #include "platform/io_error.h"
 #include "tests/export/burn_tools.h"

@@ -16,7 +16,7 @@
 #include <string>
 
 #include "model/image_plan.h"
-#include "model/image_size.h"
+#include "model/image/image_size.h"
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"
 #include "tests/support/temp_dir.h"
