@@ -77,6 +77,10 @@ Figure TImageJob::Sectors() const {
     return plan_.Size.For(request_.Tool).Sectors;
 }
 
+qint64 TImageJob::ToolPid() const {
+    return tool_->ProcessId();
+}
+
 void TImageJob::Start() {
     running_ = true;
     succeeded_ = cancelled_ = false;

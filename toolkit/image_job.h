@@ -75,6 +75,8 @@ public:
     const QString& Message() const { return message_; }
     // The sectors the plan needs with the chosen tool.
     Figure Sectors() const;
+    // The process id of the tool that runs now; 0 when none does.
+    qint64 ToolPid() const;
 
 Q_SIGNALS:
     // `percent` of the stage done; `secondsLeft` < 0 where not known.

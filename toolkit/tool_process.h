@@ -31,6 +31,8 @@ public:
     // Stops the tool at once (SIGKILL); OnFinished follows.
     void Kill();
     bool Running() const;
+    // Its process id while it runs; 0 otherwise.
+    qint64 ProcessId() const { return process_->processId(); }
 
     // Once finished: whether it ran and exited by itself, with which status, and what it said.
     bool Started() const { return started_; }
