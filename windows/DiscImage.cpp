@@ -23,7 +23,9 @@
 #include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/translation.h"
+#include "windows/Burn.h"
 #include "windows/DiscImageExport.h"
+#include "windows/WriteImage.h"
 
 namespace tolvane {
 
@@ -117,12 +119,21 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
     HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
     CloseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Close"));
     ExportButton->OnClick = [this] { ExportClick(); };
+    WriteImageButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Write image..."));
+    BurnButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Burn..."));
+    WriteImageButton->OnClick = [this] { OpenWriteImageWindow(this, state_); };
+    BurnButton->OnClick = [this] {
+        if (OpenBurnWindow(this, state_))
+            Q_EMIT MediumChanged();
+    };
     HelpButton->OnClick = [this] { HelpClick(); };
     CloseButton->OnClick = [this] { SetModalResult(mrOk); };
     CloseButton->setDefault(true);
 
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ExportButton);
+    buttons->addWidget(WriteImageButton);
+    buttons->addWidget(BurnButton);
     buttons->addStretch(1);
     buttons->addWidget(HelpButton);
     buttons->addWidget(CloseButton);
@@ -191,6 +202,8 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
                : QString());
     FailureLabel->setVisible(failed);
     ExportButton->setEnabled(false); // until every line below is written
+    WriteImageButton->setEnabled(false);
+    BurnButton->setEnabled(false);
     for (QLabel* note : Notes)
         note->clear();
 
@@ -239,6 +252,8 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
 
     // A plan no tool can write is not worth a path list.
     ExportButton->setEnabled(ready && image.Any);
+    WriteImageButton->setEnabled(ready && image.Any);
+    BurnButton->setEnabled(ready && image.Any);
     if (ready && image.Any)
         Gauge->SetFigures(image.Value, disc);
     else

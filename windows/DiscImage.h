@@ -47,6 +47,8 @@ public:
     QListWidget* UnreadableList = nullptr; // planned folders that could not be read
     TFillGauge* Gauge = nullptr;
     TBitBtn* ExportButton = nullptr;
+    TBitBtn* WriteImageButton = nullptr; // "Write image...": windows/WriteImage
+    TBitBtn* BurnButton = nullptr;       // "Burn...": windows/Burn
     TBitBtn* HelpButton = nullptr;
     TBitBtn* CloseButton = nullptr;
 
