@@ -20,12 +20,6 @@ namespace tolvane {
 
 namespace {
 
-constexpr const char* Context = "tolvane::WriteCommands";
-
-QString Tr(const char* text) {
-    return QCoreApplication::translate(Context, text);
-}
-
 std::string Line(const QString& text) {
     return FromQ(text);
 }
@@ -43,22 +37,20 @@ std::unique_ptr<QCoreApplication> EnsureApplication() {
 QString StageText(int stage) {
     switch (stage) {
     case TImageJob::Writing:
-        return Tr("writing");
+        return QCoreApplication::translate("tolvane::WriteCommands", "writing");
     case TImageJob::Checking:
-        return Tr("checking");
+        return QCoreApplication::translate("tolvane::WriteCommands", "checking");
     case TImageJob::Verifying:
-        return Tr("comparing");
+        return QCoreApplication::translate("tolvane::WriteCommands", "comparing");
     case TImageJob::Ejecting:
-        return Tr("ejecting");
+        return QCoreApplication::translate("tolvane::WriteCommands", "ejecting");
     default:
-        return Tr("measuring");
+        return QCoreApplication::translate("tolvane::WriteCommands", "measuring");
     }
 }
 
 QString Duration(qint64 seconds) {
-    return QStringLiteral("%1:%2")
-        .arg(seconds / 60)
-        .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 // Reads the list and its plan; the failure's text on `err` and nothing when it cannot.
@@ -66,7 +58,9 @@ std::optional<FreshPlan> ReadPlan(const std::string& list, std::ostream& err) {
     try {
         return ReadPlanAgain(ReadListFile(list));
     } catch (const std::exception& e) {
-        err << Line(Tr("tolvane: %1: %2").arg(ToQ(list), ErrorText(e.what()))) << '\n';
+        err << Line(QCoreApplication::translate("tolvane::WriteCommands", "tolvane: %1: %2")
+                        .arg(ToQ(list), ErrorText(e.what())))
+            << '\n';
         return std::nullopt;
     }
 }
@@ -78,26 +72,29 @@ bool RunJob(const FreshPlan& plan, const WriteRequest& request, bool progress, s
     bool shown = false;
     QObject::connect(&job, &TImageJob::Finished, &loop, &QEventLoop::quit);
     if (progress)
-        QObject::connect(&job, &TImageJob::Progress, &loop,
-                         [&](int stage, double percent, qint64 left) {
-                             const QString text =
-                                 left >= 0 ? Tr("%1 %2% (%3 left)")
-                                                 .arg(StageText(stage))
-                                                 .arg(percent, 0, 'f', 1)
-                                                 .arg(Duration(left))
-                                           : Tr("%1 %2%")
-                                                 .arg(StageText(stage))
-                                                 .arg(percent, 0, 'f', 1);
-                             err << '\r' << Line(text) << "\x1b[K" << std::flush;
-                             shown = true;
-                         });
+        QObject::connect(
+            &job, &TImageJob::Progress, &loop, [&](int stage, double percent, qint64 left) {
+                const QString text =
+                    left >= 0
+                        ? QCoreApplication::translate("tolvane::WriteCommands", "%1 %2% (%3 left)")
+                              .arg(StageText(stage))
+                              .arg(percent, 0, 'f', 1)
+                              .arg(Duration(left))
+                        : QCoreApplication::translate("tolvane::WriteCommands", "%1 %2%")
+                              .arg(StageText(stage))
+                              .arg(percent, 0, 'f', 1);
+                err << '\r' << Line(text) << "\x1b[K" << std::flush;
+                shown = true;
+            });
     job.Start();
     if (job.Running())
         loop.exec();
     if (shown)
         err << '\n';
     if (!job.Succeeded())
-        err << Line(Tr("tolvane: %1").arg(job.Message())) << '\n';
+        err << Line(QCoreApplication::translate("tolvane::WriteCommands", "tolvane: %1")
+                        .arg(job.Message()))
+            << '\n';
     return job.Succeeded();
 }
 
@@ -114,7 +111,8 @@ int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, st
         if (command.Tool == ImageToolName(t))
             tool = t;
     if (!command.Tool.empty() && !tool) {
-        err << Line(Tr("tolvane: --tool is xorriso or genisoimage, not %1")
+        err << Line(QCoreApplication::translate("tolvane::WriteCommands",
+                                                "tolvane: --tool is xorriso or genisoimage, not %1")
                         .arg(ToQ(command.Tool)))
             << '\n';
         return 2;

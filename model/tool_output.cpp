@@ -327,8 +327,9 @@ std::optional<std::vector<ImageFileData>> ParseReportLba(std::string_view text) 
         }
         files.back().Extents.push_back({*start, *blocks});
     }
-    std::stable_sort(files.begin(), files.end(),
-                     [](const ImageFileData& a, const ImageFileData& b) { return a.Path < b.Path; });
+    std::stable_sort(
+        files.begin(), files.end(),
+        [](const ImageFileData& a, const ImageFileData& b) { return a.Path < b.Path; });
     return files;
 }
 

@@ -108,9 +108,9 @@ std::vector<DriveEntry> ParseDevices(std::string_view text);
 
 // The medium in a drive, from xorriso's -toc and -tell_media_space messages.
 struct MediumReport {
-    std::string Type;                 // "Media current:" ("DVD+R", "stdio file, overwriteable")
-    bool Known = false;               // a medium was reported at all
-    bool Blank = false;               // "Media status : is blank"
+    std::string Type;                  // "Media current:" ("DVD+R", "stdio file, overwriteable")
+    bool Known = false;                // a medium was reported at all
+    bool Blank = false;                // "Media status : is blank"
     std::optional<Figure> FreeSectors; // "Media space  : 480s"
     std::optional<Figure> LastSessionSectors; // size of the last "ISO session" of the TOC
     bool operator==(const MediumReport&) const = default;

@@ -17,7 +17,8 @@ constexpr std::size_t Chunk = 1 << 20;
 
 class Descriptor {
 public:
-    explicit Descriptor(const std::string& path) : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
+    explicit Descriptor(const std::string& path)
+        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
     ~Descriptor() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -52,9 +53,9 @@ std::int64_t ReadFully(int fd, char* into, std::size_t size, std::int64_t offset
 
 } // namespace
 
-ImageComparison CompareStoredFiles(
-    const std::string& image, const std::vector<StoredFile>& files,
-    const std::function<bool(std::int64_t done, std::int64_t total)>& progress) {
+ImageComparison
+CompareStoredFiles(const std::string& image, const std::vector<StoredFile>& files,
+                   const std::function<bool(std::int64_t done, std::int64_t total)>& progress) {
     std::int64_t total = 0;
     for (const StoredFile& f : files)
         total += f.Size;

@@ -30,8 +30,8 @@ struct ImageComparison {
 // Reads every file's data from `image` (a file or a device) and its source, and compares them.
 // `progress(done, total)` is called now and then with the bytes compared so far; when it returns
 // false the comparison stops (Cancelled).
-ImageComparison CompareStoredFiles(
-    const std::string& image, const std::vector<StoredFile>& files,
-    const std::function<bool(std::int64_t done, std::int64_t total)>& progress);
+ImageComparison
+CompareStoredFiles(const std::string& image, const std::vector<StoredFile>& files,
+                   const std::function<bool(std::int64_t done, std::int64_t total)>& progress);
 
 } // namespace tolvane

@@ -107,8 +107,8 @@ void TImageJob::Begin() {
         folder_ = slash == std::string::npos ? "."
                   : slash == 0               ? "/"
                                              : request_.Output.substr(0, slash);
-        finalName_ = slash == std::string::npos ? request_.Output
-                                                : request_.Output.substr(slash + 1);
+        finalName_ =
+            slash == std::string::npos ? request_.Output : request_.Output.substr(slash + 1);
         if (finalName_.empty() || finalName_ == "." || finalName_ == "..")
             return Fail(tr("%1 cannot name an image file.").arg(ToQ(request_.Output)));
     }
@@ -122,8 +122,8 @@ void TImageJob::Begin() {
     try {
         WritePathList(pathList_, plan_.Tree);
     } catch (const std::exception& e) {
-        return Fail(tr("The path list cannot be written in %1: %2")
-                        .arg(ToQ(folder_), ErrorText(e.what())));
+        return Fail(
+            tr("The path list cannot be written in %1: %2").arg(ToQ(folder_), ErrorText(e.what())));
     }
     if (request_.Burn)
         RunTool({"xorriso", "-outdev", request_.Output, "-tell_media_space"}, &TImageJob::Measured);
@@ -183,20 +183,19 @@ void TImageJob::Measured() {
     if (!medium.FreeSectors)
         return Fail(tr("xorriso did not tell the free sectors of the medium in %1.").arg(drive));
     if (*medium.FreeSectors < Sectors())
-        return Fail(tr("The plan needs %1 sectors; the medium in %2 has %3 free. Nothing was "
-                       "written.")
-                        .arg(ToQ(NumberText(Sectors())), drive,
-                             ToQ(NumberText(*medium.FreeSectors))));
+        return Fail(
+            tr("The plan needs %1 sectors; the medium in %2 has %3 free. Nothing was "
+               "written.")
+                .arg(ToQ(NumberText(Sectors())), drive, ToQ(NumberText(*medium.FreeSectors))));
     BeginWriting();
 }
 
 void TImageJob::BeginWriting() {
     stage_ = Writing;
     Q_EMIT Progress(Writing, 0, -1);
-    std::vector<std::string> argv =
-        BurnArguments(request_.Tool, pathList_, request_.DiscName);
+    std::vector<std::string> argv = BurnArguments(request_.Tool, pathList_, request_.DiscName);
     argv.emplace_back("-o");
-    argv.push_back(request_.Burn                           ? request_.Output
+    argv.push_back(request_.Burn                         ? request_.Output
                    : request_.Tool == ImageTool::Xorriso ? ImageAddress(temporary_)
                                                          : temporary_);
     clock_->restart();
@@ -233,10 +232,10 @@ void TImageJob::Written() {
     if (!bytes)
         return Fail(tr("%1 wrote no image.").arg(ToolName(request_.Tool)));
     if (*bytes % SectorSize != 0 || !SizeFits(plan_.Size.For(request_.Tool), *bytes / SectorSize))
-        return Fail(tr("The check failed: the image is %1 bytes long, where %2 sectors were "
-                       "figured for %3.")
-                        .arg(ToQ(NumberText(*bytes)), ToQ(NumberText(Sectors())),
-                             ToolName(request_.Tool)));
+        return Fail(
+            tr("The check failed: the image is %1 bytes long, where %2 sectors were "
+               "figured for %3.")
+                .arg(ToQ(NumberText(*bytes)), ToQ(NumberText(Sectors())), ToolName(request_.Tool)));
     RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "lsdl"},
             &TImageJob::Listed);
 }
@@ -247,9 +246,9 @@ void TImageJob::SizeKnown() {
         return Fail(tr("The check failed: the medium in %1 cannot be read back:\n%2")
                         .arg(ToQ(request_.Output), ToolFailure()));
     if (!SizeFits(plan_.Size.For(request_.Tool), *medium.LastSessionSectors))
-        return Fail(tr("The check failed: the medium holds %1 sectors, where %2 were figured.")
-                        .arg(ToQ(NumberText(*medium.LastSessionSectors)),
-                             ToQ(NumberText(Sectors()))));
+        return Fail(
+            tr("The check failed: the medium holds %1 sectors, where %2 were figured.")
+                .arg(ToQ(NumberText(*medium.LastSessionSectors)), ToQ(NumberText(Sectors()))));
     RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "lsdl"},
             &TImageJob::Listed);
 }
@@ -265,8 +264,8 @@ void TImageJob::Listed() {
         case ListingMismatch::Missing:
             return Fail(tr("The check failed: %1 is missing from the image.").arg(path));
         case ListingMismatch::Unplanned:
-            return Fail(tr("The check failed: the image holds %1, which is not in the plan.")
-                            .arg(path));
+            return Fail(
+                tr("The check failed: the image holds %1, which is not in the plan.").arg(path));
         case ListingMismatch::WrongSize:
             return Fail(tr("The check failed: %1 holds %2 bytes in the image, where the plan "
                            "has %3.")
@@ -303,23 +302,23 @@ void TImageJob::ExtentsKnown() {
                 const auto now = std::chrono::steady_clock::now();
                 if (now - last >= std::chrono::milliseconds(100)) {
                     last = now;
-                    const double percent = total > 0 ? 100.0 * static_cast<double>(done) /
-                                                           static_cast<double>(total)
-                                                     : 100.0;
+                    const double percent =
+                        total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total)
+                                  : 100.0;
                     QMetaObject::invokeMethod(
                         this, [this, percent] { VerifyProgress(percent); }, Qt::QueuedConnection);
                 }
                 return !stopComparing_.load();
             });
-        QMetaObject::invokeMethod(this, [this] { Compared(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Compared(); }, Qt::QueuedConnection);
     });
 }
 
 void TImageJob::VerifyProgress(double percent) {
     if (stage_ != Verifying || !running_)
         return;
-    const auto left =
-        SecondsLeftAtPace(percent, static_cast<double>(clock_->elapsed()) / 1000.0);
+    const auto left = SecondsLeftAtPace(percent, static_cast<double>(clock_->elapsed()) / 1000.0);
     Q_EMIT Progress(Verifying, percent, left ? *left : -1);
 }
 
@@ -356,12 +355,12 @@ void TImageJob::Checked() {
             return Fail(tr("The image cannot be named %1: %2")
                             .arg(ToQ(request_.Output), ErrorText(e.what())));
         }
-        return Succeed(request_.Verify
-                           ? tr("%1 is written and checked, and every file equals its source: "
-                                "%2 sectors.")
-                                 .arg(ToQ(request_.Output), sectors)
-                           : tr("%1 is written and checked: %2 sectors.")
-                                 .arg(ToQ(request_.Output), sectors));
+        return Succeed(
+            request_.Verify
+                ? tr("%1 is written and checked, and every file equals its source: "
+                     "%2 sectors.")
+                      .arg(ToQ(request_.Output), sectors)
+                : tr("%1 is written and checked: %2 sectors.").arg(ToQ(request_.Output), sectors));
     }
     message_ = request_.Verify
                    ? tr("The plan is burned to %1 and checked, and every file equals its "

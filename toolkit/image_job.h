@@ -38,12 +38,12 @@ struct FreshPlan {
 FreshPlan ReadPlanAgain(const TDirList& list);
 
 struct WriteRequest {
-    bool Burn = false;                  // false: an image file; true: the medium in a drive
+    bool Burn = false;                   // false: an image file; true: the medium in a drive
     ImageTool Tool = ImageTool::Xorriso; // a burn always goes through xorriso
-    std::string Output;                 // the image file's path, or the drive's address
-    std::string DiscName;               // the volume ID; empty: the tool's own
-    bool Verify = false;                // compare every file's bytes after the check
-    bool Eject = false;                 // a burn: eject the medium after the check
+    std::string Output;                  // the image file's path, or the drive's address
+    std::string DiscName;                // the volume ID; empty: the tool's own
+    bool Verify = false;                 // compare every file's bytes after the check
+    bool Eject = false;                  // a burn: eject the medium after the check
 };
 
 // The image `tool` writes as xorriso must read it: a path under /dev would be taken for a drive.

@@ -73,7 +73,8 @@ void TToolProcess::Start(const std::vector<std::string>& argv) {
     const QString program = QStandardPaths::findExecutable(ToQ(argv.at(0)));
     if (program.isEmpty()) {
         startFailure_ = argv[0] + ": not found";
-        QMetaObject::invokeMethod(this, [this] { Finish(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            this, [this] { Finish(); }, Qt::QueuedConnection);
         return;
     }
     started_ = true;

@@ -118,8 +118,8 @@ void TBurnForm::ShowSize() {
     if (!ToolInstalled("xorriso"))
         SizeLabel->setText(tr("xorriso is not installed."));
     else if (!size.Writable)
-        SizeLabel->setText(tr("xorriso cannot write this plan: %1")
-                               .arg(Translated("ImageRefusals", size.Reason)));
+        SizeLabel->setText(
+            tr("xorriso cannot write this plan: %1").arg(Translated("ImageRefusals", size.Reason)));
     else
         SizeLabel->setText(tr("The plan needs %1 sectors.").arg(ToQ(NumberText(size.Sectors))));
 }
@@ -161,9 +161,9 @@ void TBurnForm::ReadMedium() {
     medium_.reset();
     if (run.ExitCode != 0 || !report.Known) {
         const std::string words = ToolComplaint(run.Err);
-        MediumLabel->setText(words.empty() ? tr("Medium : none found in %1").arg(ToQ(drive))
-                                           : tr("Medium : none found in %1 (%2)")
-                                                 .arg(ToQ(drive), ToQ(words)));
+        MediumLabel->setText(
+            words.empty() ? tr("Medium : none found in %1").arg(ToQ(drive))
+                          : tr("Medium : none found in %1 (%2)").arg(ToQ(drive), ToQ(words)));
         UpdateBurnButton();
         return;
     }

@@ -31,7 +31,7 @@ public:
     TBurnForm(QWidget* owner, ProgramState& state);
     ~TBurnForm() override;
 
-    QComboBox* DriveBox = nullptr; // the drives found; an address may be typed
+    QComboBox* DriveBox = nullptr;   // the drives found; an address may be typed
     TBitBtn* FindButton = nullptr;   // looks for drives again
     TBitBtn* MediumButton = nullptr; // reads the medium in the drive
     QLabel* MediumLabel = nullptr;   // its type, blank or not, free sectors

@@ -26,29 +26,32 @@
 namespace tolvane {
 
 QString WriteProgressText(int stage, double percent, qint64 secondsLeft) {
-    const char* const context = "tolvane::TWriteImageForm";
     QString what;
     switch (stage) {
     case TImageJob::Measuring:
-        return QCoreApplication::translate(context, "Reading the medium...");
+        return QCoreApplication::translate("tolvane::TWriteImageForm", "Reading the medium...");
     case TImageJob::Writing:
-        what = QCoreApplication::translate(context, "Writing");
+        what = QCoreApplication::translate("tolvane::TWriteImageForm", "Writing");
         break;
     case TImageJob::Checking:
-        return QCoreApplication::translate(context, "Checking the size and the listing...");
+        return QCoreApplication::translate("tolvane::TWriteImageForm",
+                                           "Checking the size and the listing...");
     case TImageJob::Verifying:
-        what = QCoreApplication::translate(context, "Comparing every file with its source");
+        what = QCoreApplication::translate("tolvane::TWriteImageForm",
+                                           "Comparing every file with its source");
         break;
     default:
-        return QCoreApplication::translate(context, "Ejecting the medium...");
+        return QCoreApplication::translate("tolvane::TWriteImageForm", "Ejecting the medium...");
     }
     const QString done = QString::number(percent, 'f', 1);
     if (secondsLeft < 0)
-        return QCoreApplication::translate(context, "%1: %2% done").arg(what, done);
+        return QCoreApplication::translate("tolvane::TWriteImageForm", "%1: %2% done")
+            .arg(what, done);
     const QString left = QStringLiteral("%1:%2")
                              .arg(secondsLeft / 60)
                              .arg(secondsLeft % 60, 2, 10, QLatin1Char('0'));
-    return QCoreApplication::translate(context, "%1: %2% done, %3 left").arg(what, done, left);
+    return QCoreApplication::translate("tolvane::TWriteImageForm", "%1: %2% done, %3 left")
+        .arg(what, done, left);
 }
 
 std::string TWriteImageForm::DefaultImagePath(const std::string& baseDir) {
@@ -198,9 +201,8 @@ void TWriteImageForm::WriteClick() {
     const std::optional<ImageTool> tool = ChosenTool();
     if (!tool)
         return;
-    if (EntryExists(output) &&
-        MessageDlg(tr("%1 exists already. Replace it ?").arg(ToQ(output)),
-                   TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) != mrYes)
+    if (EntryExists(output) && MessageDlg(tr("%1 exists already. Replace it ?").arg(ToQ(output)),
+                                          TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) != mrYes)
         return;
 
     WriteRequest request;

@@ -105,11 +105,9 @@ TEST(CompareStoredFiles, FindsTheFirstFileThatDiffers) {
     WriteFile(dir / "second", "hellp");
     EXPECT_EQ(CompareStoredFiles(dir / "image", files, progress).Path, "second");
     WriteFile(dir / "second", "hello!");
-    EXPECT_EQ(CompareStoredFiles(dir / "image", files, progress).What,
-              ImageComparison::Different);
+    EXPECT_EQ(CompareStoredFiles(dir / "image", files, progress).What, ImageComparison::Different);
     WriteFile(dir / "second", "hell");
-    EXPECT_EQ(CompareStoredFiles(dir / "image", files, progress).What,
-              ImageComparison::Different);
+    EXPECT_EQ(CompareStoredFiles(dir / "image", files, progress).What, ImageComparison::Different);
     std::filesystem::remove(dir / "second");
     EXPECT_EQ(CompareStoredFiles(dir / "image", files, progress).What,
               ImageComparison::SourceUnreadable);

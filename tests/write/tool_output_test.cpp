@@ -31,8 +31,7 @@ TEST(ToolProgress, ReadsTheLinesOfBothTools) {
         {"100.00% done", ToolProgress{100, std::nullopt}},
         // Not progress: counts of files, other figures, broken dates, figures beyond 100.
         {"xorriso : UPDATE :       4 files added in 1 seconds", std::nullopt},
-        {"xorriso : UPDATE : Thank you for being patient. Working since 17 seconds.",
-         std::nullopt},
+        {"xorriso : UPDATE : Thank you for being patient. Working since 17 seconds.", std::nullopt},
         {"Total extents scheduled to be written = 58782", std::nullopt},
         {" 8.52% done, estimate finish Sat Foo 26 08:03:24 2026", std::nullopt},
         {" 8.52% done, estimate finish Sat Dec 26 08:03 2026", std::nullopt},
@@ -84,9 +83,9 @@ TEST(Listing, ReadsXorrisosLsdlWithItsQuoting) {
                                                {"huge", false, 4823449600},
                                                {"it's a \"b\" = c", false, 5}};
     EXPECT_EQ(*entries, expected);
-    for (const char* bad : {"-rw-r--r--    1 0 0 x Dec 26 08:03 '/a'\n",
-                            "-rw-r--r--    1 0 0 5 Dec 26 08:03 'a'\n",
-                            "-rw-r--r--    1 0 0 5 Dec 26 08:03 '/open\n", "garbage\n"})
+    for (const char* bad :
+         {"-rw-r--r--    1 0 0 x Dec 26 08:03 '/a'\n", "-rw-r--r--    1 0 0 5 Dec 26 08:03 'a'\n",
+          "-rw-r--r--    1 0 0 5 Dec 26 08:03 '/open\n", "garbage\n"})
         EXPECT_FALSE(ParseLsdlListing(bad)) << bad;
 }
 
@@ -116,11 +115,8 @@ TEST(Listing, PlannedEntriesAndFilesFollowTheTree) {
     ImageDir lead{"x", "", {}, {}};
     lead.Dirs.push_back({"y", "/elsewhere/y", {{"f", 7, 1, 2}}, {}});
     tree.Root.Dirs = {lead, {"z", "/base/z", {}, {}}};
-    const std::vector<ListedEntry> entries = {{"top", false, 3},
-                                              {"x", true, 0},
-                                              {"x/y", true, 0},
-                                              {"x/y/f", false, 7},
-                                              {"z", true, 0}};
+    const std::vector<ListedEntry> entries = {
+        {"top", false, 3}, {"x", true, 0}, {"x/y", true, 0}, {"x/y/f", false, 7}, {"z", true, 0}};
     std::vector<ListedEntry> sorted = entries;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(PlannedEntries(tree), sorted);
@@ -133,12 +129,12 @@ TEST(Listing, PlannedEntriesAndFilesFollowTheTree) {
 }
 
 TEST(ReportLba, GathersTheExtentsOfEachFile) {
-    const auto files = ParseReportLba(
-        "Report layout: xt , Startlba ,   Blocks , Filesize , ISO image path\n"
-        "File data lba:  0 ,       35 ,    19532 , 40000000 , '/a/f1'\n"
-        "File data lba:  0 ,       33 ,  2097151 , 4823449600 , '/huge'\n"
-        "File data lba:  1 ,  2097184 ,   258049 , 4823449600 , '/huge'\n"
-        "File data lba:  0 ,       32 ,        0 ,        0 , '/a , b'\n");
+    const auto files =
+        ParseReportLba("Report layout: xt , Startlba ,   Blocks , Filesize , ISO image path\n"
+                       "File data lba:  0 ,       35 ,    19532 , 40000000 , '/a/f1'\n"
+                       "File data lba:  0 ,       33 ,  2097151 , 4823449600 , '/huge'\n"
+                       "File data lba:  1 ,  2097184 ,   258049 , 4823449600 , '/huge'\n"
+                       "File data lba:  0 ,       32 ,        0 ,        0 , '/a , b'\n");
     ASSERT_TRUE(files);
     const std::vector<ImageFileData> expected = {
         {"a , b", 0, {{32, 0}}},
@@ -150,8 +146,8 @@ TEST(ReportLba, GathersTheExtentsOfEachFile) {
     EXPECT_FALSE(ParseReportLba("File data lba:  1 ,  35 , 1 , 5 , '/a'\n"));
     EXPECT_FALSE(ParseReportLba("Drive current: -indev 'x'\n"));
 
-    const std::vector<PlannedFile> planned = {{"a , b", "/s/ab", 0}, {"a/f1", "/s/f1", 40000000},
-                                              {"empty", "/s/empty", 0}};
+    const std::vector<PlannedFile> planned = {
+        {"a , b", "/s/ab", 0}, {"a/f1", "/s/f1", 40000000}, {"empty", "/s/empty", 0}};
     const auto stored = StoredFilesFor(planned, *files);
     ASSERT_TRUE(stored);
     ASSERT_EQ(stored->size(), 3u);
@@ -178,10 +174,10 @@ TEST(Drives, ReadsDevicesAndMedia) {
         "Media status : is blank\nMedia summary: 0 sessions, 0 data blocks, 0 data,  960k free\n"
         "Media space  : 480s\nAfter commit : 480s\n");
     EXPECT_EQ(blank, (MediumReport{"stdio file, overwriteable", true, true, 480, std::nullopt}));
-    const MediumReport written = ParseMediumReport(
-        "Media current: DVD+R\nMedia status : is written , is appendable\n"
-        "TOC layout   : Idx ,  sbsector ,       Size , Volume Id\n"
-        "ISO session  :   1 ,         0 ,     58780s , DISC\n");
+    const MediumReport written =
+        ParseMediumReport("Media current: DVD+R\nMedia status : is written , is appendable\n"
+                          "TOC layout   : Idx ,  sbsector ,       Size , Volume Id\n"
+                          "ISO session  :   1 ,         0 ,     58780s , DISC\n");
     EXPECT_EQ(written, (MediumReport{"DVD+R", true, false, std::nullopt, 58780}));
     EXPECT_FALSE(ParseMediumReport("Media current: none\n").Known);
 }

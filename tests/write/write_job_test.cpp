@@ -38,7 +38,7 @@ bool ToolsHere() {
 #define TOLVANE_REQUIRE_TOOLS()                                                                    \
     do {                                                                                           \
         if (!ToolsHere())                                                                          \
-            GTEST_SKIP() << "xorriso or genisoimage is not installed";                            \
+            GTEST_SKIP() << "xorriso or genisoimage is not installed";                             \
     } while (0)
 
 // Runs the job to its end; `onProgress` sees every progress report.
@@ -107,8 +107,8 @@ TEST_F(WriteJobTest, EachToolWritesThePlanCheckedAndCompared) {
         EXPECT_EQ(stages, (std::vector<int>{TImageJob::Writing, TImageJob::Checking,
                                             TImageJob::Verifying}));
         EXPECT_GE(lastWriting, 0);
-        EXPECT_EQ(fs::file_size(image), static_cast<std::uintmax_t>(
-                                            plan.Size.For(tool).Sectors * 2048));
+        EXPECT_EQ(fs::file_size(image),
+                  static_cast<std::uintmax_t>(plan.Size.For(tool).Sectors * 2048));
         EXPECT_EQ(ListWithXorriso(image), ExpectedEntries(plan.Tree));
         EXPECT_EQ(VolumeId(image), "PLAN 2026");
         EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
@@ -128,7 +128,8 @@ TEST_F(WriteJobTest, AnImageThatIsNotThePlanIsNeverASuccess) {
             TImageJob job(plan, Request(tool));
             RunToEnd(job);
             EXPECT_FALSE(job.Succeeded());
-            EXPECT_TRUE(job.Message().contains(QStringLiteral("The check failed"))) << job.Message().toStdString();
+            EXPECT_TRUE(job.Message().contains(QStringLiteral("The check failed")))
+                << job.Message().toStdString();
             EXPECT_TRUE(job.Message().contains(QStringLiteral("holds 9 bytes in the image, where "
                                                               "the plan has 3")))
                 << job.Message().toStdString();
@@ -140,7 +141,8 @@ TEST_F(WriteJobTest, AnImageThatIsNotThePlanIsNeverASuccess) {
             TImageJob job(again, Request(tool));
             RunToEnd(job);
             EXPECT_FALSE(job.Succeeded());
-            EXPECT_TRUE(job.Message().contains(QStringLiteral("failed"))) << job.Message().toStdString();
+            EXPECT_TRUE(job.Message().contains(QStringLiteral("failed")))
+                << job.Message().toStdString();
         }
         EXPECT_TRUE(ReadFile(image) == "the image of yesterday");
         EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
@@ -242,7 +244,8 @@ TEST_F(WriteJobTest, ABurnToABlankPseudoDriveIsTheImageOfThePlan) {
     TImageJob again(plan, request);
     RunToEnd(again);
     EXPECT_FALSE(again.Succeeded());
-    EXPECT_TRUE(again.Message().contains(QStringLiteral("is not blank"))) << again.Message().toStdString();
+    EXPECT_TRUE(again.Message().contains(QStringLiteral("is not blank")))
+        << again.Message().toStdString();
     EXPECT_EQ(ReadFile(disc), before);
 }
 

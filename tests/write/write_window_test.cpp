@@ -76,8 +76,8 @@ TEST_F(WriteWindowTest, WritesWithTheChosenToolAndChecksIt) {
             f.ToolBox->setCurrentText(tool);
             // The figure shown is the disc image window's for that tool.
             const Figure shown = Trailing(f.SizeLabel);
-            const W::Line line = std::string(tool) == "xorriso" ? W::XorrisoLine
-                                                                : W::GenisoimageLine;
+            const W::Line line =
+                std::string(tool) == "xorriso" ? W::XorrisoLine : W::GenisoimageLine;
             EXPECT_EQ(QStringLiteral("Image sectors (%1) : %2").arg(tool).arg(shown),
                       window->LineText(line));
             fs::remove(image);
@@ -112,12 +112,14 @@ TEST_F(WriteWindowTest, CancelStopsTheToolAndKeepsTheWindow) {
         EXPECT_EQ(f.CancelButton->text(), "Cancel");
         EXPECT_FALSE(f.WriteButton->isEnabled());
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.ProgressBar->value() > 0; }, 60000));
-        EXPECT_TRUE(f.ProgressLabel->text().startsWith("Writing: ")) << f.ProgressLabel->text().toStdString();
+        EXPECT_TRUE(f.ProgressLabel->text().startsWith("Writing: "))
+            << f.ProgressLabel->text().toStdString();
         f.CancelButton->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
         EXPECT_TRUE(f.isVisible());
         EXPECT_FALSE(f.Succeeded());
-        EXPECT_TRUE(f.ResultLabel->text().startsWith("Cancelled")) << f.ResultLabel->text().toStdString();
+        EXPECT_TRUE(f.ResultLabel->text().startsWith("Cancelled"))
+            << f.ResultLabel->text().toStdString();
         EXPECT_EQ(test::Names(base), (std::vector<std::string>{"DATA", "cfg", "src"}));
     });
 }
@@ -130,7 +132,8 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
         EXPECT_FALSE(f.BurnButton->isEnabled()); // until a medium is read
         f.DriveBox->setEditText(QString::fromStdString("stdio:" + disc));
         f.MediumButton->click();
-        EXPECT_TRUE(f.MediumLabel->text().contains(", blank, ")) << f.MediumLabel->text().toStdString();
+        EXPECT_TRUE(f.MediumLabel->text().contains(", blank, "))
+            << f.MediumLabel->text().toStdString();
         EXPECT_EQ(state.ChosenMedium.Kind, MediumKind::Drive);
         EXPECT_EQ(state.ChosenMedium.DriveName, "stdio:" + disc);
         EXPECT_GT(state.ChosenMedium.DriveSectors, 0);
@@ -143,7 +146,8 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
                   static_cast<std::uintmax_t>(Trailing(window->Lines[W::XorrisoLine]) * 2048));
         // Written now, the medium is read as not blank, and the burn is not offered.
         f.MediumButton->click();
-        EXPECT_TRUE(f.MediumLabel->text().endsWith(", not blank")) << f.MediumLabel->text().toStdString();
+        EXPECT_TRUE(f.MediumLabel->text().endsWith(", not blank"))
+            << f.MediumLabel->text().toStdString();
         EXPECT_FALSE(f.BurnButton->isEnabled());
     });
     EXPECT_TRUE(changed);
@@ -155,7 +159,8 @@ TEST_F(WriteWindowTest, AMediumTooSmallIsNotOffered) {
     Open<TBurnForm>(window->BurnButton, [&](TBurnForm& f) {
         f.DriveBox->setEditText(QString::fromStdString("stdio:" + small.Path() + "/disc"));
         f.MediumButton->click();
-        EXPECT_TRUE(f.MediumLabel->text().contains(", blank, ")) << f.MediumLabel->text().toStdString();
+        EXPECT_TRUE(f.MediumLabel->text().contains(", blank, "))
+            << f.MediumLabel->text().toStdString();
         EXPECT_LT(state.ChosenMedium.DriveSectors, Trailing(window->Lines[W::XorrisoLine]));
         EXPECT_FALSE(f.BurnButton->isEnabled());
     });
