@@ -10,12 +10,12 @@
 namespace tolvane {
 
 struct WriteImageCommand {
-    std::string List;     // the list file's path
-    std::string Output;   // the image file's path
-    std::string Tool;     // "xorriso", "genisoimage", or empty: xorriso where it can write the
-                          // plan, else genisoimage
-    std::string DiscName; // the volume ID; empty: the tool's own
-    bool Verify = false;  // also compare every file's bytes with its source
+    std::string List;      // the list file's path
+    std::string Output;    // the image file's path
+    std::string Tool;      // "xorriso", "genisoimage", or empty: xorriso where it can write the
+                           // plan, else genisoimage
+    std::string DiscName;  // the volume ID; empty: the tool's own
+    bool Verify = false;   // also compare every file's bytes with its source
     bool Progress = false; // progress on `err`, rewritten in place (for a terminal)
 };
 

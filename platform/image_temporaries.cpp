@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/directories.h"
 #include "platform/empty_folder.h"
 #include "platform/io_error.h"
 
@@ -74,7 +75,7 @@ int RemoveStaleTemporaries(const std::string& folder, std::string_view finalName
     ::closedir(dir);
     int removed = 0;
     for (const std::string& name : stale) {
-        const std::string path = folder == "/" ? "/" + name : folder + "/" + name;
+        const std::string path = JoinPath(folder, name);
         if (name.ends_with(EmptyEnd) ? RemoveEmptyFolder(path) : ::unlink(path.c_str()) == 0)
             ++removed;
     }
