@@ -13,6 +13,7 @@
 
 #include "model/status_texts.h"
 #include "platform/program_paths.h"
+#include "toolkit/accessible_name.h"
 #include "toolkit/help.h"
 #include "toolkit/names.h"
 #include "toolkit/tool_process.h"
@@ -28,7 +29,7 @@ TBurnForm::TBurnForm(QWidget* owner, ProgramState& state) : TForm(owner), state_
     DriveBox = new QComboBox(this);
     DriveBox->setEditable(true);
     DriveBox->setInsertPolicy(QComboBox::NoInsert);
-    DriveBox->setAccessibleName(tr("Drive"));
+    SetAccessibleName(DriveBox, tr("Drive"));
     DriveBox->setToolTip(tr("A drive xorriso found, or an address such as stdio:/path/disc.iso"));
     FindButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Find drives"));
     MediumButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Read medium"));
@@ -54,6 +55,7 @@ TBurnForm::TBurnForm(QWidget* owner, ProgramState& state) : TForm(owner), state_
     ResultLabel->setTextFormat(Qt::PlainText);
     ResultLabel->setWordWrap(true);
     ResultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ResultLabel->setFocusPolicy(Qt::NoFocus);
     BurnButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Burn"));
     CancelButton = new TBitBtn(this, TBitBtnKind::bkCancel, tr("Close"));
     HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
@@ -79,6 +81,8 @@ TBurnForm::TBurnForm(QWidget* owner, ProgramState& state) : TForm(owner), state_
     drive->addWidget(MediumButton);
     auto* form = new QFormLayout;
     form->addRow(tr("&Drive :"), drive);
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(drive)))
+        label->setBuddy(DriveBox);
     form->addRow(QString(), MediumLabel);
     form->addRow(QString(), SizeLabel);
     form->addRow(tr("Disc &name :"), DiscNameEdit);

@@ -15,6 +15,7 @@
 #include "model/status_texts.h"
 #include "platform/directories.h"
 #include "platform/program_paths.h"
+#include "toolkit/accessible_name.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/names.h"
@@ -63,7 +64,7 @@ TWriteImageForm::TWriteImageForm(QWidget* owner, ProgramState& state)
     setWindowTitle(tr("Tolvane - Write image"));
 
     ToolBox = new QComboBox(this);
-    ToolBox->setAccessibleName(tr("Tool"));
+    SetAccessibleName(ToolBox, tr("Tool"));
     SizeLabel = new QLabel(this);
     SizeLabel->setTextFormat(Qt::PlainText);
     RefusedLabel = new QLabel(this);
@@ -87,6 +88,7 @@ TWriteImageForm::TWriteImageForm(QWidget* owner, ProgramState& state)
     ResultLabel->setTextFormat(Qt::PlainText);
     ResultLabel->setWordWrap(true);
     ResultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    ResultLabel->setFocusPolicy(Qt::NoFocus);
 
     WriteButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Write"));
     CancelButton = new TBitBtn(this, TBitBtnKind::bkCancel, tr("Cancel"));
@@ -109,6 +111,8 @@ TWriteImageForm::TWriteImageForm(QWidget* owner, ProgramState& state)
     form->addRow(QString(), SizeLabel);
     form->addRow(QString(), RefusedLabel);
     form->addRow(tr("&Image file :"), output);
+    if (auto* label = qobject_cast<QLabel*>(form->labelForField(output)))
+        label->setBuddy(OutputEdit);
     form->addRow(tr("&Disc name :"), DiscNameEdit);
     form->addRow(QString(), VerifyCheck);
     auto* buttons = new QHBoxLayout;

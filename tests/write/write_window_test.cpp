@@ -2,6 +2,7 @@
 // offered, the figure shown, the write with its progress and check, Cancel, and the burn to a
 // typed stdio: address whose medium becomes the chosen one.
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -27,6 +28,31 @@ using W = TDiscImageForm;
 Figure Trailing(const QLabel* label) {
     const QString text = label->text();
     return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toLongLong();
+}
+
+// The controls of `window` a screen reader would find without a name: every one that takes the
+// focus, and a combo box named by no label.
+std::vector<std::string> Nameless(QWidget* window) {
+    std::vector<std::string> nameless;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
+        if (!i)
+            return;
+        const QString name = i->text(QAccessible::Name).trimmed();
+        if (i->state().focusable && name.isEmpty())
+            nameless.push_back(std::to_string(int(i->role())) + " " +
+                               i->object()->metaObject()->className());
+        if (i->role() == QAccessible::ComboBox) {
+            bool labelled = false;
+            for (const auto& [label, relation] : i->relations(QAccessible::Label))
+                labelled = labelled || !label->text(QAccessible::Name).trimmed().isEmpty();
+            if (!labelled)
+                nameless.push_back("combo box without a label: " + name.toStdString());
+        }
+        for (int c = 0; c < i->childCount(); ++c)
+            walk(i->child(c));
+    };
+    walk(QAccessible::queryAccessibleInterface(window));
+    return nameless;
 }
 
 class WriteWindowTest : public test::ImageWindowTest {
@@ -100,6 +126,14 @@ TEST_F(WriteWindowTest, WritesWithTheChosenToolAndChecksIt) {
         EXPECT_FALSE(f.Busy());
         EXPECT_EQ(fs::last_write_time(image), before);
     });
+}
+
+TEST_F(WriteWindowTest, AScreenReaderFindsEveryControlNamed) {
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        EXPECT_EQ(Nameless(&f), std::vector<std::string>{});
+    });
+    Open<TBurnForm>(window->BurnButton,
+                    [&](TBurnForm& f) { EXPECT_EQ(Nameless(&f), std::vector<std::string>{}); });
 }
 
 TEST_F(WriteWindowTest, CancelStopsTheToolAndKeepsTheWindow) {
