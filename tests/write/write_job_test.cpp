@@ -214,6 +214,7 @@ TEST_F(WriteJobTest, AKilledProgramLeavesNoImageAndItsTemporariesGoNextTime) {
     EXPECT_EQ(fs::file_size(temporary), size);
     EXPECT_FALSE(FileExists(image));
 
+    fs::remove(work / "src/alpha beta/bulk"); // the next write need not be long
     TImageJob job(ReadPlanAgain(ReadListFile(list)), Request(ImageTool::Xorriso));
     RunToEnd(job);
     ASSERT_TRUE(job.Succeeded()) << job.Message().toStdString();
