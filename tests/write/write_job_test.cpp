@@ -135,13 +135,13 @@ TEST_F(WriteJobTest, AnImageThatIsNotThePlanIsNeverASuccess) {
                 << job.Message().toStdString();
         }
         {
-            // A planned file is gone: the tool refuses, or the image lacks it.
+            // A planned file is gone: the tool refuses, in its own words.
             const FreshPlan again = Plan();
             fs::remove(work / "src/it's/back\\slash");
             TImageJob job(again, Request(tool));
             RunToEnd(job);
             EXPECT_FALSE(job.Succeeded());
-            EXPECT_TRUE(job.Message().contains(QStringLiteral("failed")))
+            EXPECT_TRUE(job.Message().contains(QStringLiteral("No such file or directory")))
                 << job.Message().toStdString();
         }
         EXPECT_TRUE(ReadFile(image) == "the image of yesterday");
