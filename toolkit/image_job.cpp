@@ -47,6 +47,14 @@ FreshPlan ReadPlanAgain(const TDirList& list) {
     return {std::move(figures->Tree), figures->Size};
 }
 
+qint64 SecondsUntil(const CivilTime& finish, const QDateTime& now) {
+    const QDateTime at(QDate(finish.Year, finish.Month, finish.Day),
+                       QTime(finish.Hour, finish.Minute, finish.Second));
+    if (!at.isValid())
+        return -1;
+    return std::max<qint64>(0, now.secsTo(at));
+}
+
 std::string ImageAddress(const std::string& path) {
     return std::string(StdioPrefix) + path;
 }
@@ -210,10 +218,7 @@ void TImageJob::OnToolLine(std::string_view line) {
         return;
     qint64 left = -1;
     if (progress->Finish) {
-        const CivilTime& t = *progress->Finish;
-        const QDateTime finish(QDate(t.Year, t.Month, t.Day), QTime(t.Hour, t.Minute, t.Second));
-        if (finish.isValid())
-            left = std::max<qint64>(0, QDateTime::currentDateTime().secsTo(finish));
+        left = SecondsUntil(*progress->Finish, QDateTime::currentDateTime());
     } else if (const auto pace = SecondsLeftAtPace(
                    progress->Percent, static_cast<double>(clock_->elapsed()) / 1000.0)) {
         left = *pace;

@@ -24,6 +24,7 @@
 #include "model/image_tree.h"
 #include "model/tool_output.h"
 
+class QDateTime;
 class QElapsedTimer;
 
 namespace tolvane {
@@ -50,6 +51,10 @@ struct WriteRequest {
 std::string ImageAddress(const std::string& path);
 // The file or device to read a drive address's data from: "stdio:" taken off.
 std::string DataPathOf(const std::string& address);
+
+// The whole seconds from `now` to the local wall-clock time `finish` a tool expects to end at;
+// 0 once it is past, -1 for a time that does not exist.
+qint64 SecondsUntil(const CivilTime& finish, const QDateTime& now);
 
 class TImageJob final : public QObject {
     Q_OBJECT

@@ -57,6 +57,16 @@ TEST_F(CommandsTest, WriteImagePrintsWhatItWroteWithEachTool) {
     EXPECT_EQ(err.str(), "");
 }
 
+TEST_F(CommandsTest, ProgressIsRewrittenInPlaceOnStandardError) {
+    WriteImageCommand command{list, work / "P.ISO", "genisoimage", "", false, true};
+    EXPECT_EQ(RunWriteImageCommand(command, out, err), 0) << err.str();
+    const std::string shown = err.str();
+    EXPECT_NE(shown.find("\rwriting "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\rchecking 0.0%"), std::string::npos) << shown;
+    EXPECT_EQ(shown.back(), '\n');
+    EXPECT_EQ(shown.find("tolvane:"), std::string::npos) << shown;
+}
+
 TEST_F(CommandsTest, WriteImageFailuresGoToStandardError) {
     const std::string image = work / "X.ISO";
     WriteImageCommand command{list, image, "mkisofs", "", false, false};

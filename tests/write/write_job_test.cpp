@@ -4,7 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QDate>
+#include <QDateTime>
 #include <QEventLoop>
+#include <QTime>
 #include <QTimer>
 
 #include <signal.h>
@@ -67,6 +70,15 @@ std::string VolumeId(const std::string& image) {
         line.clear();
     }
     return {};
+}
+
+TEST(SecondsUntil, TheEstimatedFinishInLocalTime) {
+    const QDateTime now(QDate(2026, 12, 26), QTime(8, 3, 0));
+    EXPECT_EQ(SecondsUntil({2026, 12, 26, 8, 3, 24}, now), 24);
+    EXPECT_EQ(SecondsUntil({2026, 12, 26, 9, 3, 0}, now), 3600);
+    EXPECT_EQ(SecondsUntil({2026, 12, 27, 0, 0, 1}, now), 57421);
+    EXPECT_EQ(SecondsUntil({2026, 12, 26, 8, 2, 0}, now), 0); // an estimate already past
+    EXPECT_EQ(SecondsUntil({2026, 2, 30, 8, 0, 0}, now), -1);
 }
 
 class WriteJobTest : public ::testing::Test {
