@@ -134,7 +134,8 @@ void TImageJob::Begin() {
             tr("The path list cannot be written in %1: %2").arg(ToQ(folder_), ErrorText(e.what())));
     }
     if (request_.Burn)
-        RunTool({"xorriso", "-outdev", request_.Output, "-tell_media_space"}, &TImageJob::Measured);
+        RunTool({"xorriso", "-outdev", request_.Output, "-tell_media_space"},
+                [this] { Measured(); });
     else
         BeginWriting();
 }
@@ -155,8 +156,8 @@ void TImageJob::Guard(const std::function<void()>& step) {
     }
 }
 
-void TImageJob::RunTool(const std::vector<std::string>& argv, void (TImageJob::*then)()) {
-    next_ = then;
+void TImageJob::RunTool(const std::vector<std::string>& argv, std::function<void()> then) {
+    next_ = std::move(then);
     tool_->Start(argv);
 }
 
@@ -168,7 +169,9 @@ void TImageJob::ToolDone() {
     if (!tool_->Started())
         return Fail(tr("%1 could not be started: %2")
                         .arg(ToQ(ImageToolName(request_.Tool)), ToQ(tool_->StartFailure())));
-    Guard([this] { (this->*next_)(); });
+    // The step may start the next tool, which sets next_ anew.
+    const std::function<void()> step = std::move(next_);
+    Guard(step);
 }
 
 QString TImageJob::ToolFailure() const {
@@ -207,7 +210,7 @@ void TImageJob::BeginWriting() {
                    : request_.Tool == ImageTool::Xorriso ? ImageAddress(temporary_)
                                                          : temporary_);
     clock_->restart();
-    RunTool(argv, &TImageJob::Written);
+    RunTool(argv, [this] { Written(); });
 }
 
 void TImageJob::OnToolLine(std::string_view line) {
@@ -232,7 +235,7 @@ void TImageJob::Written() {
     stage_ = Checking;
     Q_EMIT Progress(Checking, 0, -1);
     if (request_.Burn)
-        return RunTool({"xorriso", "-indev", request_.Output, "-toc"}, &TImageJob::SizeKnown);
+        return RunTool({"xorriso", "-indev", request_.Output, "-toc"}, [this] { SizeKnown(); });
     const std::optional<std::int64_t> bytes = FileSizeOf(temporary_);
     if (!bytes)
         return Fail(tr("%1 wrote no image.").arg(ToolName(request_.Tool)));
@@ -242,7 +245,7 @@ void TImageJob::Written() {
                "figured for %3.")
                 .arg(ToQ(NumberText(*bytes)), ToQ(NumberText(Sectors())), ToolName(request_.Tool)));
     RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "lsdl"},
-            &TImageJob::Listed);
+            [this] { Listed(); });
 }
 
 void TImageJob::SizeKnown() {
@@ -255,7 +258,7 @@ void TImageJob::SizeKnown() {
             tr("The check failed: the medium holds %1 sectors, where %2 were figured.")
                 .arg(ToQ(NumberText(*medium.LastSessionSectors)), ToQ(NumberText(Sectors()))));
     RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "lsdl"},
-            &TImageJob::Listed);
+            [this] { Listed(); });
 }
 
 void TImageJob::Listed() {
@@ -284,7 +287,7 @@ void TImageJob::Listed() {
     if (!request_.Verify)
         return Checked();
     RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "report_lba"},
-            &TImageJob::ExtentsKnown);
+            [this] { ExtentsKnown(); });
 }
 
 void TImageJob::ExtentsKnown() {
@@ -377,7 +380,7 @@ void TImageJob::Checked() {
         return Succeed(message_);
     stage_ = Ejecting;
     Q_EMIT Progress(Ejecting, 0, -1);
-    RunTool({"xorriso", "-outdev", request_.Output, "-eject", "all"}, &TImageJob::Ejected);
+    RunTool({"xorriso", "-outdev", request_.Output, "-eject", "all"}, [this] { Ejected(); });
 }
 
 void TImageJob::Ejected() {

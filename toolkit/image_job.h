@@ -93,7 +93,7 @@ private:
     void Guard(const std::function<void()>& step);
     void Fail(const QString& message);
     void Succeed(const QString& message);
-    void RunTool(const std::vector<std::string>& argv, void (TImageJob::*then)());
+    void RunTool(const std::vector<std::string>& argv, std::function<void()> then);
     void ToolDone();
     void Measured();
     void BeginWriting();
@@ -113,7 +113,7 @@ private:
     FreshPlan plan_;
     WriteRequest request_;
     std::unique_ptr<TToolProcess> tool_;
-    void (TImageJob::*next_)() = nullptr;
+    std::function<void()> next_; // what follows the tool that runs
     std::unique_ptr<QElapsedTimer> clock_;
     std::string folder_, finalName_, temporary_, pathList_;
     bool running_ = false, succeeded_ = false, cancelled_ = false;
