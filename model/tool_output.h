@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "model/figures.h"
-#include "model/image_tree.h"
+#include "model/image_plan.h"
 #include "platform/image_compare.h"
 
 namespace tolvane {

@@ -20,8 +20,7 @@
 #include <vector>
 
 #include "model/dir_list.h"
-#include "model/image_size.h"
-#include "model/image_tree.h"
+#include "model/image_plan.h"
 #include "model/tool_output.h"
 
 class QDateTime;

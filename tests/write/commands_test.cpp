@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "app/write_commands.h"
-#include "model/image_size.h"
+#include "model/image_plan.h"
 #include "tests/export/burn_tools.h"
 #include "tests/support/mounts.h"
 #include "tests/write/write_fixture.h"
