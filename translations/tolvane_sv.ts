@@ -472,6 +472,105 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
     </message>
 </context>
 <context>
+    <name>tolvane::TBurnForm</name>
+    <message>
+        <source>Tolvane - Burn</source>
+        <translation>Tolvane - Bränn</translation>
+    </message>
+    <message>
+        <source>Drive</source>
+        <translation>Enhet</translation>
+    </message>
+    <message>
+        <source>A drive xorriso found, or an address such as stdio:/path/disc.iso</source>
+        <translation>En enhet som xorriso hittade, eller en adress som stdio:/sökväg/skiva.iso</translation>
+    </message>
+    <message>
+        <source>&amp;Find drives</source>
+        <translation>&amp;Sök enheter</translation>
+    </message>
+    <message>
+        <source>&amp;Read medium</source>
+        <translation>&amp;Läs mediet</translation>
+    </message>
+    <message>
+        <source>Disc name</source>
+        <translation>Skivans namn</translation>
+    </message>
+    <message>
+        <source>&amp;Verify contents: compare every file with its source</source>
+        <translation>&amp;Kontrollera innehållet: jämför varje fil med dess källa</translation>
+    </message>
+    <message>
+        <source>&amp;Eject the disc after the check</source>
+        <translation>&amp;Mata ut skivan efter kontrollen</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Förlopp</translation>
+    </message>
+    <message>
+        <source>&amp;Burn</source>
+        <translation>&amp;Bränn</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Medium : not read yet</source>
+        <translation>Medium: inte läst än</translation>
+    </message>
+    <message>
+        <source>&amp;Drive :</source>
+        <translation>&amp;Enhet:</translation>
+    </message>
+    <message>
+        <source>Disc &amp;name :</source>
+        <translation>Skivans &amp;namn:</translation>
+    </message>
+    <message>
+        <source>xorriso is not installed.</source>
+        <translation>xorriso är inte installerat.</translation>
+    </message>
+    <message>
+        <source>xorriso cannot write this plan: %1</source>
+        <translation>xorriso kan inte skriva den här planen: %1</translation>
+    </message>
+    <message>
+        <source>The plan needs %1 sectors.</source>
+        <translation>Planen behöver %1 sektorer.</translation>
+    </message>
+    <message>
+        <source>xorriso found no drive. Type a drive&apos;s address, or stdio:FILE to burn to a file as if it were a blank disc.</source>
+        <translation>xorriso hittade ingen enhet. Skriv en enhets adress, eller stdio:FIL för att bränna till en fil som om den vore en tom skiva.</translation>
+    </message>
+    <message>
+        <source>Medium : none found in %1</source>
+        <translation>Medium: inget hittades i %1</translation>
+    </message>
+    <message>
+        <source>Medium : none found in %1 (%2)</source>
+        <translation>Medium: inget hittades i %1 (%2)</translation>
+    </message>
+    <message>
+        <source>Medium : %1, blank, %2 free sectors</source>
+        <translation>Medium: %1, tomt, %2 lediga sektorer</translation>
+    </message>
+    <message>
+        <source>Medium : %1, not blank</source>
+        <translation>Medium: %1, inte tomt</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+</context>
+<context>
     <name>tolvane::TDirectoryListBox</name>
     <message>
         <source>Folders</source>
@@ -596,6 +695,14 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
     <message>
         <source>Some planned folders cannot be watched: the figures were last checked at %1.</source>
         <translation>Några planerade mappar kan inte bevakas: siffrorna kontrollerades senast %1.</translation>
+    </message>
+    <message>
+        <source>&amp;Write image...</source>
+        <translation>Skriv &amp;skivavbild...</translation>
+    </message>
+    <message>
+        <source>&amp;Burn...</source>
+        <translation>&amp;Bränn...</translation>
     </message>
 </context>
 <context>
@@ -923,6 +1030,157 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     </message>
 </context>
 <context>
+    <name>tolvane::TImageJob</name>
+    <message>
+        <source>%1 cannot write this plan: %2</source>
+        <translation>%1 kan inte skriva den här planen: %2</translation>
+    </message>
+    <message>
+        <source>%1 is not installed.</source>
+        <translation>%1 är inte installerat.</translation>
+    </message>
+    <message>
+        <source>xorriso is needed to check what was written, and it is not installed.</source>
+        <translation>xorriso behövs för att kontrollera det som skrevs, och det är inte installerat.</translation>
+    </message>
+    <message>
+        <source>%1 cannot name an image file.</source>
+        <translation>%1 kan inte vara namnet på en skivavbild.</translation>
+    </message>
+    <message>
+        <source>The path list cannot be written in %1: %2</source>
+        <translation>Sökvägslistan kan inte skrivas i %1: %2</translation>
+    </message>
+    <message>
+        <source>Cancelled: nothing was kept.</source>
+        <translation>Avbrutet: inget sparades.</translation>
+    </message>
+    <message>
+        <source>%1 could not be started: %2</source>
+        <translation>%1 kunde inte startas: %2</translation>
+    </message>
+    <message>
+        <source>exit status %1</source>
+        <translation>slutstatus %1</translation>
+    </message>
+    <message>
+        <source>it was stopped by a signal</source>
+        <translation>det stoppades av en signal</translation>
+    </message>
+    <message>
+        <source>The drive %1 cannot be used:
+%2</source>
+        <translation>Enheten %1 kan inte användas:
+%2</translation>
+    </message>
+    <message>
+        <source>There is no medium in %1.</source>
+        <translation>Det finns inget medium i %1.</translation>
+    </message>
+    <message>
+        <source>The medium in %1 is not blank.</source>
+        <translation>Mediet i %1 är inte tomt.</translation>
+    </message>
+    <message>
+        <source>xorriso did not tell the free sectors of the medium in %1.</source>
+        <translation>xorriso angav inte lediga sektorer på mediet i %1.</translation>
+    </message>
+    <message>
+        <source>The plan needs %1 sectors; the medium in %2 has %3 free. Nothing was written.</source>
+        <translation>Planen behöver %1 sektorer; mediet i %2 har %3 lediga. Inget skrevs.</translation>
+    </message>
+    <message>
+        <source>%1 failed:
+%2</source>
+        <translation>%1 misslyckades:
+%2</translation>
+    </message>
+    <message>
+        <source>%1 wrote no image.</source>
+        <translation>%1 skrev ingen skivavbild.</translation>
+    </message>
+    <message>
+        <source>The check failed: the image is %1 bytes long, where %2 sectors were figured for %3.</source>
+        <translation>Kontrollen misslyckades: skivavbilden är %1 byte lång, där %2 sektorer räknades fram för %3.</translation>
+    </message>
+    <message>
+        <source>The check failed: the medium in %1 cannot be read back:
+%2</source>
+        <translation>Kontrollen misslyckades: mediet i %1 kan inte läsas tillbaka:
+%2</translation>
+    </message>
+    <message>
+        <source>The check failed: the medium holds %1 sectors, where %2 were figured.</source>
+        <translation>Kontrollen misslyckades: mediet rymmer %1 sektorer, där %2 räknades fram.</translation>
+    </message>
+    <message>
+        <source>The check failed: the listing of the image cannot be read:
+%1</source>
+        <translation>Kontrollen misslyckades: skivavbildens innehållsförteckning kan inte läsas:
+%1</translation>
+    </message>
+    <message>
+        <source>The check failed: %1 is missing from the image.</source>
+        <translation>Kontrollen misslyckades: %1 saknas i skivavbilden.</translation>
+    </message>
+    <message>
+        <source>The check failed: the image holds %1, which is not in the plan.</source>
+        <translation>Kontrollen misslyckades: skivavbilden innehåller %1, som inte finns i planen.</translation>
+    </message>
+    <message>
+        <source>The check failed: %1 holds %2 bytes in the image, where the plan has %3.</source>
+        <translation>Kontrollen misslyckades: %1 har %2 byte i skivavbilden, där planen har %3.</translation>
+    </message>
+    <message>
+        <source>The check failed: %1 is a folder on one side and a file on the other.</source>
+        <translation>Kontrollen misslyckades: %1 är en mapp på ena sidan och en fil på den andra.</translation>
+    </message>
+    <message>
+        <source>The check failed: where the files lie in the image cannot be read:
+%1</source>
+        <translation>Kontrollen misslyckades: var filerna ligger i skivavbilden kan inte läsas:
+%1</translation>
+    </message>
+    <message>
+        <source>The check failed: %1 in the image differs from its source.</source>
+        <translation>Kontrollen misslyckades: %1 i skivavbilden skiljer sig från sin källa.</translation>
+    </message>
+    <message>
+        <source>The check failed: the source of %1 cannot be read: %2</source>
+        <translation>Kontrollen misslyckades: källan till %1 kan inte läsas: %2</translation>
+    </message>
+    <message>
+        <source>The check failed: the image cannot be read: %1</source>
+        <translation>Kontrollen misslyckades: skivavbilden kan inte läsas: %1</translation>
+    </message>
+    <message>
+        <source>The image cannot be named %1: %2</source>
+        <translation>Skivavbilden kan inte få namnet %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 is written and checked, and every file equals its source: %2 sectors.</source>
+        <translation>%1 är skriven och kontrollerad, och varje fil är lika med sin källa: %2 sektorer.</translation>
+    </message>
+    <message>
+        <source>%1 is written and checked: %2 sectors.</source>
+        <translation>%1 är skriven och kontrollerad: %2 sektorer.</translation>
+    </message>
+    <message>
+        <source>The plan is burned to %1 and checked, and every file equals its source: %2 sectors.</source>
+        <translation>Planen är bränd till %1 och kontrollerad, och varje fil är lika med sin källa: %2 sektorer.</translation>
+    </message>
+    <message>
+        <source>The plan is burned to %1 and checked: %2 sectors.</source>
+        <translation>Planen är bränd till %1 och kontrollerad: %2 sektorer.</translation>
+    </message>
+    <message>
+        <source>The medium could not be ejected:
+%1</source>
+        <translation>Mediet kunde inte matas ut:
+%1</translation>
+    </message>
+</context>
+<context>
     <name>tolvane::TListFileDialog</name>
     <message>
         <source>Enter filename :</source>
@@ -1114,6 +1372,164 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     <message>
         <source>Status bar</source>
         <translation>Statusrad</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TWriteImageForm</name>
+    <message>
+        <source>Reading the medium...</source>
+        <translation>Läser mediet...</translation>
+    </message>
+    <message>
+        <source>Writing</source>
+        <translation>Skriver</translation>
+    </message>
+    <message>
+        <source>Checking the size and the listing...</source>
+        <translation>Kontrollerar storleken och innehållsförteckningen...</translation>
+    </message>
+    <message>
+        <source>Comparing every file with its source</source>
+        <translation>Jämför varje fil med dess källa</translation>
+    </message>
+    <message>
+        <source>Ejecting the medium...</source>
+        <translation>Matar ut mediet...</translation>
+    </message>
+    <message>
+        <source>%1: %2% done</source>
+        <translation>%1: %2 % klart</translation>
+    </message>
+    <message>
+        <source>%1: %2% done, %3 left</source>
+        <translation>%1: %2 % klart, %3 kvar</translation>
+    </message>
+    <message>
+        <source>Tolvane - Write image</source>
+        <translation>Tolvane - Skriv skivavbild</translation>
+    </message>
+    <message>
+        <source>Tool</source>
+        <translation>Verktyg</translation>
+    </message>
+    <message>
+        <source>Image file</source>
+        <translation>Fil för skivavbilden</translation>
+    </message>
+    <message>
+        <source>&amp;Browse...</source>
+        <translation>&amp;Bläddra...</translation>
+    </message>
+    <message>
+        <source>Disc name</source>
+        <translation>Skivans namn</translation>
+    </message>
+    <message>
+        <source>&amp;Verify contents: compare every file with its source</source>
+        <translation>&amp;Kontrollera innehållet: jämför varje fil med dess källa</translation>
+    </message>
+    <message>
+        <source>Progress</source>
+        <translation>Förlopp</translation>
+    </message>
+    <message>
+        <source>&amp;Write</source>
+        <translation>&amp;Skriv</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>&amp;Tool :</source>
+        <translation>&amp;Verktyg:</translation>
+    </message>
+    <message>
+        <source>&amp;Image file :</source>
+        <translation>&amp;Fil för skivavbilden:</translation>
+    </message>
+    <message>
+        <source>&amp;Disc name :</source>
+        <translation>Skivans &amp;namn:</translation>
+    </message>
+    <message>
+        <source>%1 is not installed.</source>
+        <translation>%1 är inte installerat.</translation>
+    </message>
+    <message>
+        <source>%1 cannot write this plan: %2</source>
+        <translation>%1 kan inte skriva den här planen: %2</translation>
+    </message>
+    <message>
+        <source>No tool can write this plan.</source>
+        <translation>Inget verktyg kan skriva den här planen.</translation>
+    </message>
+    <message>
+        <source>Image sectors : %1</source>
+        <translation>Skivavbildens sektorer: %1</translation>
+    </message>
+    <message>
+        <source>Image sectors : at most %1</source>
+        <translation>Skivavbildens sektorer: högst %1</translation>
+    </message>
+    <message>
+        <source>Disc images (*.iso *.ISO);;All files (*)</source>
+        <translation>Skivavbilder (*.iso *.ISO);;Alla filer (*)</translation>
+    </message>
+    <message>
+        <source>%1 exists already. Replace it ?</source>
+        <translation>%1 finns redan. Vill du ersätta den?</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::WriteCommands</name>
+    <message>
+        <source>writing</source>
+        <translation>skriver</translation>
+    </message>
+    <message>
+        <source>checking</source>
+        <translation>kontrollerar</translation>
+    </message>
+    <message>
+        <source>comparing</source>
+        <translation>jämför</translation>
+    </message>
+    <message>
+        <source>ejecting</source>
+        <translation>matar ut</translation>
+    </message>
+    <message>
+        <source>measuring</source>
+        <translation>mäter</translation>
+    </message>
+    <message>
+        <source>tolvane: %1: %2</source>
+        <translation>tolvane: %1: %2</translation>
+    </message>
+    <message>
+        <source>%1 %2% (%3 left)</source>
+        <translation>%1 %2 % (%3 kvar)</translation>
+    </message>
+    <message>
+        <source>%1 %2%</source>
+        <translation>%1 %2 %</translation>
+    </message>
+    <message>
+        <source>tolvane: %1</source>
+        <translation>tolvane: %1</translation>
+    </message>
+    <message>
+        <source>tolvane: --tool is xorriso or genisoimage, not %1</source>
+        <translation>tolvane: --tool är xorriso eller genisoimage, inte %1</translation>
     </message>
 </context>
 </TS>

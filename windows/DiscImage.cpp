@@ -26,9 +26,11 @@
 #include "toolkit/tapplication.h"
 #include "toolkit/translation.h"
 #include "toolkit/wait_cursor.h"
+#include "windows/Burn.h"
 #include "windows/DiscImageExport.h"
 #include "windows/DiscImageMedium.h"
 #include "windows/SplitDiscs.h"
+#include "windows/WriteImage.h"
 
 namespace tolvane {
 
@@ -133,6 +135,13 @@ void TDiscImageForm::CreateButtons() {
     ExportButton->OnClick = [this] { ExportClick(); };
     SplitButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Split over &discs..."));
     SplitButton->OnClick = [this] { OpenModal<TSplitDiscsForm>(this, state_); };
+    WriteImageButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Write image..."));
+    BurnButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Burn..."));
+    WriteImageButton->OnClick = [this] { OpenWriteImageWindow(this, state_); };
+    BurnButton->OnClick = [this] {
+        if (OpenBurnWindow(this, state_))
+            Q_EMIT MediumChanged();
+    };
     HelpButton->OnClick = [this] { HelpClick(); };
     CloseButton->OnClick = [this] { close(); };
     CloseButton->setDefault(true);
@@ -142,6 +151,8 @@ void TDiscImageForm::LayOut(QGridLayout* lines) {
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(ExportButton);
     buttons->addWidget(SplitButton);
+    buttons->addWidget(WriteImageButton);
+    buttons->addWidget(BurnButton);
     buttons->addStretch(1);
     buttons->addWidget(HelpButton);
     buttons->addWidget(CloseButton);
@@ -221,6 +232,8 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
     CheckedLabel->setText(unwatched ? NotWatched(worker_.CheckedAt()) : QString());
     CheckedLabel->setVisible(unwatched);
     ExportButton->setEnabled(false); // until every line below is written
+    WriteImageButton->setEnabled(false);
+    BurnButton->setEnabled(false);
     for (QLabel* note : Notes)
         note->clear();
 
@@ -273,6 +286,8 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
         MediumPanel->SetImageBase(figures->Tree.Base);
     // A plan no tool can write is not worth a path list.
     ExportButton->setEnabled(ready && image.Any);
+    WriteImageButton->setEnabled(ready && image.Any);
+    BurnButton->setEnabled(ready && image.Any);
     if (ready && image.Any)
         Gauge->SetFigures(image.Value, disc);
     else

@@ -1,0 +1,160 @@
+#include "app/write_commands.h"
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <unistd.h>
+
+#include <exception>
+#include <memory>
+#include <optional>
+
+#include "model/list_file.h"
+#include "model/status_texts.h"
+#include "toolkit/image_job.h"
+#include "toolkit/names.h"
+#include "toolkit/tool_process.h"
+#include "toolkit/translation.h"
+
+namespace tolvane {
+
+namespace {
+
+std::string Line(const QString& text) {
+    return FromQ(text);
+}
+
+// A QCoreApplication for the run when the program made none.
+std::unique_ptr<QCoreApplication> EnsureApplication() {
+    if (QCoreApplication::instance())
+        return nullptr;
+    static int argc = 1;
+    static char name[] = "tolvane";
+    static char* argv[] = {name, nullptr};
+    return std::make_unique<QCoreApplication>(argc, argv);
+}
+
+QString StageText(int stage) {
+    switch (stage) {
+    case TImageJob::Writing:
+        return QCoreApplication::translate("tolvane::WriteCommands", "writing");
+    case TImageJob::Checking:
+        return QCoreApplication::translate("tolvane::WriteCommands", "checking");
+    case TImageJob::Verifying:
+        return QCoreApplication::translate("tolvane::WriteCommands", "comparing");
+    case TImageJob::Ejecting:
+        return QCoreApplication::translate("tolvane::WriteCommands", "ejecting");
+    default:
+        return QCoreApplication::translate("tolvane::WriteCommands", "measuring");
+    }
+}
+
+QString Duration(qint64 seconds) {
+    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
+}
+
+// Reads the list and its plan; the failure's text on `err` and nothing when it cannot.
+std::optional<FreshPlan> ReadPlan(const std::string& list, std::ostream& err) {
+    try {
+        return ReadPlanAgain(ReadListFile(list));
+    } catch (const std::exception& e) {
+        err << Line(QCoreApplication::translate("tolvane::WriteCommands", "tolvane: %1: %2")
+                        .arg(ToQ(list), ErrorText(e.what())))
+            << '\n';
+        return std::nullopt;
+    }
+}
+
+// Runs the job to its end, showing its progress on `err` when asked; true when it succeeded.
+bool RunJob(const FreshPlan& plan, const WriteRequest& request, bool progress, std::ostream& err) {
+    TImageJob job(plan, request);
+    QEventLoop loop;
+    bool shown = false;
+    QObject::connect(&job, &TImageJob::Finished, &loop, &QEventLoop::quit);
+    if (progress)
+        QObject::connect(
+            &job, &TImageJob::Progress, &loop, [&](int stage, double percent, qint64 left) {
+                const QString text =
+                    left >= 0
+                        ? QCoreApplication::translate("tolvane::WriteCommands", "%1 %2% (%3 left)")
+                              .arg(StageText(stage))
+                              .arg(percent, 0, 'f', 1)
+                              .arg(Duration(left))
+                        : QCoreApplication::translate("tolvane::WriteCommands", "%1 %2%")
+                              .arg(StageText(stage))
+                              .arg(percent, 0, 'f', 1);
+                err << '\r' << Line(text) << "\x1b[K" << std::flush;
+                shown = true;
+            });
+    job.Start();
+    if (job.Running())
+        loop.exec();
+    if (shown)
+        err << '\n';
+    if (!job.Succeeded())
+        err << Line(QCoreApplication::translate("tolvane::WriteCommands", "tolvane: %1")
+                        .arg(job.Message()))
+            << '\n';
+    return job.Succeeded();
+}
+
+} // namespace
+
+bool ErrorsGoToTerminal() {
+    return ::isatty(STDERR_FILENO) == 1;
+}
+
+int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, std::ostream& err) {
+    const auto app = EnsureApplication();
+    std::optional<ImageTool> tool;
+    for (ImageTool t : ImageTools)
+        if (command.Tool == ImageToolName(t))
+            tool = t;
+    if (!command.Tool.empty() && !tool) {
+        err << Line(QCoreApplication::translate("tolvane::WriteCommands",
+                                                "tolvane: --tool is xorriso or genisoimage, not %1")
+                        .arg(ToQ(command.Tool)))
+            << '\n';
+        return 2;
+    }
+    const std::optional<FreshPlan> plan = ReadPlan(command.List, err);
+    if (!plan)
+        return 1;
+    if (!tool) {
+        // xorriso where it can write the plan, else genisoimage; the job says why neither can.
+        tool = ImageTool::Xorriso;
+        if (!(plan->Size.For(ImageTool::Xorriso).Writable && ToolInstalled("xorriso")) &&
+            plan->Size.For(ImageTool::Genisoimage).Writable && ToolInstalled("genisoimage"))
+            tool = ImageTool::Genisoimage;
+    }
+    WriteRequest request;
+    request.Tool = *tool;
+    request.Output = command.Output;
+    request.DiscName = command.DiscName;
+    request.Verify = command.Verify;
+    if (!RunJob(*plan, request, command.Progress, err))
+        return 1;
+    out << "written\t" << ImageToolName(*tool) << '\t' << command.Output << '\t'
+        << plan->Size.For(*tool).Sectors << '\n';
+    return 0;
+}
+
+int RunBurnCommand(const BurnCommand& command, std::ostream& out, std::ostream& err) {
+    const auto app = EnsureApplication();
+    const std::optional<FreshPlan> plan = ReadPlan(command.List, err);
+    if (!plan)
+        return 1;
+    WriteRequest request;
+    request.Burn = true;
+    request.Output = command.Drive;
+    request.DiscName = command.DiscName;
+    request.Verify = command.Verify;
+    request.Eject = command.Eject;
+    if (!RunJob(*plan, request, command.Progress, err))
+        return 1;
+    out << "burned\t" << command.Drive << '\t' << plan->Size.For(ImageTool::Xorriso).Sectors
+        << '\n';
+    return 0;
+}
+
+} // namespace tolvane

@@ -1,0 +1,44 @@
+#pragma once
+// The command-line forms of "Write image..." and "Burn...": they read a list file, read its plan
+// again from the disk and write or burn it as the windows do, with the same checks. Plain text
+// on `out` (one fact a line, fields parted by a tab), errors on `err`. Each needs a
+// QCoreApplication (it makes one when there is none) and no display.
+
+#include <ostream>
+#include <string>
+
+namespace tolvane {
+
+struct WriteImageCommand {
+    std::string List;      // the list file's path
+    std::string Output;    // the image file's path
+    std::string Tool;      // "xorriso", "genisoimage", or empty: xorriso where it can write the
+                           // plan, else genisoimage
+    std::string DiscName;  // the volume ID; empty: the tool's own
+    bool Verify = false;   // also compare every file's bytes with its source
+    bool Progress = false; // progress on `err`, rewritten in place (for a terminal)
+};
+
+struct BurnCommand {
+    std::string List;
+    std::string Drive; // xorriso's address of the drive: "/dev/sr0", "stdio:/path/disc.iso"
+    std::string DiscName;
+    bool Verify = false;
+    bool Eject = false;
+    bool Progress = false;
+};
+
+// Whether standard error is a terminal: where the commands show their progress.
+bool ErrorsGoToTerminal();
+
+// `tolvane --write-image LIST --output IMAGE [--tool T] [--disc-name N]`. Prints
+// "written<TAB>TOOL<TAB>IMAGE<TAB>SECTORS" on success and returns 0; returns 1 on a failure
+// (nothing under IMAGE then), 2 for a tool name that is neither tool's.
+int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, std::ostream& err);
+
+// `tolvane --burn LIST --drive DRIVE [--disc-name N]`. Prints "burned<TAB>DRIVE<TAB>SECTORS" on
+// success and returns 0; returns 1 on a failure (a medium that is not blank or too small is
+// refused before anything is written).
+int RunBurnCommand(const BurnCommand& command, std::ostream& out, std::ostream& err);
+
+} // namespace tolvane

@@ -1,0 +1,182 @@
+// "Write image" against the same tool run directly on the same plan: the image of a plan of
+// 20 folders of 25 files of 1 MiB (500 MiB), written by the job the window runs (the path list
+// written fresh, the tool, the size and listing check, the rename) and by the tool alone from a
+// path list written once. Run:
+//   build/release/bench/write/bench_write
+// TOLVANE_BENCH_DIR chooses where the plan and the images are made (default /dev/shm, so that
+// the disk's own pace does not swamp the difference).
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "model/dir_list.h"
+#include "model/path_list.h"
+#include "toolkit/image_job.h"
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+using tolvane::ImageTool;
+
+constexpr int FolderCount = 20;
+constexpr int FilesPerFolder = 25;
+constexpr std::size_t FileSize = 1 << 20;
+
+class Plan {
+public:
+    Plan() {
+        const char* where = std::getenv("TOLVANE_BENCH_DIR");
+        std::string pattern = std::string(where ? where : "/dev/shm") + "/tolvane-write-XXXXXX";
+        path_ = ::mkdtemp(pattern.data());
+        std::string bytes(FileSize, '\0');
+        unsigned x = 1;
+        tolvane::TDirList list;
+        tolvane::ResetDirList(list);
+        for (int f = 0; f < FolderCount; ++f) {
+            const std::string folder = path_ + "/src/Album " + std::to_string(f);
+            fs::create_directories(folder);
+            for (int i = 0; i < FilesPerFolder; ++i) {
+                for (char& c : bytes) {
+                    x = x * 1103515245u + 12345u;
+                    c = static_cast<char>(x >> 24);
+                }
+                std::ofstream(folder + "/Track " + std::to_string(i) + ".flac", std::ios::binary)
+                    .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+            }
+            tolvane::AppendDir(list, folder, 1, false);
+        }
+        plan_ = tolvane::ReadPlanAgain(list);
+        pathList_ = path_ + "/PLAN.LST";
+        tolvane::WritePathList(pathList_, plan_.Tree);
+    }
+    ~Plan() { fs::remove_all(path_); }
+    const tolvane::FreshPlan& Fresh() const { return plan_; }
+    const std::string& PathList() const { return pathList_; }
+    std::string Image(const char* name) const { return path_ + "/" + name; }
+
+private:
+    std::string path_, pathList_;
+    tolvane::FreshPlan plan_;
+};
+
+const Plan& ThePlan() {
+    static const Plan plan;
+    return plan;
+}
+
+// The tool run directly, as a shell would run the export's command line.
+bool RunToolDirectly(ImageTool tool, const std::string& image) {
+    std::vector<std::string> args = tolvane::BurnArguments(tool, ThePlan().PathList());
+    args.emplace_back("-o");
+    args.push_back(image);
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) < 0)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// What "Write image" runs, to its end.
+bool RunWriteImage(ImageTool tool, const std::string& image) {
+    tolvane::WriteRequest request;
+    request.Tool = tool;
+    request.Output = image;
+    tolvane::TImageJob job(ThePlan().Fresh(), request);
+    QEventLoop loop;
+    QObject::connect(&job, &tolvane::TImageJob::Finished, &loop, &QEventLoop::quit);
+    job.Start();
+    if (job.Running())
+        loop.exec();
+    return job.Succeeded();
+}
+
+double Seconds(const std::function<bool()>& run, bool& ok) {
+    const auto start = std::chrono::steady_clock::now();
+    ok = run() && ok;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+double Median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+
+// Pairs of runs, in turns which goes first; the median of the pairs' ratios, so that a drift of
+// the machine's load moves both sides alike.
+void BM_WriteImageOverTool(benchmark::State& state) {
+    const auto tool = static_cast<ImageTool>(state.range(0));
+    const std::string direct = ThePlan().Image("DIRECT.ISO"), ours = ThePlan().Image("OURS.ISO");
+    std::vector<double> ratios, toolTimes, jobTimes;
+    bool ok = true;
+    for (auto _ : state) {
+        const bool jobFirst = ratios.size() % 2 == 1;
+        double toolTime = 0, jobTime = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            if ((turn == 0) == jobFirst)
+                jobTime = Seconds([&] { return RunWriteImage(tool, ours); }, ok);
+            else
+                toolTime = Seconds([&] { return RunToolDirectly(tool, direct); }, ok);
+        }
+        fs::remove(direct);
+        fs::remove(ours);
+        state.SetIterationTime(jobTime + toolTime);
+        ratios.push_back(jobTime / toolTime);
+        toolTimes.push_back(toolTime);
+        jobTimes.push_back(jobTime);
+    }
+    if (!ok)
+        state.SkipWithError("a write failed");
+    state.SetLabel(std::string(tolvane::ImageToolName(tool)));
+    state.counters["tool_ms"] = 1000 * Median(toolTimes);
+    state.counters["write_image_ms"] = 1000 * Median(jobTimes);
+    state.counters["write_image_over_tool"] = Median(ratios);
+}
+BENCHMARK(BM_WriteImageOverTool)
+    ->Arg(static_cast<int>(ImageTool::Genisoimage))
+    ->Arg(static_cast<int>(ImageTool::Xorriso))
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(21)
+    ->Repetitions(1);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    ThePlan();
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,108 @@
+// The command-line forms of writing and burning, run without a display: their plain-text facts,
+// their errors and exit statuses.
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+
+#include "app/write_commands.h"
+#include "model/image_plan.h"
+#include "tests/export/burn_tools.h"
+#include "tests/support/mounts.h"
+#include "tests/write/write_fixture.h"
+#include "toolkit/image_job.h"
+
+namespace tolvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+class CommandsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ::unsetenv("DISPLAY");
+        ::unsetenv("WAYLAND_DISPLAY");
+        if (!ProgramInPath("xorriso") || !ProgramInPath("genisoimage"))
+            GTEST_SKIP() << "xorriso or genisoimage is not installed";
+        WriteListFile(list, MakePlan(work.Path()));
+    }
+    TempDir work;
+    const std::string list = work / "PLAN.TVL";
+    std::ostringstream out, err;
+};
+
+TEST_F(CommandsTest, WriteImagePrintsWhatItWroteWithEachTool) {
+    const Figure figures[] = {
+        ReadPlanAgain(ReadListFile(list)).Size.For(ImageTool::Genisoimage).Sectors,
+        ReadPlanAgain(ReadListFile(list)).Size.For(ImageTool::Xorriso).Sectors};
+    struct Case {
+        const char* tool;
+        const char* printed;
+        Figure sectors;
+    } cases[] = {{"", "xorriso", figures[1]},
+                 {"xorriso", "xorriso", figures[1]},
+                 {"genisoimage", "genisoimage", figures[0]}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.tool);
+        const std::string image = work / (std::string("IMAGE-") + c.tool + ".ISO");
+        out.str({});
+        WriteImageCommand command{list, image, c.tool, "CLI", true, false};
+        EXPECT_EQ(RunWriteImageCommand(command, out, err), 0) << err.str();
+        EXPECT_EQ(out.str(), "written\t" + std::string(c.printed) + "\t" + image + "\t" +
+                                 std::to_string(c.sectors) + "\n");
+        EXPECT_EQ(fs::file_size(image), static_cast<std::uintmax_t>(c.sectors * 2048));
+    }
+    EXPECT_EQ(err.str(), "");
+}
+
+TEST_F(CommandsTest, ProgressIsRewrittenInPlaceOnStandardError) {
+    WriteImageCommand command{list, work / "P.ISO", "genisoimage", "", false, true};
+    EXPECT_EQ(RunWriteImageCommand(command, out, err), 0) << err.str();
+    const std::string shown = err.str();
+    EXPECT_NE(shown.find("\rwriting "), std::string::npos) << shown;
+    EXPECT_NE(shown.find("\rchecking 0.0%"), std::string::npos) << shown;
+    EXPECT_EQ(shown.back(), '\n');
+    EXPECT_EQ(shown.find("tolvane:"), std::string::npos) << shown;
+}
+
+TEST_F(CommandsTest, WriteImageFailuresGoToStandardError) {
+    const std::string image = work / "X.ISO";
+    WriteImageCommand command{list, image, "mkisofs", "", false, false};
+    EXPECT_EQ(RunWriteImageCommand(command, out, err), 2);
+    EXPECT_NE(err.str().find("not mkisofs"), std::string::npos) << err.str();
+
+    err.str({});
+    command = {work / "NONE.TVL", image, "", "", false, false};
+    EXPECT_EQ(RunWriteImageCommand(command, out, err), 1);
+    EXPECT_NE(err.str().find("NONE.TVL: File not found"), std::string::npos) << err.str();
+
+    err.str({});
+    command = {list, work / "no such folder/X.ISO", "", "", false, false};
+    EXPECT_EQ(RunWriteImageCommand(command, out, err), 1);
+    EXPECT_NE(err.str().find("The path list cannot be written"), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(FileExists(image));
+}
+
+TEST_F(CommandsTest, BurnToAPseudoDriveAndRefuseOneTooSmall) {
+    const std::string disc = work / "disc";
+    BurnCommand command{list, "stdio:" + disc, "CLI", true, false, false};
+    EXPECT_EQ(RunBurnCommand(command, out, err), 0) << err.str();
+    const Figure sectors = ReadPlanAgain(ReadListFile(list)).Size.For(ImageTool::Xorriso).Sectors;
+    EXPECT_EQ(out.str(), "burned\tstdio:" + disc + "\t" + std::to_string(sectors) + "\n");
+    EXPECT_EQ(fs::file_size(disc), static_cast<std::uintmax_t>(sectors * 2048));
+
+    const Mount small = Mount::Tmpfs(256 << 10);
+    TOLVANE_REQUIRE_MOUNT(small);
+    out.str({});
+    command.Drive = "stdio:" + small.Path() + "/disc";
+    EXPECT_EQ(RunBurnCommand(command, out, err), 1);
+    EXPECT_NE(err.str().find("Nothing was written."), std::string::npos) << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(FileExists(small.Path() + "/disc"));
+}
+
+} // namespace
+} // namespace tolvane::test

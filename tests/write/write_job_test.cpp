@@ -1,0 +1,286 @@
+// Writing the plan's image with each tool and burning it to xorriso's stdio: pseudo-drives, for
+// real: the result checked and compared, and runs cancelled, failed or killed leaving nothing
+// under the final name and no temporary that stays.
+
+#include <gtest/gtest.h>
+
+#include <QDate>
+#include <QDateTime>
+#include <QEventLoop>
+#include <QTime>
+#include <QTimer>
+
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <thread>
+
+#include "platform/image_temporaries.h"
+#include "tests/export/burn_tools.h"
+#include "tests/support/mounts.h"
+#include "tests/support/qstring_print.h"
+#include "tests/write/write_fixture.h"
+#include "toolkit/image_job.h"
+
+extern char** environ;
+
+namespace tolvane::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool ToolsHere() {
+    return ProgramInPath("xorriso") && ProgramInPath("genisoimage");
+}
+
+#define TOLVANE_REQUIRE_TOOLS()                                                                    \
+    do {                                                                                           \
+        if (!ToolsHere())                                                                          \
+            GTEST_SKIP() << "xorriso or genisoimage is not installed";                             \
+    } while (0)
+
+// Runs the job to its end; `onProgress` sees every progress report.
+void RunToEnd(TImageJob& job, const std::function<void(int, double)>& onProgress = {}) {
+    QEventLoop loop;
+    QObject::connect(&job, &TImageJob::Finished, &loop, &QEventLoop::quit);
+    if (onProgress)
+        QObject::connect(&job, &TImageJob::Progress, &loop,
+                         [&](int stage, double percent, qint64) { onProgress(stage, percent); });
+    QTimer::singleShot(240000, &loop, &QEventLoop::quit);
+    job.Start();
+    if (job.Running())
+        loop.exec();
+    ASSERT_FALSE(job.Running()) << "the job did not end";
+}
+
+std::string VolumeId(const std::string& image) {
+    const ProgramRun run = RunProgram({"xorriso", "-indev", "stdio:" + image, "-pvd_info"});
+    for (std::string line; const char c : run.Out + run.Err) {
+        if (c != '\n') {
+            line += c;
+            continue;
+        }
+        if (line.starts_with("Volume Id    : "))
+            return line.substr(15);
+        line.clear();
+    }
+    return {};
+}
+
+TEST(SecondsUntil, TheEstimatedFinishInLocalTime) {
+    const QDateTime now(QDate(2026, 12, 26), QTime(8, 3, 0));
+    EXPECT_EQ(SecondsUntil({2026, 12, 26, 8, 3, 24}, now), 24);
+    EXPECT_EQ(SecondsUntil({2026, 12, 26, 9, 3, 0}, now), 3600);
+    EXPECT_EQ(SecondsUntil({2026, 12, 27, 0, 0, 1}, now), 57421);
+    EXPECT_EQ(SecondsUntil({2026, 12, 26, 8, 2, 0}, now), 0); // an estimate already past
+    EXPECT_EQ(SecondsUntil({2026, 2, 30, 8, 0, 0}, now), -1);
+}
+
+class WriteJobTest : public ::testing::Test {
+protected:
+    void SetUp() override { fs::create_directory(out); }
+    FreshPlan Plan(std::int64_t bulk = 0) { return ReadPlanAgain(MakePlan(work.Path(), bulk)); }
+    WriteRequest Request(ImageTool tool) {
+        WriteRequest r;
+        r.Tool = tool;
+        r.Output = image;
+        return r;
+    }
+    TempDir work;
+    const std::string out = work / "out";
+    const std::string image = out + "/PLAN.ISO";
+};
+
+TEST_F(WriteJobTest, EachToolWritesThePlanCheckedAndCompared) {
+    TOLVANE_REQUIRE_TOOLS();
+    const FreshPlan plan = Plan();
+    for (ImageTool tool : ImageTools) {
+        SCOPED_TRACE(std::string(ImageToolName(tool)));
+        fs::remove(image);
+        WriteRequest request = Request(tool);
+        request.Verify = true;
+        request.DiscName = "PLAN 2026";
+        TImageJob job(plan, request);
+        std::vector<int> stages;
+        double lastWriting = -1;
+        RunToEnd(job, [&](int stage, double percent) {
+            if (stages.empty() || stages.back() != stage)
+                stages.push_back(stage);
+            if (stage == TImageJob::Writing)
+                lastWriting = percent;
+        });
+        ASSERT_TRUE(job.Succeeded()) << job.Message().toStdString();
+        EXPECT_TRUE(job.Message().contains(QStringLiteral("every file equals its source")));
+        EXPECT_EQ(stages, (std::vector<int>{TImageJob::Writing, TImageJob::Checking,
+                                            TImageJob::Verifying}));
+        EXPECT_GE(lastWriting, 0);
+        EXPECT_EQ(fs::file_size(image),
+                  static_cast<std::uintmax_t>(plan.Size.For(tool).Sectors * 2048));
+        EXPECT_EQ(ListWithXorriso(image), ExpectedEntries(plan.Tree));
+        EXPECT_EQ(VolumeId(image), "PLAN 2026");
+        EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
+    }
+}
+
+TEST_F(WriteJobTest, AnImageThatIsNotThePlanIsNeverASuccess) {
+    TOLVANE_REQUIRE_TOOLS();
+    WriteFile(image, "the image of yesterday");
+    for (ImageTool tool : ImageTools) {
+        SCOPED_TRACE(std::string(ImageToolName(tool)));
+        const FreshPlan plan = Plan();
+        // The plan changes on the disk after it was read: a file grows by a few bytes (same
+        // sectors).
+        WriteFile(work / "src/alpha beta/två \"x\".txt", Pattern(9, 2));
+        {
+            TImageJob job(plan, Request(tool));
+            RunToEnd(job);
+            EXPECT_FALSE(job.Succeeded());
+            EXPECT_TRUE(job.Message().contains(QStringLiteral("The check failed")))
+                << job.Message().toStdString();
+            EXPECT_TRUE(job.Message().contains(QStringLiteral("holds 9 bytes in the image, where "
+                                                              "the plan has 3")))
+                << job.Message().toStdString();
+        }
+        {
+            // A planned file is gone: the tool refuses, in its own words.
+            const FreshPlan again = Plan();
+            fs::remove(work / "src/it's/back\\slash");
+            TImageJob job(again, Request(tool));
+            RunToEnd(job);
+            EXPECT_FALSE(job.Succeeded());
+            EXPECT_TRUE(job.Message().contains(QStringLiteral("No such file or directory")))
+                << job.Message().toStdString();
+        }
+        EXPECT_TRUE(ReadFile(image) == "the image of yesterday");
+        EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
+    }
+}
+
+TEST_F(WriteJobTest, ACancelledOrKilledToolLeavesNothing) {
+    TOLVANE_REQUIRE_TOOLS();
+    const FreshPlan plan = Plan(std::int64_t{1} << 30);
+    for (ImageTool tool : ImageTools) {
+        for (const bool kill : {false, true}) {
+            SCOPED_TRACE(std::string(ImageToolName(tool)) + (kill ? " killed" : " cancelled"));
+            TImageJob job(plan, Request(tool));
+            bool stopped = false;
+            RunToEnd(job, [&](int stage, double percent) {
+                if (stopped || stage != TImageJob::Writing || percent <= 0)
+                    return;
+                stopped = true;
+                if (kill)
+                    ::kill(static_cast<pid_t>(job.ToolPid()), SIGKILL);
+                else
+                    job.Cancel();
+            });
+            ASSERT_TRUE(stopped) << "the tool reported no progress";
+            EXPECT_FALSE(job.Succeeded());
+            EXPECT_EQ(job.Cancelled(), !kill);
+            if (kill) {
+                EXPECT_TRUE(job.Message().contains(QStringLiteral("failed")))
+                    << job.Message().toStdString();
+            }
+            EXPECT_TRUE(Names(out).empty()) << Names(out).front();
+        }
+    }
+}
+
+// What a program killed while it wrote leaves: the tool goes with it, and the next write to the
+// same name removes the temporaries it left.
+TEST_F(WriteJobTest, AKilledProgramLeavesNoImageAndItsTemporariesGoNextTime) {
+    TOLVANE_REQUIRE_TOOLS();
+    MakePlan(work.Path(), std::int64_t{2} << 30);
+    const std::string list = work / "PLAN.TVL";
+    WriteListFile(list, MakePlan(work.Path()));
+    std::vector<std::string> args = {TOLVANE_WRITE_CHILD, list, image, "genisoimage"};
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    pid_t child = 0;
+    ASSERT_EQ(::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+
+    // Killed once the image is well under way.
+    std::string temporary;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (temporary.empty() && std::chrono::steady_clock::now() < deadline) {
+        for (const std::string& name : Names(out))
+            if (name.ends_with(".part") && fs::file_size(out + "/" + name) > (8u << 20))
+                temporary = out + "/" + name;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    ASSERT_FALSE(temporary.empty()) << "no image was under way";
+    ASSERT_TRUE(WIFSIGNALED(status));
+    // The tool died with it: the temporary stops growing.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const auto size = fs::file_size(temporary);
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    EXPECT_EQ(fs::file_size(temporary), size);
+    EXPECT_FALSE(FileExists(image));
+
+    fs::remove(work / "src/alpha beta/bulk"); // the next write need not be long
+    TImageJob job(ReadPlanAgain(ReadListFile(list)), Request(ImageTool::Xorriso));
+    RunToEnd(job);
+    ASSERT_TRUE(job.Succeeded()) << job.Message().toStdString();
+    EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
+}
+
+TEST_F(WriteJobTest, ABurnToABlankPseudoDriveIsTheImageOfThePlan) {
+    TOLVANE_REQUIRE_TOOLS();
+    const FreshPlan plan = Plan();
+    const std::string disc = out + "/disc";
+    WriteRequest request;
+    request.Burn = true;
+    request.Output = "stdio:" + disc;
+    request.DiscName = "BURNED";
+    request.Verify = true;
+    request.Eject = true;
+    TImageJob job(plan, request);
+    RunToEnd(job);
+    ASSERT_TRUE(job.Succeeded()) << job.Message().toStdString();
+    EXPECT_FALSE(job.Message().contains(QStringLiteral("ejected"))) << job.Message().toStdString();
+    EXPECT_EQ(fs::file_size(disc),
+              static_cast<std::uintmax_t>(plan.Size.For(ImageTool::Xorriso).Sectors * 2048));
+    EXPECT_EQ(ListWithXorriso(disc), ExpectedEntries(plan.Tree));
+    EXPECT_EQ(VolumeId(disc), "BURNED");
+
+    // A medium that holds it now is no longer blank: refused, and left as it is.
+    const auto before = ReadFile(disc);
+    TImageJob again(plan, request);
+    RunToEnd(again);
+    EXPECT_FALSE(again.Succeeded());
+    EXPECT_TRUE(again.Message().contains(QStringLiteral("is not blank")))
+        << again.Message().toStdString();
+    EXPECT_EQ(ReadFile(disc), before);
+}
+
+TEST_F(WriteJobTest, AMediumTooSmallIsRefusedBeforeTheBurnStarts) {
+    TOLVANE_REQUIRE_TOOLS();
+    const Mount small = Mount::Tmpfs(1 << 20);
+    TOLVANE_REQUIRE_MOUNT(small);
+    const FreshPlan plan = Plan(); // about 100 sectors of data plus its file system
+    MakeSparseFile(work / "src/it's/big", 3 << 20);
+    const FreshPlan bigger = ReadPlanAgain(MakePlan(work.Path()));
+    ASSERT_GT(bigger.Size.For(ImageTool::Xorriso).Sectors, 512);
+    WriteRequest request;
+    request.Burn = true;
+    request.Output = "stdio:" + small.Path() + "/disc";
+    TImageJob job(bigger, request);
+    RunToEnd(job);
+    EXPECT_FALSE(job.Succeeded());
+    EXPECT_TRUE(job.Message().contains(QStringLiteral("free. Nothing was written.")))
+        << job.Message().toStdString();
+    EXPECT_FALSE(FileExists(small.Path() + "/disc"));
+    (void)plan;
+}
+
+} // namespace
+} // namespace tolvane::test

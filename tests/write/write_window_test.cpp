@@ -1,0 +1,204 @@
+// "Write image..." and "Burn..." from the disc image window, driven as a user would: the tools
+// offered, the figure shown, the write with its progress and check, Cancel, and the burn to a
+// typed stdio: address whose medium becomes the chosen one.
+
+#include <QAccessible>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+
+#include <filesystem>
+
+#include "tests/export/burn_tools.h"
+#include "tests/image_window/image_fixture.h"
+#include "tests/support/mounts.h"
+#include "tests/write/write_fixture.h"
+#include "windows/Burn.h"
+#include "windows/WriteImage.h"
+
+namespace tolvane {
+namespace {
+
+namespace fs = std::filesystem;
+using W = TDiscImageForm;
+
+// The figure at the end of a label's text.
+Figure Trailing(const QLabel* label) {
+    const QString text = label->text();
+    return text.mid(text.lastIndexOf(QLatin1Char(' ')) + 1).toLongLong();
+}
+
+// The controls of `window` a screen reader would find without a name: every one that takes the
+// focus, and a combo box named by no label.
+std::vector<std::string> Nameless(QWidget* window) {
+    std::vector<std::string> nameless;
+    std::function<void(QAccessibleInterface*)> walk = [&](QAccessibleInterface* i) {
+        if (!i)
+            return;
+        const QString name = i->text(QAccessible::Name).trimmed();
+        if (i->state().focusable && name.isEmpty())
+            nameless.push_back(std::to_string(int(i->role())) + " " +
+                               i->object()->metaObject()->className());
+        if (i->role() == QAccessible::ComboBox) {
+            bool labelled = false;
+            for (const auto& [label, relation] : i->relations(QAccessible::Label))
+                labelled = labelled || !label->text(QAccessible::Name).trimmed().isEmpty();
+            if (!labelled)
+                nameless.push_back("combo box without a label: " + name.toStdString());
+        }
+        for (int c = 0; c < i->childCount(); ++c)
+            walk(i->child(c));
+    };
+    walk(QAccessible::queryAccessibleInterface(window));
+    return nameless;
+}
+
+class WriteWindowTest : public test::ImageWindowTest {
+protected:
+    void SetUp() override {
+        ImageWindowTest::SetUp();
+        if (!test::ProgramInPath("xorriso") || !test::ProgramInPath("genisoimage"))
+            GTEST_SKIP() << "xorriso or genisoimage is not installed";
+        MakeFile(base + "/src/music/track 01.txt", 5000);
+        MakeFile(base + "/src/music/.hidden", 17);
+        MakeFile(base + "/src/docs/notes.txt", 123457);
+        Start();
+        Add(base + "/src/music");
+        Add(base + "/src/docs");
+        window = OpenWindow();
+        ASSERT_TRUE(Counted(*window));
+    }
+    void TearDown() override {
+        window.reset();
+        ImageWindowTest::TearDown();
+    }
+    // Clicks `button` of the disc image window; `drive` runs on the window it opens.
+    template <class F> void Open(TBitBtn* button, const std::function<void(F&)>& drive) {
+        bool opened = false;
+        onModal = [&](TForm& form) {
+            auto* f = dynamic_cast<F*>(&form);
+            ASSERT_NE(f, nullptr);
+            opened = true;
+            drive(*f);
+        };
+        ASSERT_TRUE(button->isEnabled());
+        button->click();
+        EXPECT_TRUE(opened);
+    }
+    std::unique_ptr<TDiscImageForm> window;
+};
+
+TEST_F(WriteWindowTest, WritesWithTheChosenToolAndChecksIt) {
+    const std::string image = base + "/out.iso";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        ASSERT_EQ(f.ToolBox->count(), 2);
+        EXPECT_EQ(f.ToolBox->currentText(), "xorriso");
+        EXPECT_EQ(f.OutputEdit->text().toStdString(), base + "/DATA/IMAGE.ISO");
+        EXPECT_FALSE(f.RefusedLabel->isVisible());
+        for (const char* tool : {"genisoimage", "xorriso"}) {
+            SCOPED_TRACE(tool);
+            f.ToolBox->setCurrentText(tool);
+            // The figure shown is the disc image window's for that tool.
+            const Figure shown = Trailing(f.SizeLabel);
+            const W::Line line =
+                std::string(tool) == "xorriso" ? W::XorrisoLine : W::GenisoimageLine;
+            EXPECT_EQ(QStringLiteral("Image sectors (%1) : %2").arg(tool).arg(shown),
+                      window->LineText(line));
+            fs::remove(image);
+            f.OutputEdit->setText(QString::fromStdString(image));
+            f.VerifyCheck->setChecked(true);
+            f.WriteButton->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+            EXPECT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+            EXPECT_TRUE(f.ResultLabel->text().contains("every file equals its source"));
+            EXPECT_EQ(f.ProgressBar->value(), f.ProgressBar->maximum());
+            EXPECT_EQ(fs::file_size(image), static_cast<std::uintmax_t>(shown * 2048));
+            EXPECT_EQ(f.CancelButton->text(), "Close");
+        }
+        // An image of that name is there: replacing it is asked, and No keeps it.
+        answer = [](const MessageRecord&) { return mrNo; };
+        const auto before = fs::last_write_time(image);
+        f.WriteButton->click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Text.toStdString(), image + " exists already. Replace it ?");
+        EXPECT_FALSE(f.Busy());
+        EXPECT_EQ(fs::last_write_time(image), before);
+    });
+}
+
+TEST_F(WriteWindowTest, AScreenReaderFindsEveryControlNamed) {
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        EXPECT_EQ(Nameless(&f), std::vector<std::string>{});
+    });
+    Open<TBurnForm>(window->BurnButton,
+                    [&](TBurnForm& f) { EXPECT_EQ(Nameless(&f), std::vector<std::string>{}); });
+}
+
+TEST_F(WriteWindowTest, CancelStopsTheToolAndKeepsTheWindow) {
+    test::MakeSparseFile(base + "/src/docs/bulk", std::int64_t{2} << 30);
+    const std::string image = base + "/out.iso";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        f.OutputEdit->setText(QString::fromStdString(image));
+        f.WriteButton->click();
+        ASSERT_TRUE(f.Busy());
+        EXPECT_EQ(f.CancelButton->text(), "Cancel");
+        EXPECT_FALSE(f.WriteButton->isEnabled());
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.ProgressBar->value() > 0; }, 60000));
+        EXPECT_TRUE(f.ProgressLabel->text().startsWith("Writing: "))
+            << f.ProgressLabel->text().toStdString();
+        f.CancelButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
+        EXPECT_TRUE(f.isVisible());
+        EXPECT_FALSE(f.Succeeded());
+        EXPECT_TRUE(f.ResultLabel->text().startsWith("Cancelled"))
+            << f.ResultLabel->text().toStdString();
+        EXPECT_EQ(test::Names(base), (std::vector<std::string>{"DATA", "cfg", "src"}));
+    });
+}
+
+TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
+    const std::string disc = base + "/disc";
+    bool changed = false;
+    QObject::connect(window.get(), &W::MediumChanged, [&] { changed = true; });
+    Open<TBurnForm>(window->BurnButton, [&](TBurnForm& f) {
+        EXPECT_FALSE(f.BurnButton->isEnabled()); // until a medium is read
+        f.DriveBox->setEditText(QString::fromStdString("stdio:" + disc));
+        f.MediumButton->click();
+        EXPECT_TRUE(f.MediumLabel->text().contains(", blank, "))
+            << f.MediumLabel->text().toStdString();
+        EXPECT_EQ(state.ChosenMedium.Kind, MediumKind::Drive);
+        EXPECT_EQ(state.ChosenMedium.DriveName, "stdio:" + disc);
+        EXPECT_GT(state.ChosenMedium.DriveSectors, 0);
+        ASSERT_TRUE(f.BurnButton->isEnabled());
+        f.VerifyCheck->setChecked(true);
+        f.BurnButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+        EXPECT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+        EXPECT_EQ(fs::file_size(disc),
+                  static_cast<std::uintmax_t>(Trailing(window->Lines[W::XorrisoLine]) * 2048));
+        // Written now, the medium is read as not blank, and the burn is not offered.
+        f.MediumButton->click();
+        EXPECT_TRUE(f.MediumLabel->text().endsWith(", not blank"))
+            << f.MediumLabel->text().toStdString();
+        EXPECT_FALSE(f.BurnButton->isEnabled());
+    });
+    EXPECT_TRUE(changed);
+}
+
+TEST_F(WriteWindowTest, AMediumTooSmallIsNotOffered) {
+    const test::Mount small = test::Mount::Tmpfs(128 << 10);
+    TOLVANE_REQUIRE_MOUNT(small);
+    Open<TBurnForm>(window->BurnButton, [&](TBurnForm& f) {
+        f.DriveBox->setEditText(QString::fromStdString("stdio:" + small.Path() + "/disc"));
+        f.MediumButton->click();
+        EXPECT_TRUE(f.MediumLabel->text().contains(", blank, "))
+            << f.MediumLabel->text().toStdString();
+        EXPECT_LT(state.ChosenMedium.DriveSectors, Trailing(window->Lines[W::XorrisoLine]));
+        EXPECT_FALSE(f.BurnButton->isEnabled());
+    });
+}
+
+} // namespace
+} // namespace tolvane

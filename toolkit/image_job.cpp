@@ -1,0 +1,426 @@
+#include "toolkit/image_job.h"
+
+#include <QCoreApplication>
+#include <QDate>
+#include <QDateTime>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QMetaObject>
+#include <QTime>
+
+#include <chrono>
+#include <exception>
+
+#include "model/figures.h"
+#include "model/image_plan.h"
+#include "model/path_list.h"
+#include "model/status_texts.h"
+#include "platform/directories.h"
+#include "platform/empty_folder.h"
+#include "platform/image_temporaries.h"
+#include "platform/io_error.h"
+#include "toolkit/image_worker.h"
+#include "toolkit/names.h"
+#include "toolkit/tool_process.h"
+#include "toolkit/translation.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::string_view StdioPrefix = "stdio:";
+
+QString ToolName(ImageTool tool) {
+    return ToQ(ImageToolName(tool));
+}
+
+bool SizeFits(const ToolImageSize& figure, Figure sectors) {
+    return figure.Exact ? sectors == figure.Sectors : sectors <= figure.Sectors;
+}
+
+} // namespace
+
+FreshPlan ReadPlanAgain(const TDirList& list) {
+    PlanScanCache cache;
+    std::optional<ImageFigures> figures =
+        ComputeImageFigures(PlanFolders(list), cache, [] { return false; });
+    return {std::move(figures->Tree), figures->Size};
+}
+
+qint64 SecondsUntil(const CivilTime& finish, const QDateTime& now) {
+    const QDateTime at(QDate(finish.Year, finish.Month, finish.Day),
+                       QTime(finish.Hour, finish.Minute, finish.Second));
+    if (!at.isValid())
+        return -1;
+    return std::max<qint64>(0, now.secsTo(at));
+}
+
+std::string ImageAddress(const std::string& path) {
+    return std::string(StdioPrefix) + path;
+}
+
+std::string DataPathOf(const std::string& address) {
+    return address.starts_with(StdioPrefix) ? address.substr(StdioPrefix.size()) : address;
+}
+
+TImageJob::TImageJob(const FreshPlan& plan, WriteRequest request, QObject* parent)
+    : QObject(parent), plan_(plan), request_(std::move(request)),
+      tool_(std::make_unique<TToolProcess>()), clock_(std::make_unique<QElapsedTimer>()) {
+    if (request_.Burn)
+        request_.Tool = ImageTool::Xorriso;
+    tool_->OnErrorLine = [this](std::string_view line) { OnToolLine(line); };
+    tool_->OnFinished = [this] { ToolDone(); };
+}
+
+TImageJob::~TImageJob() {
+    stopComparing_ = true;
+    if (comparer_.joinable())
+        comparer_.join();
+    tool_.reset(); // kills a tool that still runs
+    if (running_)
+        CleanUp();
+}
+
+Figure TImageJob::Sectors() const {
+    return plan_.Size.For(request_.Tool).Sectors;
+}
+
+qint64 TImageJob::ToolPid() const {
+    return tool_->ProcessId();
+}
+
+void TImageJob::Start() {
+    running_ = true;
+    succeeded_ = cancelled_ = false;
+    clock_->start();
+    Guard([this] { Begin(); });
+}
+
+void TImageJob::Begin() {
+    const ImageTool tool = request_.Tool;
+    const ToolImageSize& figure = plan_.Size.For(tool);
+    if (!figure.Writable)
+        return Fail(tr("%1 cannot write this plan: %2")
+                        .arg(ToolName(tool), Translated("ImageRefusals", figure.Reason)));
+    if (!ToolInstalled(std::string(ImageToolName(tool))))
+        return Fail(tr("%1 is not installed.").arg(ToolName(tool)));
+    if (!ToolInstalled("xorriso"))
+        return Fail(tr("xorriso is needed to check what was written, and it is not installed."));
+
+    if (request_.Burn) {
+        folder_ = FromQ(QDir::tempPath());
+        finalName_ = "tolvane-burn";
+    } else {
+        const std::size_t slash = request_.Output.rfind('/');
+        folder_ = slash == std::string::npos ? "."
+                  : slash == 0               ? "/"
+                                             : request_.Output.substr(0, slash);
+        finalName_ =
+            slash == std::string::npos ? request_.Output : request_.Output.substr(slash + 1);
+        if (finalName_.empty() || finalName_ == "." || finalName_ == "..")
+            return Fail(tr("%1 cannot name an image file.").arg(ToQ(request_.Output)));
+    }
+    const auto pid = static_cast<std::int64_t>(QCoreApplication::applicationPid());
+    RemoveStaleTemporaries(folder_, finalName_);
+    pathList_ = JoinPath(folder_, TemporaryPathListName(finalName_, pid));
+    if (!request_.Burn) {
+        temporary_ = JoinPath(folder_, TemporaryImageName(finalName_, pid));
+        RemoveFileIfThere(temporary_);
+    }
+    try {
+        WritePathList(pathList_, plan_.Tree);
+    } catch (const std::exception& e) {
+        return Fail(
+            tr("The path list cannot be written in %1: %2").arg(ToQ(folder_), ErrorText(e.what())));
+    }
+    if (request_.Burn)
+        RunTool({"xorriso", "-outdev", request_.Output, "-tell_media_space"},
+                [this] { Measured(); });
+    else
+        BeginWriting();
+}
+
+void TImageJob::Cancel() {
+    if (!running_ || stage_ == Ejecting)
+        return;
+    cancelled_ = true;
+    stopComparing_ = true;
+    tool_->Kill();
+}
+
+void TImageJob::Guard(const std::function<void()>& step) {
+    try {
+        step();
+    } catch (const std::exception& e) {
+        Fail(ErrorText(e.what()));
+    }
+}
+
+void TImageJob::RunTool(const std::vector<std::string>& argv, std::function<void()> then) {
+    next_ = std::move(then);
+    tool_->Start(argv);
+}
+
+void TImageJob::ToolDone() {
+    if (!running_)
+        return;
+    if (cancelled_)
+        return Fail(tr("Cancelled: nothing was kept."));
+    if (!tool_->Started())
+        return Fail(tr("%1 could not be started: %2")
+                        .arg(ToQ(ImageToolName(request_.Tool)), ToQ(tool_->StartFailure())));
+    // The step may start the next tool, which sets next_ anew.
+    const std::function<void()> step = std::move(next_);
+    Guard(step);
+}
+
+QString TImageJob::ToolFailure() const {
+    const std::string words = ToolComplaint(tool_->Err());
+    if (!words.empty())
+        return ToQ(words);
+    return tool_->Exited() ? tr("exit status %1").arg(tool_->ExitCode())
+                           : tr("it was stopped by a signal");
+}
+
+void TImageJob::Measured() {
+    const MediumReport medium = ParseMediumReport(tool_->Out() + tool_->Err());
+    const QString drive = ToQ(request_.Output);
+    if (!tool_->Exited() || tool_->ExitCode() != 0)
+        return Fail(tr("The drive %1 cannot be used:\n%2").arg(drive, ToolFailure()));
+    if (!medium.Known)
+        return Fail(tr("There is no medium in %1.").arg(drive));
+    if (!medium.Blank)
+        return Fail(tr("The medium in %1 is not blank.").arg(drive));
+    if (!medium.FreeSectors)
+        return Fail(tr("xorriso did not tell the free sectors of the medium in %1.").arg(drive));
+    if (*medium.FreeSectors < Sectors())
+        return Fail(
+            tr("The plan needs %1 sectors; the medium in %2 has %3 free. Nothing was "
+               "written.")
+                .arg(ToQ(NumberText(Sectors())), drive, ToQ(NumberText(*medium.FreeSectors))));
+    BeginWriting();
+}
+
+void TImageJob::BeginWriting() {
+    stage_ = Writing;
+    Q_EMIT Progress(Writing, 0, -1);
+    std::vector<std::string> argv = BurnArguments(request_.Tool, pathList_, request_.DiscName);
+    argv.emplace_back("-o");
+    argv.push_back(request_.Burn                         ? request_.Output
+                   : request_.Tool == ImageTool::Xorriso ? ImageAddress(temporary_)
+                                                         : temporary_);
+    clock_->restart();
+    RunTool(argv, [this] { Written(); });
+}
+
+void TImageJob::OnToolLine(std::string_view line) {
+    if (stage_ != Writing)
+        return;
+    const std::optional<ToolProgress> progress = ParseToolProgress(line);
+    if (!progress)
+        return;
+    qint64 left = -1;
+    if (progress->Finish) {
+        left = SecondsUntil(*progress->Finish, QDateTime::currentDateTime());
+    } else if (const auto pace = SecondsLeftAtPace(
+                   progress->Percent, static_cast<double>(clock_->elapsed()) / 1000.0)) {
+        left = *pace;
+    }
+    Q_EMIT Progress(Writing, progress->Percent, left);
+}
+
+void TImageJob::Written() {
+    if (!tool_->Exited() || tool_->ExitCode() != 0)
+        return Fail(tr("%1 failed:\n%2").arg(ToolName(request_.Tool), ToolFailure()));
+    stage_ = Checking;
+    Q_EMIT Progress(Checking, 0, -1);
+    if (request_.Burn)
+        return RunTool({"xorriso", "-indev", request_.Output, "-toc"}, [this] { SizeKnown(); });
+    const std::optional<std::int64_t> bytes = FileSizeOf(temporary_);
+    if (!bytes)
+        return Fail(tr("%1 wrote no image.").arg(ToolName(request_.Tool)));
+    if (*bytes % SectorSize != 0 || !SizeFits(plan_.Size.For(request_.Tool), *bytes / SectorSize))
+        return Fail(
+            tr("The check failed: the image is %1 bytes long, where %2 sectors were "
+               "figured for %3.")
+                .arg(ToQ(NumberText(*bytes)), ToQ(NumberText(Sectors())), ToolName(request_.Tool)));
+    RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "lsdl"},
+            [this] { Listed(); });
+}
+
+void TImageJob::SizeKnown() {
+    const MediumReport medium = ParseMediumReport(tool_->Out() + tool_->Err());
+    if (!tool_->Exited() || tool_->ExitCode() != 0 || !medium.LastSessionSectors)
+        return Fail(tr("The check failed: the medium in %1 cannot be read back:\n%2")
+                        .arg(ToQ(request_.Output), ToolFailure()));
+    if (!SizeFits(plan_.Size.For(request_.Tool), *medium.LastSessionSectors))
+        return Fail(
+            tr("The check failed: the medium holds %1 sectors, where %2 were figured.")
+                .arg(ToQ(NumberText(*medium.LastSessionSectors)), ToQ(NumberText(Sectors()))));
+    RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "lsdl"},
+            [this] { Listed(); });
+}
+
+void TImageJob::Listed() {
+    const auto listing = ParseLsdlListing(tool_->Out());
+    if (!tool_->Exited() || tool_->ExitCode() != 0 || !listing)
+        return Fail(tr("The check failed: the listing of the image cannot be read:\n%1")
+                        .arg(ToolFailure()));
+    if (const auto wrong = CompareListing(PlannedEntries(plan_.Tree), *listing)) {
+        const QString path = ToQ(wrong->Path);
+        switch (wrong->What) {
+        case ListingMismatch::Missing:
+            return Fail(tr("The check failed: %1 is missing from the image.").arg(path));
+        case ListingMismatch::Unplanned:
+            return Fail(
+                tr("The check failed: the image holds %1, which is not in the plan.").arg(path));
+        case ListingMismatch::WrongSize:
+            return Fail(tr("The check failed: %1 holds %2 bytes in the image, where the plan "
+                           "has %3.")
+                            .arg(path, ToQ(NumberText(wrong->ImageSize)),
+                                 ToQ(NumberText(wrong->PlannedSize))));
+        case ListingMismatch::WrongKind:
+            return Fail(tr("The check failed: %1 is a folder on one side and a file on the other.")
+                            .arg(path));
+        }
+    }
+    if (!request_.Verify)
+        return Checked();
+    RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "report_lba"},
+            [this] { ExtentsKnown(); });
+}
+
+void TImageJob::ExtentsKnown() {
+    const auto data = ParseReportLba(tool_->Out());
+    std::optional<std::vector<StoredFile>> stored;
+    if (data)
+        stored = StoredFilesFor(PlannedFiles(plan_.Tree), *data);
+    if (!tool_->Exited() || tool_->ExitCode() != 0 || !stored)
+        return Fail(tr("The check failed: where the files lie in the image cannot be read:\n%1")
+                        .arg(ToolFailure()));
+    stored_ = std::move(*stored);
+    stage_ = Verifying;
+    Q_EMIT Progress(Verifying, 0, -1);
+    clock_->restart();
+    const std::string image = DataPathOf(ReadBackAddress());
+    comparer_ = std::thread([this, image] {
+        auto last = std::chrono::steady_clock::now();
+        comparison_ = CompareStoredFiles(
+            image, stored_, [this, &last](std::int64_t done, std::int64_t total) {
+                const auto now = std::chrono::steady_clock::now();
+                if (now - last >= std::chrono::milliseconds(100)) {
+                    last = now;
+                    const double percent =
+                        total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total)
+                                  : 100.0;
+                    QMetaObject::invokeMethod(
+                        this, [this, percent] { VerifyProgress(percent); }, Qt::QueuedConnection);
+                }
+                return !stopComparing_.load();
+            });
+        QMetaObject::invokeMethod(
+            this, [this] { Compared(); }, Qt::QueuedConnection);
+    });
+}
+
+void TImageJob::VerifyProgress(double percent) {
+    if (stage_ != Verifying || !running_)
+        return;
+    const auto left = SecondsLeftAtPace(percent, static_cast<double>(clock_->elapsed()) / 1000.0);
+    Q_EMIT Progress(Verifying, percent, left ? *left : -1);
+}
+
+void TImageJob::Compared() {
+    if (comparer_.joinable())
+        comparer_.join();
+    if (!running_)
+        return;
+    if (cancelled_)
+        return Fail(tr("Cancelled: nothing was kept."));
+    const QString path = ToQ(comparison_.Path);
+    switch (comparison_.What) {
+    case ImageComparison::Same:
+        return Checked();
+    case ImageComparison::Different:
+        return Fail(tr("The check failed: %1 in the image differs from its source.").arg(path));
+    case ImageComparison::SourceUnreadable:
+        return Fail(tr("The check failed: the source of %1 cannot be read: %2")
+                        .arg(path, ErrorText(IoErrorText(comparison_.Error))));
+    case ImageComparison::ImageUnreadable:
+    case ImageComparison::Cancelled:
+        break;
+    }
+    return Fail(tr("The check failed: the image cannot be read: %1")
+                    .arg(ErrorText(IoErrorText(comparison_.Error))));
+}
+
+void TImageJob::Checked() {
+    const QString sectors = ToQ(NumberText(Sectors()));
+    if (!request_.Burn) {
+        try {
+            RenameFile(temporary_, request_.Output);
+        } catch (const std::exception& e) {
+            return Fail(tr("The image cannot be named %1: %2")
+                            .arg(ToQ(request_.Output), ErrorText(e.what())));
+        }
+        return Succeed(
+            request_.Verify
+                ? tr("%1 is written and checked, and every file equals its source: "
+                     "%2 sectors.")
+                      .arg(ToQ(request_.Output), sectors)
+                : tr("%1 is written and checked: %2 sectors.").arg(ToQ(request_.Output), sectors));
+    }
+    message_ = request_.Verify
+                   ? tr("The plan is burned to %1 and checked, and every file equals its "
+                        "source: %2 sectors.")
+                         .arg(ToQ(request_.Output), sectors)
+                   : tr("The plan is burned to %1 and checked: %2 sectors.")
+                         .arg(ToQ(request_.Output), sectors);
+    if (!request_.Eject)
+        return Succeed(message_);
+    stage_ = Ejecting;
+    Q_EMIT Progress(Ejecting, 0, -1);
+    RunTool({"xorriso", "-outdev", request_.Output, "-eject", "all"}, [this] { Ejected(); });
+}
+
+void TImageJob::Ejected() {
+    if (!tool_->Exited() || tool_->ExitCode() != 0)
+        return Succeed(message_ + QLatin1Char('\n') +
+                       tr("The medium could not be ejected:\n%1").arg(ToolFailure()));
+    Succeed(message_);
+}
+
+std::string TImageJob::ReadBackAddress() const {
+    return request_.Burn ? request_.Output : ImageAddress(temporary_);
+}
+
+void TImageJob::CleanUp() {
+    if (!temporary_.empty())
+        RemoveFileIfThere(temporary_);
+    if (!pathList_.empty()) {
+        RemoveFileIfThere(pathList_);
+        const std::string empty = EmptyFolderFor(pathList_);
+        if (EntryExists(empty))
+            RemoveEmptyFolder(empty);
+    }
+}
+
+void TImageJob::Fail(const QString& message) {
+    if (!running_)
+        return;
+    CleanUp();
+    running_ = false;
+    succeeded_ = false;
+    message_ = message;
+    Q_EMIT Finished(false);
+}
+
+void TImageJob::Succeed(const QString& message) {
+    CleanUp();
+    running_ = false;
+    succeeded_ = true;
+    message_ = message;
+    Q_EMIT Finished(true);
+}
+
+} // namespace tolvane

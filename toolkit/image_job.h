@@ -1,0 +1,127 @@
+#pragma once
+// Writing the plan's image to a file, or burning it to the medium in a drive, and checking what
+// was written. An image file is written under a hidden temporary name beside its final name and
+// gets that name only once the tool succeeded and the check passed: the size is the figure the
+// plan gives for the tool, the image's listing (read with xorriso) holds exactly the plan's files
+// with their sizes, and on request every file's bytes equal its source's. A burn is refused
+// before it starts when the medium is not blank or has too little room; after it the medium is
+// read back and checked the same way, and on request ejected.
+
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "model/dir_list.h"
+#include "model/image_plan.h"
+#include "model/tool_output.h"
+
+class QDateTime;
+class QElapsedTimer;
+
+namespace tolvane {
+
+class TToolProcess;
+
+// The plan read again from the disk: the image tree of the list's folders and its figures.
+struct FreshPlan {
+    ImageTree Tree;
+    ImageSize Size;
+};
+FreshPlan ReadPlanAgain(const TDirList& list);
+
+struct WriteRequest {
+    bool Burn = false;                   // false: an image file; true: the medium in a drive
+    ImageTool Tool = ImageTool::Xorriso; // a burn always goes through xorriso
+    std::string Output;                  // the image file's path, or the drive's address
+    std::string DiscName;                // the volume ID; empty: the tool's own
+    bool Verify = false;                 // compare every file's bytes after the check
+    bool Eject = false;                  // a burn: eject the medium after the check
+};
+
+// The image `tool` writes as xorriso must read it: a path under /dev would be taken for a drive.
+std::string ImageAddress(const std::string& path);
+// The file or device to read a drive address's data from: "stdio:" taken off.
+std::string DataPathOf(const std::string& address);
+
+// The whole seconds from `now` to the local wall-clock time `finish` a tool expects to end at;
+// 0 once it is past, -1 for a time that does not exist.
+qint64 SecondsUntil(const CivilTime& finish, const QDateTime& now);
+
+class TImageJob final : public QObject {
+    Q_OBJECT
+public:
+    enum Stage { Measuring, Writing, Checking, Verifying, Ejecting };
+
+    TImageJob(const FreshPlan& plan, WriteRequest request, QObject* parent = nullptr);
+    // Stops whatever runs and removes what a write left unfinished.
+    ~TImageJob() override;
+    TImageJob(const TImageJob&) = delete;
+    TImageJob& operator=(const TImageJob&) = delete;
+
+    // Begins; Progress and Finished follow (Finished also when it cannot begin).
+    void Start();
+    // Stops the tool or the comparison; Finished(false) follows.
+    void Cancel();
+
+    bool Running() const { return running_; }
+    bool Succeeded() const { return succeeded_; }
+    bool Cancelled() const { return cancelled_; }
+    // What happened, in the user's language: the success with its figure, or the failure with
+    // the tool's own words.
+    const QString& Message() const { return message_; }
+    // The sectors the plan needs with the chosen tool.
+    Figure Sectors() const;
+    // The process id of the tool that runs now; 0 when none does.
+    qint64 ToolPid() const;
+
+Q_SIGNALS:
+    // `percent` of the stage done; `secondsLeft` < 0 where not known.
+    void Progress(int stage, double percent, qint64 secondsLeft);
+    void Finished(bool succeeded);
+
+private:
+    void Begin();
+    void Guard(const std::function<void()>& step);
+    void Fail(const QString& message);
+    void Succeed(const QString& message);
+    void RunTool(const std::vector<std::string>& argv, std::function<void()> then);
+    void ToolDone();
+    void Measured();
+    void BeginWriting();
+    void Written();
+    void SizeKnown();
+    void Listed();
+    void ExtentsKnown();
+    void VerifyProgress(double percent);
+    void Compared();
+    void Checked();
+    void Ejected();
+    void CleanUp();
+    void OnToolLine(std::string_view line);
+    QString ToolFailure() const;
+    std::string ReadBackAddress() const;
+
+    FreshPlan plan_;
+    WriteRequest request_;
+    std::unique_ptr<TToolProcess> tool_;
+    std::function<void()> next_; // what follows the tool that runs
+    std::unique_ptr<QElapsedTimer> clock_;
+    std::string folder_, finalName_, temporary_, pathList_;
+    bool running_ = false, succeeded_ = false, cancelled_ = false;
+    int stage_ = Measuring;
+    QString message_;
+    std::vector<StoredFile> stored_;
+    std::thread comparer_;
+    std::atomic<bool> stopComparing_{false};
+    ImageComparison comparison_;
+};
+
+} // namespace tolvane
