@@ -6,13 +6,18 @@
 #include <QLocale>
 #include <QStringList>
 
+#include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
+#include "app/write_commands.h"
+#include "model/disc_name.h"
 #include "model/disc_split.h"
 #include "model/figures.h"
 #include "model/image/image_size.h"
@@ -185,7 +190,7 @@ QString MediumKeys() {
 
 // The options that name what to do.
 QString ActionNames() {
-    return QStringLiteral("--image-size, --export, --split");
+    return QStringLiteral("--image-size, --export, --split, --write-image, --burn");
 }
 
 int Run(const QStringList& arguments) {
@@ -225,11 +230,36 @@ int Run(const QStringList& arguments) {
         CommandLine::tr("The path list (--export) or the NAME of the lists "
                         "(--split)."),
         CommandLine::tr("FILE"));
-    parser.addOptions({help, version, imageSize, exportList, split, medium, output});
-    // Writing and burning join here once their functions exist: --write-image LIST and --burn
-    // LIST as actions (added to `actions` below and to ActionNames, with their own command at
-    // the end), --tool, --disc-name and --drive as their options (--output serves
-    // --write-image too).
+    const QCommandLineOption writeImage(
+        QStringLiteral("write-image"),
+        CommandLine::tr("Writes the disc image of the list's plan to --output with --tool, and "
+                        "checks it before it takes that name."),
+        CommandLine::tr("LIST"));
+    const QCommandLineOption burn(
+        QStringLiteral("burn"),
+        CommandLine::tr("Burns the list's plan to the blank medium in --drive through xorriso, "
+                        "and checks it."),
+        CommandLine::tr("LIST"));
+    const QCommandLineOption tool(
+        QStringLiteral("tool"),
+        CommandLine::tr("The tool that writes the image: xorriso or genisoimage (the first of "
+                        "them that can write the plan when not given)."),
+        CommandLine::tr("T"));
+    const QCommandLineOption discName(
+        QStringLiteral("disc-name"),
+        CommandLine::tr("The disc's name, fitted as the disc image window fits it."),
+        CommandLine::tr("N"));
+    const QCommandLineOption drive(
+        QStringLiteral("drive"),
+        CommandLine::tr("The drive as xorriso names it (/dev/sr0, or stdio:FILE)."),
+        CommandLine::tr("DRIVE"));
+    const QCommandLineOption verify(
+        QStringLiteral("verify"),
+        CommandLine::tr("Also compares every file's bytes on the disc with its source."));
+    const QCommandLineOption eject(QStringLiteral("eject"),
+                                   CommandLine::tr("Ejects the disc after the check."));
+    parser.addOptions({help, version, imageSize, exportList, split, writeImage, burn, medium,
+                       output, tool, discName, drive, verify, eject});
 
     if (!parser.parse(arguments))
         return Usage(parser.errorText());
@@ -246,7 +276,8 @@ int Run(const QStringList& arguments) {
         return Usage(
             CommandLine::tr("Unexpected argument: %1").arg(parser.positionalArguments().front()));
 
-    const std::vector<const QCommandLineOption*> actions = {&imageSize, &exportList, &split};
+    const std::vector<const QCommandLineOption*> actions = {&imageSize, &exportList, &split,
+                                                            &writeImage, &burn};
     const QCommandLineOption* action = nullptr;
     for (const QCommandLineOption* a : actions) {
         if (!parser.isSet(*a))
@@ -257,13 +288,30 @@ int Run(const QStringList& arguments) {
     }
     if (!action)
         return Usage(CommandLine::tr("Give one of %1.").arg(ActionNames()));
-    for (const QCommandLineOption* o : {&medium, &output})
+    for (const QCommandLineOption* o : {&medium, &output, &tool, &discName, &drive})
         if (parser.values(*o).size() > 1)
             return Usage(CommandLine::tr("--%1 is given more than once.").arg(o->names().front()));
 
+    // Each option goes with the actions it serves.
+    const auto onlyWith = [&](const QCommandLineOption& o,
+                              std::vector<const QCommandLineOption*> with) {
+        return !parser.isSet(o) || std::find(with.begin(), with.end(), action) != with.end();
+    };
+    for (const auto& [o, with] : {std::pair{&tool, std::vector{&writeImage}},
+                                  std::pair{&discName, std::vector{&writeImage, &burn}},
+                                  std::pair{&drive, std::vector{&burn}},
+                                  std::pair{&verify, std::vector{&writeImage, &burn}},
+                                  std::pair{&eject, std::vector{&burn}}}) {
+        if (!onlyWith(*o, with))
+            return Usage(CommandLine::tr("--%1 does not go with --%2.")
+                             .arg(o->names().front(), action->names().front()));
+    }
+    if (action == &burn && !parser.isSet(drive))
+        return Usage(CommandLine::tr("--burn needs --drive."));
+
     std::optional<Figure> capacity;
     if (parser.isSet(medium)) {
-        if (action == &exportList)
+        if (action != &imageSize && action != &split)
             return Usage(CommandLine::tr("--medium goes with %1 or %2.")
                              .arg(QStringLiteral("--image-size"), QStringLiteral("--split")));
         capacity = MediumCapacity(FromQ(parser.value(medium)));
@@ -273,11 +321,12 @@ int Run(const QStringList& arguments) {
     } else if (action == &split) {
         return Usage(CommandLine::tr("--split needs --medium."));
     }
-    const bool needsOutput = action != &imageSize;
+    const bool needsOutput = action != &imageSize && action != &burn;
     if (parser.isSet(output) != needsOutput)
         return Usage(needsOutput
                          ? CommandLine::tr("--%1 needs --output.").arg(action->names().front())
-                         : CommandLine::tr("--output goes with --export or --split."));
+                         : CommandLine::tr("--output goes with --export, --split or "
+                                           "--write-image."));
     const std::string list = FromQ(parser.value(*action));
     const std::string out = FromQ(parser.value(output));
     if (list.empty() || (needsOutput && out.empty()))
@@ -287,7 +336,26 @@ int Run(const QStringList& arguments) {
         return ImageSizeCommand(list, capacity);
     if (action == &exportList)
         return ExportCommand(list, out);
-    return SplitCommand(list, *capacity, out);
+    if (action == &split)
+        return SplitCommand(list, *capacity, out);
+    if (action == &writeImage) {
+        WriteImageCommand command;
+        command.List = list;
+        command.Output = out;
+        command.Tool = FromQ(parser.value(tool));
+        command.DiscName = FitDiscName(FromQ(parser.value(discName)));
+        command.Verify = parser.isSet(verify);
+        command.Progress = ErrorsGoToTerminal();
+        return RunWriteImageCommand(command, std::cout, std::cerr);
+    }
+    BurnCommand command;
+    command.List = list;
+    command.Drive = FromQ(parser.value(drive));
+    command.DiscName = FitDiscName(FromQ(parser.value(discName)));
+    command.Verify = parser.isSet(verify);
+    command.Eject = parser.isSet(eject);
+    command.Progress = ErrorsGoToTerminal();
+    return RunBurnCommand(command, std::cout, std::cerr);
 }
 
 } // namespace

@@ -11,6 +11,7 @@
 
 #include <cmath>
 
+#include "model/disc_name.h"
 #include "model/status_texts.h"
 #include "platform/program_paths.h"
 #include "toolkit/accessible_name.h"
@@ -202,7 +203,7 @@ void TBurnForm::BurnClick() {
     WriteRequest request;
     request.Burn = true;
     request.Output = Drive();
-    request.DiscName = FromQ(DiscNameEdit->text());
+    request.DiscName = FitDiscName(FromQ(DiscNameEdit->text()));
     request.Verify = VerifyCheck->isChecked();
     request.Eject = EjectCheck->isChecked();
     job_ = std::make_unique<TImageJob>(plan_, request);
@@ -248,8 +249,9 @@ void TBurnForm::reject() {
     TForm::reject();
 }
 
-bool OpenBurnWindow(QWidget* owner, ProgramState& state) {
+bool OpenBurnWindow(QWidget* owner, ProgramState& state, const std::string& discName) {
     TBurnForm form(owner, state);
+    form.DiscNameEdit->setText(ToQ(discName));
     form.ShowModal();
     return form.MediumChosen();
 }

@@ -76,6 +76,7 @@ private:
 };
 
 // Opens "Burn..." for the plan of `state`; true when the chosen medium changed.
-bool OpenBurnWindow(QWidget* owner, ProgramState& state);
+// `discName`: the disc image window's name, the field's first text.
+bool OpenBurnWindow(QWidget* owner, ProgramState& state, const std::string& discName = {});
 
 } // namespace tolvane

@@ -137,9 +137,11 @@ void TDiscImageForm::CreateButtons() {
     SplitButton->OnClick = [this] { OpenModal<TSplitDiscsForm>(this, state_); };
     WriteImageButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Write image..."));
     BurnButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Burn..."));
-    WriteImageButton->OnClick = [this] { OpenWriteImageWindow(this, state_); };
+    WriteImageButton->OnClick = [this] {
+        OpenWriteImageWindow(this, state_, MediumPanel->VolumeId());
+    };
     BurnButton->OnClick = [this] {
-        if (OpenBurnWindow(this, state_))
+        if (OpenBurnWindow(this, state_, MediumPanel->VolumeId()))
             Q_EMIT MediumChanged();
     };
     HelpButton->OnClick = [this] { HelpClick(); };

@@ -12,6 +12,7 @@
 
 #include <cmath>
 
+#include "model/disc_name.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
 #include "platform/program_paths.h"
@@ -212,7 +213,7 @@ void TWriteImageForm::WriteClick() {
     WriteRequest request;
     request.Tool = *tool;
     request.Output = output;
-    request.DiscName = FromQ(DiscNameEdit->text());
+    request.DiscName = FitDiscName(FromQ(DiscNameEdit->text()));
     request.Verify = VerifyCheck->isChecked();
     job_ = std::make_unique<TImageJob>(plan_, request);
     connect(job_.get(), &TImageJob::Progress, this, &TWriteImageForm::JobProgress);
@@ -258,8 +259,9 @@ void TWriteImageForm::reject() {
     TForm::reject();
 }
 
-void OpenWriteImageWindow(QWidget* owner, ProgramState& state) {
+void OpenWriteImageWindow(QWidget* owner, ProgramState& state, const std::string& discName) {
     TWriteImageForm form(owner, state);
+    form.DiscNameEdit->setText(ToQ(discName));
     form.ShowModal();
 }
 

@@ -75,6 +75,7 @@ private:
 };
 
 // Opens "Write image..." for the plan of `state`.
-void OpenWriteImageWindow(QWidget* owner, ProgramState& state);
+// `discName`: the disc image window's name, the field's first text.
+void OpenWriteImageWindow(QWidget* owner, ProgramState& state, const std::string& discName = {});
 
 } // namespace tolvane

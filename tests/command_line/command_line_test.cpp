@@ -16,6 +16,7 @@
 #include "model/media.h"
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"
+#include "tests/support/mounts.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolvane {
@@ -102,6 +103,13 @@ TEST_F(CommandLineTest, UsageErrorsExitTwo) {
         {"--split", list, "--output", temp / "x"},
         {"--split", list, "--medium", "dvd+r"},
         {"--split", list, "--medium", "dvd+r", "--output", ""},
+        {"--write-image", list},
+        {"--write-image", list, "--output", temp / "x", "--drive", "stdio:" + temp / "x"},
+        {"--write-image", list, "--output", temp / "x", "--eject"},
+        {"--burn", list},
+        {"--burn", list, "--drive", "stdio:" + temp / "x", "--tool", "xorriso"},
+        {"--burn", list, "--drive", "stdio:" + temp / "x", "--output", temp / "x"},
+        {"--export", list, "--output", temp / "x", "--disc-name", "A"},
     };
     for (const auto& args : cases) {
         const ProgramRun run = Run(args);
@@ -230,6 +238,46 @@ TEST_F(CommandLineTest, Split) {
         << partly.Err;
     EXPECT_EQ(PlanFolders(ReadListFile(temp / "out/H-1.TVL")),
               std::vector<std::string>{folders[0]});
+}
+
+// Writing and burning from the command line: the image each tool writes has the figure and the
+// fitted disc name; a burn to a pseudo-drive whose file is too small is refused before it
+// starts.
+TEST_F(CommandLineTest, WriteImageAndBurn) {
+    if (!test::ProgramInPath("xorriso") || !test::ProgramInPath("genisoimage") ||
+        !test::ProgramInPath("isoinfo"))
+        GTEST_SKIP() << "xorriso, genisoimage or isoinfo is missing";
+    const std::string a = Folder("plan/a", {5000, 70000}), b = Folder("plan/b", {1, 4096});
+    const std::string list = List("PLAN.TVL", {a, b});
+    const ImageSize size = SizeOf({a, b});
+    for (const ImageTool tool : ImageTools) {
+        const std::string name(ImageToolName(tool));
+        const std::string image = temp / (name + ".iso");
+        const ProgramRun run = Run({"--write-image", list, "--output", image, "--tool", name,
+                                    "--disc-name", "Sommar på Åland", "--verify"});
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        const Figure sectors = size.For(tool).Sectors;
+        EXPECT_EQ(run.Out,
+                  "written\t" + name + "\t" + image + "\t" + std::to_string(sectors) + "\n");
+        EXPECT_EQ(static_cast<Figure>(std::filesystem::file_size(image)), sectors * 2048);
+        const ProgramRun info = test::RunProgram({"isoinfo", "-d", "-i", image}, 60);
+        EXPECT_NE(info.Out.find("Volume id: SOMMAR_PA_ALAND"), std::string::npos) << info.Out;
+    }
+
+    const std::string blank = temp / "blank.iso";
+    const ProgramRun burned = Run({"--burn", list, "--drive", "stdio:" + blank});
+    ASSERT_EQ(burned.ExitCode, 0) << burned.Err;
+    EXPECT_EQ(burned.Out.rfind("burned\tstdio:" + blank + "\t", 0), 0u) << burned.Out;
+
+    // A medium too small for the plan (a file on a full tmpfs) is refused before it starts.
+    const test::Mount tiny = test::Mount::Tmpfs(128 << 10);
+    TOLVANE_REQUIRE_MOUNT(tiny);
+    const std::string small = tiny.Path() + "/small.iso";
+    const ProgramRun refused = Run({"--burn", list, "--drive", "stdio:" + small});
+    EXPECT_EQ(refused.ExitCode, 1) << refused.Out;
+    EXPECT_EQ(refused.Out, "");
+    EXPECT_FALSE(refused.Err.empty());
+    EXPECT_FALSE(test::FileExists(small) && std::filesystem::file_size(small) > 0);
 }
 
 } // namespace
