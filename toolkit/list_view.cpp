@@ -5,25 +5,84 @@
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "toolkit/names.h"
 
 namespace tolvane {
 
 namespace {
 
-// The order of `rows` by caption, equal captions in the order they are in: one sort key per row,
-// then cheap key comparisons, far faster than collating the two captions at every comparison.
-// The keys are gone on return; ties are broken by place, so no stable sort's buffer is needed.
-std::vector<std::size_t> CaptionOrder(const std::vector<TListRow>& rows,
+// True when `collator` orders as the C locale does: its sort key of a text is the text's UTF-8
+// bytes, compared byte by byte.
+bool CollatesAsUtf8Bytes(const QCollator& collator) {
+    return collator.locale().language() == QLocale::C &&
+           collator.caseSensitivity() == Qt::CaseSensitive && !collator.numericMode() &&
+           !collator.ignorePunctuation();
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// The first eight bytes of `text` as one number, big end first, padded with zero bytes: a
+// smaller number is a text that sorts first byte by byte; equal numbers leave the rest to tell.
+std::uint64_t Prefix(std::string_view text) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    return prefix;
+}
+
+// The C locale's order without a sort key per row: a caption that is valid UTF-8 is its own
+// key (as good as every name), any other is keyed by the UTF-8 of the text it shows as (each
+// bad byte a replacement character). Rows are sorted as (prefix, row) pairs, which compares
+// most pairs without touching the captions; ties are broken by place.
+std::vector<std::size_t> Utf8ByteOrder(const std::vector<TListRow>& rows) {
+    std::vector<std::string_view> text(rows.size());
+    std::deque<std::string> respelled;
+    struct Key {
+        std::uint64_t Prefix;
+        std::size_t Row;
+    };
+    std::vector<Key> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        text[i] = rows[i].Caption;
+        if (!IsAscii(text[i])) {
+            const QByteArray shown = ToQ(text[i]).toUtf8();
+            if (std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())) !=
+                text[i])
+                text[i] = respelled.emplace_back(shown.toStdString());
+        }
+        keys[i] = {Prefix(text[i]), i};
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.Prefix != b.Prefix)
+            return a.Prefix < b.Prefix;
+        const int c = text[a.Row].compare(text[b.Row]);
+        return c < 0 || (c == 0 && a.Row < b.Row);
+    });
+    std::vector<std::size_t> order(rows.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        order[k] = keys[k].Row;
+    return order;
+}
+
+// Any other locale: one sort key per row, then cheap key comparisons, far faster than
+// collating the two captions at every comparison. The keys are gone on return.
+std::vector<std::size_t> SortKeyOrder(const std::vector<TListRow>& rows,
                                       const QCollator& collator) {
     std::vector<std::size_t> order(rows.size());
     std::iota(order.begin(), order.end(), std::size_t{0});
     std::vector<QCollatorSortKey> keys;
     keys.reserve(rows.size());
     for (const TListRow& r : rows)
-        keys.push_back(collator.sortKey(r.Caption));
+        keys.push_back(collator.sortKey(ToQ(r.Caption)));
     std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
         const int c = keys[a].compare(keys[b]);
         return c < 0 || (c == 0 && a < b);
@@ -53,6 +112,24 @@ void ApplyOrder(std::vector<TListRow>& rows, std::vector<std::size_t>& order) {
 
 } // namespace
 
+std::vector<std::size_t> CaptionOrder(const std::vector<TListRow>& rows,
+                                      const QCollator& collator) {
+    return CollatesAsUtf8Bytes(collator) ? Utf8ByteOrder(rows) : SortKeyOrder(rows, collator);
+}
+
+TListRow::TListRow(const QString& caption, QStringList subItems)
+    : Caption(FromQ(caption)), SubItems(std::move(subItems)) {}
+
+QString TListRow::SubItem(int subItem) const {
+    if (subItem < 0)
+        return {};
+    if (subItem < SubItems.size())
+        return SubItems[subItem];
+    const int figure = subItem - static_cast<int>(SubItems.size());
+    return figure < FigureCount ? QString::number(Figures[static_cast<std::size_t>(figure)])
+                                : QString();
+}
+
 int TListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Count();
 }
@@ -68,9 +145,9 @@ QVariant TListModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         if (column == 0)
-            return row.Caption;
-        if (column - 1 < row.SubItems.size())
-            return row.SubItems[column - 1];
+            return ToQ(row.Caption);
+        if (column - 1 < row.SubItemCount())
+            return row.SubItem(column - 1);
         return {};
     }
     if (role == Qt::TextAlignmentRole && column < static_cast<int>(columns_.size()))
@@ -193,7 +270,7 @@ int TListView::SortedPlace(const QString& caption) const {
     int hi = Count();
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (collator_.compare(model_->Row(mid).Caption, caption) <= 0)
+        if (collator_.compare(ToQ(model_->Row(mid).Caption), caption) <= 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -214,29 +291,19 @@ void TListView::AddRows(std::vector<TListRow> rows) {
 
 void TListView::AddRows(std::vector<TListRow> rows,
                         const std::function<QStringList(std::size_t)>& subItems) {
-    if (!sorted_ || Count() > 0) {
-        // Among rows already there, the whole list is sorted again.
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i].SubItems = subItems(i);
-        AddRows(std::move(rows));
-        return;
-    }
-    std::vector<std::size_t> order = CaptionOrder(rows, collator_);
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i].SubItems = subItems(i);
-    ApplyOrder(rows, order);
-    model_->Append(std::move(rows));
+    AddRows(std::move(rows));
 }
 
 QString TListView::Caption(int index) const {
     CheckIndex(index);
-    return model_->Row(index).Caption;
+    return ToQ(model_->Row(index).Caption);
 }
 
 QString TListView::SubItem(int index, int subItem) const {
     CheckIndex(index);
-    const QStringList& items = model_->Row(index).SubItems;
-    return subItem >= 0 && subItem < items.size() ? items[subItem] : QString();
+    return model_->Row(index).SubItem(subItem);
 }
 
 void TListView::Delete(int index) {
