@@ -1,5 +1,6 @@
 #include "toolkit/list_view.h"
 
+#include <QAccessible>
 #include <QCollatorSortKey>
 #include <QHeaderView>
 #include <QItemSelectionModel>
@@ -11,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "toolkit/list_view_accessible.h"
 #include "toolkit/names.h"
 
 namespace tolvane {
@@ -238,6 +240,7 @@ TListView::TListView(QWidget* parent) : QTreeView(parent), model_(new TListModel
     header()->setSectionsMovable(false);
     collator_.setCaseSensitivity(Qt::CaseSensitive);
     collator_.setNumericMode(false);
+    InstallListViewAccessibility();
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (OnActivate && index.isValid())
             OnActivate(index.row());
@@ -329,6 +332,43 @@ void TListView::SetSelected(int index) {
     const QModelIndex at = model_->index(index, 0);
     selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
                                               QItemSelectionModel::Rows);
+}
+
+namespace {
+
+void TellScreenReaders(TListView* view, const QModelIndex& index, QAccessible::Event event) {
+    if (!index.isValid())
+        return;
+    if (QAccessibleInterface* cell = ListViewCell(view, index.row(), index.column())) {
+        QAccessibleEvent told(cell, event);
+        QAccessible::updateAccessibility(&told);
+    }
+}
+
+} // namespace
+
+void TListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // What the tree view adds to the item view's own handling: the rows that show the focus in
+    // every column are painted again whole, and the new one is told as the focus.
+    QAbstractItemView::currentChanged(current, previous);
+    for (const QModelIndex& index : {previous, current}) {
+        if (!index.isValid())
+            continue;
+        const QRect cell = visualRect(index);
+        viewport()->update(QRect(0, cell.top(), viewport()->width(), cell.height()));
+    }
+    if (QAccessible::isActive() && hasFocus())
+        TellScreenReaders(this, current, QAccessible::Focus);
+}
+
+void TListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    if (!selected.indexes().isEmpty())
+        TellScreenReaders(this, selected.indexes().first(), QAccessible::SelectionAdd);
+    if (!deselected.indexes().isEmpty())
+        TellScreenReaders(this, deselected.indexes().first(), QAccessible::SelectionRemove);
 }
 
 void TListView::SetSortByCaption(bool on) {

@@ -108,6 +108,13 @@ public:
 
     TListModel* Model() const { return model_; }
 
+protected:
+    // The focus and the selection are told to screen readers as the cells they are in (see
+    // list_view_accessible.h), not by their place among every row's cells.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
+
 private:
     void CheckIndex(int index) const;
     int SortedPlace(const QString& caption) const;
