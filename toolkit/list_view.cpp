@@ -348,8 +348,10 @@ void TellScreenReaders(TListView* view, const QModelIndex& index, QAccessible::E
 } // namespace
 
 void TListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
-    // What the tree view adds to the item view's own handling: the rows that show the focus in
-    // every column are painted again whole, and the new one is told as the focus.
+    // The item view's handling, and what the tree view adds to it but for telling the focus by
+    // its place among every row's cells: the rows that show the focus in every column are
+    // painted again whole, and the new one is told as the cell it is in.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     QAbstractItemView::currentChanged(current, previous);
     for (const QModelIndex& index : {previous, current}) {
         if (!index.isValid())
@@ -362,6 +364,8 @@ void TListView::currentChanged(const QModelIndex& current, const QModelIndex& pr
 }
 
 void TListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    // As above: the tree view adds nothing but its own way of telling the choice.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
     QAbstractItemView::selectionChanged(selected, deselected);
     if (!QAccessible::isActive())
         return;
