@@ -32,24 +32,26 @@ bool IsAscii(std::string_view text) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-// The first eight bytes of `text` as one number, big end first, padded with zero bytes: a
+// Eight bytes of `text` from `from` on as one number, big end first, padded with zero bytes: a
 // smaller number is a text that sorts first byte by byte; equal numbers leave the rest to tell.
-std::uint64_t Prefix(std::string_view text) {
+std::uint64_t Prefix(std::string_view text, std::size_t from) {
     std::uint64_t prefix = 0;
-    for (std::size_t i = 0; i < 8; ++i)
+    for (std::size_t i = from; i < from + 8; ++i)
         prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
     return prefix;
 }
 
 // The C locale's order without a sort key per row: a caption that is valid UTF-8 is its own
 // key (as good as every name), any other is keyed by the UTF-8 of the text it shows as (each
-// bad byte a replacement character). Rows are sorted as (prefix, row) pairs, which compares
-// most pairs without touching the captions; ties are broken by place.
+// bad byte a replacement character). Rows are sorted by their first sixteen bytes held beside
+// the row's place, which compares most pairs without touching the captions (names of a folder
+// often agree in their first eight); ties are broken by place.
 std::vector<std::size_t> Utf8ByteOrder(const std::vector<TListRow>& rows) {
     std::vector<std::string_view> text(rows.size());
     std::deque<std::string> respelled;
     struct Key {
-        std::uint64_t Prefix;
+        std::uint64_t Head;
+        std::uint64_t Next;
         std::size_t Row;
     };
     std::vector<Key> keys(rows.size());
@@ -61,11 +63,13 @@ std::vector<std::size_t> Utf8ByteOrder(const std::vector<TListRow>& rows) {
                 text[i])
                 text[i] = respelled.emplace_back(shown.toStdString());
         }
-        keys[i] = {Prefix(text[i]), i};
+        keys[i] = {Prefix(text[i], 0), Prefix(text[i], 8), i};
     }
     std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
-        if (a.Prefix != b.Prefix)
-            return a.Prefix < b.Prefix;
+        if (a.Head != b.Head)
+            return a.Head < b.Head;
+        if (a.Next != b.Next)
+            return a.Next < b.Next;
         const int c = text[a.Row].compare(text[b.Row]);
         return c < 0 || (c == 0 && a.Row < b.Row);
     });

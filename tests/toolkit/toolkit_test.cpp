@@ -150,7 +150,8 @@ TEST(ListView, BulkRowsKeepTheirSubItemsAndEqualCaptionsTheirOrder) {
 
 // The C locale's order is taken from the captions' bytes, without a sort key per row: it must
 // be the order of the collator's own keys, for names that are not valid UTF-8 too (they show,
-// and sort, with a replacement character) and for names that agree in their first eight bytes.
+// and sort, with a replacement character) and for names that agree in their first eight or
+// sixteen bytes.
 TEST(ListView, CaptionOrderIsTheOrderOfTheCollatorsKeys) {
     const std::vector<std::string> names = {"b",
                                             "B",
@@ -172,7 +173,12 @@ TEST(ListView, CaptionOrderIsTheOrderOfTheCollatorsKeys) {
                                             "b",
                                             "~",
                                             "\x7f",
-                                            "\xc0\xaf"};
+                                            "\xc0\xaf",
+                                            "abcdefghijklmnop1",
+                                            "abcdefghijklmnop",
+                                            "abcdefghijklmnoq",
+                                            "abcdefghijklmnop\xc3\xa9",
+                                            "abcdefghijklmno"};
     std::vector<TListRow> rows(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         rows[i].Caption = names[i];
