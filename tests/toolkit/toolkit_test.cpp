@@ -153,32 +153,38 @@ TEST(ListView, BulkRowsKeepTheirSubItemsAndEqualCaptionsTheirOrder) {
 // and sort, with a replacement character) and for names that agree in their first eight or
 // sixteen bytes.
 TEST(ListView, CaptionOrderIsTheOrderOfTheCollatorsKeys) {
-    const std::vector<std::string> names = {"b",
-                                            "B",
-                                            "a",
-                                            "_x",
-                                            "\xc3\xa9",
-                                            "e\xcc\x81",
-                                            "\xff",
-                                            "\xef\xbf\xbd",
-                                            "x\xc3",
-                                            "\xf0\x9f\x98\x80",
-                                            "\xef\xbc\xa1",
-                                            "abcdefgh1",
-                                            "abcdefgh",
-                                            "abcdefgh0",
-                                            "abcdefgh\xc3\xa9",
-                                            "abcdefg",
-                                            "",
-                                            "b",
-                                            "~",
-                                            "\x7f",
-                                            "\xc0\xaf",
-                                            "abcdefghijklmnop1",
-                                            "abcdefghijklmnop",
-                                            "abcdefghijklmnoq",
-                                            "abcdefghijklmnop\xc3\xa9",
-                                            "abcdefghijklmno"};
+    std::vector<std::string> names = {"b",
+                                      "B",
+                                      "a",
+                                      "_x",
+                                      "\xc3\xa9",
+                                      "e\xcc\x81",
+                                      "\xff",
+                                      "\xef\xbf\xbd",
+                                      "x\xc3",
+                                      "\xf0\x9f\x98\x80",
+                                      "\xef\xbc\xa1",
+                                      "abcdefgh1",
+                                      "abcdefgh",
+                                      "abcdefgh0",
+                                      "abcdefgh\xc3\xa9",
+                                      "abcdefg",
+                                      "",
+                                      "b",
+                                      "~",
+                                      "\x7f",
+                                      "\xc0\xaf",
+                                      "abcdefghijklmnop1",
+                                      "abcdefghijklmnop",
+                                      "abcdefghijklmnoq",
+                                      "abcdefghijklmnop\xc3\xa9",
+                                      "abcdefghijklmno"};
+    // And enough names that the keys are made and sorted in parts, equal ones among them.
+    const std::vector<std::string> pieces = {"\xc3\xa5", "a",        "B", "\xc3\xb6", "o",
+                                             "Z",        "\xc3\xa4", "-", "1",        "\xc3\xa9"};
+    for (std::size_t i = 0; i < 9000; ++i)
+        names.push_back(pieces[i % 10] + pieces[i / 10 % 10] + pieces[i * 7 / 100 % 10] +
+                        std::to_string(i % 4000));
     std::vector<TListRow> rows(names.size());
     for (std::size_t i = 0; i < names.size(); ++i)
         rows[i].Caption = names[i];
