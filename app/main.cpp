@@ -370,22 +370,17 @@ void TForm1::ScanFolder(const std::string& folder) {
     {
         WaitCursor wait;
         ScanResult scan = ScanFolderFiles(folder, State.Settings.MaxFiles);
-        // Each name is decoded once and its bytes freed at once, and the scan's rows go before
-        // the list sorts (swapped out: assigning {} would keep their room). The figures wait in
-        // a small vector until the list, its rows in order, asks for their texts.
+        // Each row takes its name's bytes and its two figures as they are: the texts the list
+        // shows are made only for the rows it paints. The scan's rows go before the list sorts.
         std::vector<TListRow> rows(scan.Rows.size());
-        std::vector<std::pair<Figure, Figure>> figures(scan.Rows.size());
         for (std::size_t i = 0; i < scan.Rows.size(); ++i) {
             ScanRow& r = scan.Rows[i];
-            rows[i].Caption = ToQ(r.Name);
-            std::string().swap(r.Name);
-            figures[i] = {r.Size, r.Sectors};
+            rows[i].Caption = std::move(r.Name);
+            rows[i].Figures = {r.Size, r.Sectors};
+            rows[i].FigureCount = 2;
         }
         std::vector<ScanRow>().swap(scan.Rows);
-        ListView1->AddRows(std::move(rows), [&figures](std::size_t i) {
-            return QStringList{QString::number(figures[i].first),
-                               QString::number(figures[i].second)};
-        });
+        ListView1->AddRows(std::move(rows));
         FolderSectors = scan.FolderSectors;
         FileCount = scan.FileCount;
     }

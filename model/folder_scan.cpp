@@ -74,7 +74,7 @@ bool AsksAgainAfterRescan(Figure fileCount, Figure maxFiles) {
 }
 
 ScanResult ScanFolderFiles(const std::string& folder, Figure maxFiles) {
-    FolderSearch search(folder);
+    FolderSearch search(folder, FolderSearchThreads());
     return ScanEntries<FolderEntryView>([&](FolderEntryView& e) { return search.Next(e); },
                                         maxFiles, EstimateFolderEntries(folder));
 }

@@ -1,5 +1,8 @@
 #include "model/path_list.h"
 
+#include <functional>
+#include <optional>
+
 #include "platform/atomic_file.h"
 #include "platform/directories.h"
 #include "platform/empty_folder.h"
@@ -33,9 +36,13 @@ void CheckPlaceableName(std::string_view name) {
 // neither files nor sub-directories is grafted from a folder that holds nothing, never from its
 // planned folder when an empty folder is given: a grafted folder brings all of its contents,
 // sub-folders the plan does not hold included.
+// With a sink, the text goes to it a piece at a time as it is made, and Text() holds only what
+// the last piece left (for Finish to hand on): a large plan's list is never whole in memory.
 class PathListWriter {
 public:
-    explicit PathListWriter(const std::string& emptyFolder) : emptyFolder_(emptyFolder) {}
+    using Sink = std::function<void(std::string_view)>;
+    explicit PathListWriter(const std::string& emptyFolder, Sink sink = {})
+        : emptyFolder_(emptyFolder), sink_(std::move(sink)) {}
 
     void Dir(const ImageDir& dir, const std::string& imagePath, const std::string& source) {
         for (const ImageFile& file : dir.Files) {
@@ -58,6 +65,12 @@ public:
 
     std::string& Text() { return text_; }
     bool UsesEmptyFolder() const { return usesEmptyFolder_; }
+    // Hands what is left to the sink.
+    void Finish() {
+        if (sink_ && !text_.empty())
+            sink_(text_);
+        text_.clear();
+    }
 
 private:
     void Line(const std::string& escapedImagePath, const std::string& source) {
@@ -67,15 +80,23 @@ private:
         text_ += '=';
         text_ += EscapePathListName(source);
         text_ += '\n';
+
+        if (sink_ && text_.size() >= PieceSize) {
+            sink_(text_);
+            text_.clear();
+        }
     }
 
+    static constexpr std::size_t PieceSize = 1 << 16;
     const std::string& emptyFolder_;
+    Sink sink_;
     std::string text_;
     bool usesEmptyFolder_ = false;
 };
 
-PathListWriter WriteTree(const ImageTree& tree, const std::string& emptyFolder) {
-    PathListWriter writer(emptyFolder);
+PathListWriter WriteTree(const ImageTree& tree, const std::string& emptyFolder,
+                         PathListWriter::Sink sink = {}) {
+    PathListWriter writer(emptyFolder, std::move(sink));
     writer.Dir(tree.Root, "", tree.Root.Source.empty() ? tree.Base : tree.Root.Source);
     return writer;
 }
@@ -127,10 +148,22 @@ std::string EmptyFolderFor(const std::string& path) {
 
 void WritePathList(const std::string& path, const ImageTree& tree) {
     const std::string emptyFolder = EmptyFolderFor(path);
-    PathListWriter writer = WriteTree(tree, emptyFolder);
+    // The lines go into the temporary file as they are made. The file is begun with the first
+    // full piece, so a list that a refused name ends early touches nothing; a failure at any
+    // point removes the temporary file and keeps what `path` held.
+    std::optional<AtomicFileWriter> file;
+    const auto write = [&](std::string_view piece) {
+        if (!file)
+            file.emplace(path);
+        file->Write(piece);
+    };
+    PathListWriter writer = WriteTree(tree, emptyFolder, write);
+    writer.Finish();
+    if (!file)
+        file.emplace(path); // an empty list
     const bool made = writer.UsesEmptyFolder() && MakeEmptyFolder(emptyFolder);
     try {
-        ReplaceFileAtomically(path, writer.Text());
+        file->Commit();
     } catch (...) {
         if (made)
             RemoveEmptyFolder(emptyFolder);

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
+#include <thread>
 
 #include "platform/io_error.h"
 
@@ -32,40 +34,47 @@ bool MayRead(int dirFd, const char* name, const struct stat& st,
     return (st.st_mode & bit) != 0 || ::faccessat(dirFd, name, R_OK, AT_EACCESS) == 0;
 }
 
-// What a directory entry is, following links, and its size and identity when it is a file;
-// whether `reader` may read it, where one is given.
-Kind Classify(int dirFd, const dirent* e, const FolderSearch::Reader* reader,
+// What a directory entry (`name`, of the folder's `type`) is, following links, and its size and
+// identity when it is a file; whether `reader` may read it, where one is given.
+Kind Classify(int dirFd, const char* name, unsigned char type, const FolderSearch::Reader* reader,
               FolderEntryView& entry) {
     entry.Size = 0;
     entry.Device = entry.Inode = 0;
     entry.Regular = false;
     entry.Readable = true;
-    if (e->d_type == DT_DIR)
+    if (type == DT_DIR)
         return Kind::Folder;
     // Read only after a call that filled it: no need to clear it once per entry.
     struct stat st;
-    if (::fstatat(dirFd, e->d_name, &st, 0) == 0) {
+    if (::fstatat(dirFd, name, &st, 0) == 0) {
         if (S_ISDIR(st.st_mode))
             return Kind::Folder;
         entry.Size = static_cast<std::int64_t>(st.st_size);
         entry.Device = static_cast<std::uint64_t>(st.st_dev);
         entry.Inode = static_cast<std::uint64_t>(st.st_ino);
         entry.Regular = S_ISREG(st.st_mode);
-        entry.Readable = reader == nullptr || MayRead(dirFd, e->d_name, st, *reader);
+        entry.Readable = reader == nullptr || MayRead(dirFd, name, st, *reader);
         return Kind::File;
     }
     // The target cannot be reached: a broken link still counts, with size 0; an entry that
     // vanished since the folder was read does not.
-    if (e->d_type == DT_LNK)
+    if (type == DT_LNK)
         return Kind::File;
-    if (::fstatat(dirFd, e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0)
+    if (::fstatat(dirFd, name, &st, AT_SYMLINK_NOFOLLOW) == 0)
         return S_ISDIR(st.st_mode) ? Kind::Folder : Kind::File;
     return Kind::Gone;
 }
 
+// A batch starts small, so that a scan that takes only a few entries reads few states, and
+// doubles up to a size whose threads are worth starting; below ParallelFrom one thread does it.
+constexpr std::size_t FirstBatch = 256;
+constexpr std::size_t LargestBatch = 16384;
+constexpr std::size_t ParallelFrom = 2048;
+
 } // namespace
 
-FolderSearch::FolderSearch(const std::string& folder) {
+FolderSearch::FolderSearch(const std::string& folder, unsigned threads)
+    : threads_(std::max(1u, threads)) {
     dir_ = ::opendir(folder.c_str());
     if (dir_)
         fd_ = ::dirfd(dir_);
@@ -82,27 +91,100 @@ FolderSearch::FolderSearch(const std::string& folder) {
 }
 
 FolderSearch::~FolderSearch() {
+    Close();
+}
+
+void FolderSearch::Close() {
     if (dir_)
         ::closedir(dir_);
+    dir_ = nullptr;
+    fd_ = -1;
 }
 
 bool FolderSearch::Next(FolderEntryView& entry) {
+    if (threads_ > 1)
+        return NextInBatch(entry);
     if (!dir_)
         return false;
     while (const dirent* e = ::readdir(dir_)) {
         if (IsDotOrDotDot(e->d_name))
             continue;
-        if (Classify(fd_, e, &reader_, entry) != Kind::File)
+        if (Classify(fd_, e->d_name, e->d_type, &reader_, entry) != Kind::File)
             continue;
         entry.Name = e->d_name;
         return true;
     }
     // End of the folder (or a read error, which ends it too): close now so that further calls
     // cost nothing.
-    ::closedir(dir_);
-    dir_ = nullptr;
-    fd_ = -1;
+    Close();
     return false;
+}
+
+bool FolderSearch::NextInBatch(FolderEntryView& entry) {
+    for (;;) {
+        while (served_ < batch_.size()) {
+            const Pending& p = batch_[served_++];
+            if (!p.File)
+                continue;
+            entry = p.Facts;
+            entry.Name = std::string_view(names_.data() + p.NameAt, p.NameLength);
+            return true;
+        }
+        if (!ReadBatch())
+            return false;
+    }
+}
+
+bool FolderSearch::ReadBatch() {
+    if (!dir_)
+        return false;
+    const std::size_t size =
+        batch_.empty() ? FirstBatch : std::min(LargestBatch, 2 * batch_.capacity());
+    batch_.clear();
+    batch_.reserve(size);
+    names_.clear();
+    served_ = 0;
+    bool ended = false;
+    while (batch_.size() < size) {
+        const dirent* e = ::readdir(dir_);
+        if (!e) {
+            ended = true; // the end of the folder, or a read error, which ends it too
+            break;
+        }
+        if (IsDotOrDotDot(e->d_name))
+            continue;
+        Pending& p = batch_.emplace_back();
+        p.NameAt = names_.size();
+        p.NameLength = std::strlen(e->d_name);
+        p.Type = e->d_type;
+        names_.append(e->d_name, p.NameLength + 1); // with its NUL, for fstatat
+    }
+    const auto classify = [this](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            Pending& p = batch_[i];
+            p.File =
+                Classify(fd_, names_.data() + p.NameAt, p.Type, &reader_, p.Facts) == Kind::File;
+        }
+    };
+    const std::size_t n = batch_.size();
+    const std::size_t parts = n < ParallelFrom ? 1 : threads_;
+    {
+        // Each further part on a thread of its own; one that cannot be started is done here.
+        std::vector<std::jthread> workers;
+        for (std::size_t part = 1; part < parts; ++part) {
+            const std::size_t from = n * part / parts;
+            const std::size_t to = n * (part + 1) / parts;
+            try {
+                workers.emplace_back(classify, from, to);
+            } catch (const std::system_error&) {
+                classify(from, to);
+            }
+        }
+        classify(0, n / parts);
+    }
+    if (ended)
+        Close();
+    return n > 0 || dir_;
 }
 
 bool FolderSearch::Next(FolderEntry& entry) {
@@ -118,6 +200,10 @@ bool FolderSearch::Next(FolderEntry& entry) {
     return true;
 }
 
+unsigned FolderSearchThreads() {
+    return std::clamp(std::thread::hardware_concurrency(), 1u, 4u);
+}
+
 std::vector<std::string> ListSubFolders(const std::string& folder, bool withHidden) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
@@ -131,7 +217,7 @@ std::vector<std::string> ListSubFolders(const std::string& folder, bool withHidd
         if (e->d_type != DT_DIR && e->d_type != DT_LNK && e->d_type != DT_UNKNOWN)
             continue;
         FolderEntryView unused;
-        if (Classify(fd, e, nullptr, unused) == Kind::Folder)
+        if (Classify(fd, e->d_name, e->d_type, nullptr, unused) == Kind::Folder)
             names.emplace_back(e->d_name);
     }
     ::closedir(dir);

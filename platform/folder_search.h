@@ -44,8 +44,11 @@ struct FolderState {
 
 class FolderSearch {
 public:
-    // Opens the folder. A folder that cannot be read gives no entries (Error() tells why).
-    explicit FolderSearch(const std::string& folder);
+    // Opens the folder. A folder that cannot be read gives no entries (Error() tells why). With
+    // more than one thread, the entries are read in batches and the states of a batch's entries
+    // are read by that many threads side by side; the entries, their order and their facts are
+    // the same as with one (a large folder's scan then takes a fraction of the time).
+    explicit FolderSearch(const std::string& folder, unsigned threads = 1);
     ~FolderSearch();
     FolderSearch(const FolderSearch&) = delete;
     FolderSearch& operator=(const FolderSearch&) = delete;
@@ -66,11 +69,30 @@ public:
     };
 
 private:
+    // One entry of a batch: its name in names_, its type as the folder gives it, then its facts.
+    struct Pending {
+        std::size_t NameAt = 0;
+        std::size_t NameLength = 0;
+        unsigned char Type = 0;
+        bool File = false;
+        FolderEntryView Facts;
+    };
+    bool NextInBatch(FolderEntryView& entry);
+    bool ReadBatch();
+    void Close();
+
     DIR* dir_ = nullptr;
     int fd_ = -1; // dir_'s descriptor
     int error_ = 0;
     Reader reader_;
+    unsigned threads_ = 1;
+    std::vector<Pending> batch_;
+    std::string names_;
+    std::size_t served_ = 0;
 };
+
+// The threads a search of a large folder is worth: up to four, no more than the processors.
+unsigned FolderSearchThreads();
 
 // The names of the folders directly inside `folder`, links to folders included, in the order
 // the file system gives them; names starting with "." are left out when `withHidden` is false.

@@ -1,33 +1,146 @@
 #include "toolkit/list_view.h"
 
+#include <QAccessible>
 #include <QCollatorSortKey>
 #include <QHeaderView>
 #include <QItemSelectionModel>
 
 #include <algorithm>
+#include <deque>
 #include <numeric>
 #include <stdexcept>
 #include <string>
+#include <string_view>
+#include <system_error>
+#include <thread>
+
+#include "toolkit/list_view_accessible.h"
+#include "toolkit/names.h"
 
 namespace tolvane {
 
 namespace {
 
-// The order of `rows` by caption, equal captions in the order they are in: one sort key per row,
-// then cheap key comparisons, far faster than collating the two captions at every comparison.
-// The keys are gone on return; ties are broken by place, so no stable sort's buffer is needed.
-std::vector<std::size_t> CaptionOrder(const std::vector<TListRow>& rows,
-                                      const QCollator& collator) {
+// True when `collator` orders as the C locale does: its sort key of a text is the text's UTF-8
+// bytes, compared byte by byte.
+bool CollatesAsUtf8Bytes(const QCollator& collator) {
+    return collator.locale().language() == QLocale::C &&
+           collator.caseSensitivity() == Qt::CaseSensitive && !collator.numericMode() &&
+           !collator.ignorePunctuation();
+}
+
+bool IsAscii(std::string_view text) {
+    return std::all_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+// Eight bytes of `text` from `from` on as one number, big end first, padded with zero bytes: a
+// smaller number is a text that sorts first byte by byte; equal numbers leave the rest to tell.
+std::uint64_t Prefix(std::string_view text, std::size_t from) {
+    std::uint64_t prefix = 0;
+    for (std::size_t i = from; i < from + 8; ++i)
+        prefix = prefix << 8 | (i < text.size() ? static_cast<unsigned char>(text[i]) : 0u);
+    return prefix;
+}
+
+// The C locale's order without a sort key per row: a caption that is valid UTF-8 is its own
+// key (as good as every name), any other is keyed by the UTF-8 of the text it shows as (each
+// bad byte a replacement character). Rows are sorted by their first sixteen bytes held beside
+// the row's place, which compares most pairs without touching the captions (names of a folder
+// often agree in their first eight); ties are broken by place.
+std::vector<std::size_t> Utf8ByteOrder(const std::vector<TListRow>& rows) {
+    std::vector<std::string_view> text(rows.size());
+    std::deque<std::string> respelled;
+    struct Key {
+        std::uint64_t Head;
+        std::uint64_t Next;
+        std::size_t Row;
+    };
+    std::vector<Key> keys(rows.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        text[i] = rows[i].Caption;
+        if (!IsAscii(text[i])) {
+            const QByteArray shown = ToQ(text[i]).toUtf8();
+            if (std::string_view(shown.constData(), static_cast<std::size_t>(shown.size())) !=
+                text[i])
+                text[i] = respelled.emplace_back(shown.toStdString());
+        }
+        keys[i] = {Prefix(text[i], 0), Prefix(text[i], 8), i};
+    }
+    std::sort(keys.begin(), keys.end(), [&](const Key& a, const Key& b) {
+        if (a.Head != b.Head)
+            return a.Head < b.Head;
+        if (a.Next != b.Next)
+            return a.Next < b.Next;
+        const int c = text[a.Row].compare(text[b.Row]);
+        return c < 0 || (c == 0 && a.Row < b.Row);
+    });
     std::vector<std::size_t> order(rows.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        order[k] = keys[k].Row;
+    return order;
+}
+
+// Runs `work(from, to)` over [0, n) in `parts` parts side by side, the first in this thread; a
+// part whose thread cannot be started is done here too.
+template <class Work> void InParts(std::size_t n, std::size_t parts, const Work& work) {
+    std::vector<std::jthread> threads;
+    for (std::size_t part = 1; part < parts; ++part) {
+        const std::size_t from = n * part / parts;
+        const std::size_t to = n * (part + 1) / parts;
+        try {
+            threads.emplace_back([&work, part, from, to] { work(part, from, to); });
+        } catch (const std::system_error&) {
+            work(part, from, to);
+        }
+    }
+    work(0, 0, n / parts);
+}
+
+// Any other locale: one sort key per row, then cheap key comparisons, far faster than
+// collating the two captions at every comparison. A large list makes its keys and sorts its
+// parts on up to four threads (each with a collator of its own, alike in every setting), and
+// merges the parts. The keys are gone on return.
+std::vector<std::size_t> SortKeyOrder(const std::vector<TListRow>& rows,
+                                      const QCollator& collator) {
+    const std::size_t n = rows.size();
+    const std::size_t parts =
+        n < 4096 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    std::vector<std::vector<QCollatorSortKey>> partKeys(parts);
+    InParts(n, parts, [&](std::size_t part, std::size_t from, std::size_t to) {
+        QCollator own(collator.locale());
+        own.setCaseSensitivity(collator.caseSensitivity());
+        own.setNumericMode(collator.numericMode());
+        own.setIgnorePunctuation(collator.ignorePunctuation());
+        std::vector<QCollatorSortKey>& keys = partKeys[part];
+        keys.reserve(to - from);
+        for (std::size_t i = from; i < to; ++i)
+            keys.push_back(own.sortKey(ToQ(rows[i].Caption)));
+    });
     std::vector<QCollatorSortKey> keys;
-    keys.reserve(rows.size());
-    for (const TListRow& r : rows)
-        keys.push_back(collator.sortKey(r.Caption));
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+    keys.reserve(n);
+    for (std::vector<QCollatorSortKey>& part : partKeys) {
+        std::move(part.begin(), part.end(), std::back_inserter(keys));
+        std::vector<QCollatorSortKey>().swap(part);
+    }
+
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    const auto before = [&](std::size_t a, std::size_t b) {
         const int c = keys[a].compare(keys[b]);
         return c < 0 || (c == 0 && a < b);
+    };
+    const auto at = [&](std::size_t part) {
+        return order.begin() + static_cast<std::ptrdiff_t>(n * part / parts);
+    };
+    InParts(n, parts, [&](std::size_t part, std::size_t, std::size_t) {
+        std::sort(at(part), at(part + 1), before);
     });
+    // Neighbouring sorted runs merged, twice as long each round.
+    for (std::size_t width = 1; width < parts; width *= 2)
+        for (std::size_t part = 0; part + width < parts; part += 2 * width)
+            std::inplace_merge(at(part), at(part + width), at(std::min(parts, part + 2 * width)),
+                               before);
     return order;
 }
 
@@ -53,6 +166,24 @@ void ApplyOrder(std::vector<TListRow>& rows, std::vector<std::size_t>& order) {
 
 } // namespace
 
+std::vector<std::size_t> CaptionOrder(const std::vector<TListRow>& rows,
+                                      const QCollator& collator) {
+    return CollatesAsUtf8Bytes(collator) ? Utf8ByteOrder(rows) : SortKeyOrder(rows, collator);
+}
+
+TListRow::TListRow(const QString& caption, QStringList subItems)
+    : Caption(FromQ(caption)), SubItems(std::move(subItems)) {}
+
+QString TListRow::SubItem(int subItem) const {
+    if (subItem < 0)
+        return {};
+    if (subItem < SubItems.size())
+        return SubItems[subItem];
+    const int figure = subItem - static_cast<int>(SubItems.size());
+    return figure < FigureCount ? QString::number(Figures[static_cast<std::size_t>(figure)])
+                                : QString();
+}
+
 int TListModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : Count();
 }
@@ -68,9 +199,9 @@ QVariant TListModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     if (role == Qt::DisplayRole || role == Qt::ToolTipRole) {
         if (column == 0)
-            return row.Caption;
-        if (column - 1 < row.SubItems.size())
-            return row.SubItems[column - 1];
+            return ToQ(row.Caption);
+        if (column - 1 < row.SubItemCount())
+            return row.SubItem(column - 1);
         return {};
     }
     if (role == Qt::TextAlignmentRole && column < static_cast<int>(columns_.size()))
@@ -161,6 +292,7 @@ TListView::TListView(QWidget* parent) : QTreeView(parent), model_(new TListModel
     header()->setSectionsMovable(false);
     collator_.setCaseSensitivity(Qt::CaseSensitive);
     collator_.setNumericMode(false);
+    InstallListViewAccessibility();
     connect(this, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
         if (OnActivate && index.isValid())
             OnActivate(index.row());
@@ -193,7 +325,7 @@ int TListView::SortedPlace(const QString& caption) const {
     int hi = Count();
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
-        if (collator_.compare(model_->Row(mid).Caption, caption) <= 0)
+        if (collator_.compare(ToQ(model_->Row(mid).Caption), caption) <= 0)
             lo = mid + 1;
         else
             hi = mid;
@@ -214,29 +346,19 @@ void TListView::AddRows(std::vector<TListRow> rows) {
 
 void TListView::AddRows(std::vector<TListRow> rows,
                         const std::function<QStringList(std::size_t)>& subItems) {
-    if (!sorted_ || Count() > 0) {
-        // Among rows already there, the whole list is sorted again.
-        for (std::size_t i = 0; i < rows.size(); ++i)
-            rows[i].SubItems = subItems(i);
-        AddRows(std::move(rows));
-        return;
-    }
-    std::vector<std::size_t> order = CaptionOrder(rows, collator_);
     for (std::size_t i = 0; i < rows.size(); ++i)
         rows[i].SubItems = subItems(i);
-    ApplyOrder(rows, order);
-    model_->Append(std::move(rows));
+    AddRows(std::move(rows));
 }
 
 QString TListView::Caption(int index) const {
     CheckIndex(index);
-    return model_->Row(index).Caption;
+    return ToQ(model_->Row(index).Caption);
 }
 
 QString TListView::SubItem(int index, int subItem) const {
     CheckIndex(index);
-    const QStringList& items = model_->Row(index).SubItems;
-    return subItem >= 0 && subItem < items.size() ? items[subItem] : QString();
+    return model_->Row(index).SubItem(subItem);
 }
 
 void TListView::Delete(int index) {
@@ -262,6 +384,47 @@ void TListView::SetSelected(int index) {
     const QModelIndex at = model_->index(index, 0);
     selectionModel()->setCurrentIndex(at, QItemSelectionModel::ClearAndSelect |
                                               QItemSelectionModel::Rows);
+}
+
+namespace {
+
+void TellScreenReaders(TListView* view, const QModelIndex& index, QAccessible::Event event) {
+    if (!index.isValid())
+        return;
+    if (QAccessibleInterface* cell = ListViewCell(view, index.row(), index.column())) {
+        QAccessibleEvent told(cell, event);
+        QAccessible::updateAccessibility(&told);
+    }
+}
+
+} // namespace
+
+void TListView::currentChanged(const QModelIndex& current, const QModelIndex& previous) {
+    // The item view's handling, and what the tree view adds to it but for telling the focus by
+    // its place among every row's cells: the rows that show the focus in every column are
+    // painted again whole, and the new one is told as the cell it is in.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractItemView::currentChanged(current, previous);
+    for (const QModelIndex& index : {previous, current}) {
+        if (!index.isValid())
+            continue;
+        const QRect cell = visualRect(index);
+        viewport()->update(QRect(0, cell.top(), viewport()->width(), cell.height()));
+    }
+    if (QAccessible::isActive() && hasFocus())
+        TellScreenReaders(this, current, QAccessible::Focus);
+}
+
+void TListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {
+    // As above: the tree view adds nothing but its own way of telling the choice.
+    // NOLINTNEXTLINE(bugprone-parent-virtual-call)
+    QAbstractItemView::selectionChanged(selected, deselected);
+    if (!QAccessible::isActive())
+        return;
+    if (!selected.indexes().isEmpty())
+        TellScreenReaders(this, selected.indexes().first(), QAccessible::SelectionAdd);
+    if (!deselected.indexes().isEmpty())
+        TellScreenReaders(this, deselected.indexes().first(), QAccessible::SelectionRemove);
 }
 
 void TListView::SetSortByCaption(bool on) {

@@ -8,14 +8,29 @@
 #include <QStringList>
 #include <QTreeView>
 
+#include <array>
+#include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace tolvane {
 
+// One row. The caption is kept as bytes (a name as the file system gives it; a QString caption
+// as its file-system encoding) and becomes a QString only when it is shown or asked for. The
+// sub-items are the texts of SubItems, then the figures of Figures[0 .. FigureCount), whose
+// digits are made only when shown: a large folder's rows cost no string of their own.
 struct TListRow {
-    QString Caption;
+    TListRow() = default;
+    TListRow(const QString& caption, QStringList subItems = {});
+
+    std::string Caption;
     QStringList SubItems;
+    std::array<std::int64_t, 2> Figures{};
+    int FigureCount = 0;
+
+    int SubItemCount() const { return static_cast<int>(SubItems.size()) + FigureCount; }
+    QString SubItem(int subItem) const; // empty when the row has no such sub-item
 };
 
 // The rows behind a TListView. Kept in a plain vector so that filling and clearing large
@@ -50,6 +65,10 @@ private:
     std::vector<TListRow> rows_;
 };
 
+// The order of `rows` by caption as `collator` sorts them, equal captions in the order they are
+// in: order[k] is the row that goes to place k.
+std::vector<std::size_t> CaptionOrder(const std::vector<TListRow>& rows, const QCollator& collator);
+
 class TListView : public QTreeView {
     Q_OBJECT
 public:
@@ -65,9 +84,8 @@ public:
     int Add(const QString& caption, const QStringList& subItems = {});
     // Adds many rows at once; with sorting on they are sorted once, after they are all in.
     void AddRows(std::vector<TListRow> rows);
-    // The same for rows whose sub-items are made once their order is known: `subItems(i)` gives
-    // those of rows[i]. Into an empty sorted list, the sort keys are gone before the first
-    // sub-item is made, so the two never take memory together (the rows of a large folder).
+    // The same for rows whose sub-item texts are made afterwards: `subItems(i)` gives those of
+    // rows[i].
     void AddRows(std::vector<TListRow> rows,
                  const std::function<QStringList(std::size_t)>& subItems);
     // Throws std::out_of_range for an index that names no row.
@@ -89,6 +107,13 @@ public:
     std::function<void(int)> OnActivate;
 
     TListModel* Model() const { return model_; }
+
+protected:
+    // The focus and the selection are told to screen readers as the cells they are in (see
+    // list_view_accessible.h), not by their place among every row's cells.
+    void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;
+    void selectionChanged(const QItemSelection& selected,
+                          const QItemSelection& deselected) override;
 
 private:
     void CheckIndex(int index) const;

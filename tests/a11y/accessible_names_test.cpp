@@ -11,6 +11,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <filesystem>
@@ -27,6 +28,7 @@
 #include "toolkit/fill_gauge.h"
 #include "toolkit/help.h"
 #include "toolkit/image_worker.h"
+#include "toolkit/list_view.h"
 #include "toolkit/status_bar.h"
 #include "windows/DiscImage.h"
 #include "windows/DiscImageExport.h"
@@ -232,6 +234,77 @@ TEST_F(Accessible, GaugeIsAProgressBarWithTheFigures) {
     EXPECT_FALSE(value->currentValue().isValid());
     EXPECT_EQ(i->text(QAccessible::Description),
               QStringLiteral("List total: no disc of this length"));
+}
+
+// A list of 100,000 rows answers a screen reader without a walk over its rows: the children are
+// the headers and the cells on screen, every row is reached through the table, and the focus
+// is the cell it is in, which is then among the children. (That a choice of a row is told on the
+// bus, as the cell chosen, tests/a11y/run.sh checks.)
+TEST_F(Accessible, LargeFileListIsATableOfTheRowsOnScreen) {
+    constexpr int rows = 100000;
+    TListView view(nullptr);
+    view.AddColumn("File", 150);
+    view.AddColumn("Size", 100, Qt::AlignRight);
+    view.SetSortByCaption(true);
+    std::vector<TListRow> filled(rows);
+    for (int r = 0; r < rows; ++r) {
+        TListRow& row = filled[static_cast<std::size_t>(r)];
+        row.Caption = "file" + std::to_string(r * 7919 % rows);
+        row.Figures = {r, 0};
+        row.FigureCount = 1;
+    }
+    view.AddRows(std::move(filled));
+    view.resize(300, 200);
+    view.show();
+    view.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&view));
+    view.setFocus();
+
+    QAccessibleInterface* i = QAccessible::queryAccessibleInterface(&view);
+    ASSERT_NE(i, nullptr);
+    EXPECT_EQ(i->role(), QAccessible::Table);
+    QAccessibleTableInterface* table = i->tableInterface();
+    ASSERT_NE(table, nullptr);
+    EXPECT_EQ(table->rowCount(), rows);
+    EXPECT_EQ(table->columnCount(), 2);
+
+    const auto names = [&] {
+        QStringList n;
+        for (int c = 0; c < i->childCount(); ++c)
+            n << i->child(c)->text(QAccessible::Name);
+        return n;
+    };
+    const auto onScreen = [&](int first, int count) {
+        QStringList n = {"File", "Size"};
+        for (int r = first; r < first + count; ++r)
+            n << view.Caption(r) << view.SubItem(r, 0);
+        return n;
+    };
+    const int shown = i->childCount() / 2 - 1;
+    EXPECT_GT(shown, 3);
+    EXPECT_LT(shown, 20) << "no more rows than the screen holds";
+    EXPECT_EQ(names(), onScreen(0, shown));
+
+    QAccessibleInterface* last = table->cellAt(rows - 1, 1);
+    ASSERT_NE(last, nullptr);
+    EXPECT_EQ(last->text(QAccessible::Name), view.SubItem(rows - 1, 0));
+    EXPECT_EQ(last->tableCellInterface()->rowIndex(), rows - 1);
+    EXPECT_EQ(last->tableCellInterface()->columnHeaderCells().value(0)->text(QAccessible::Name),
+              "Size");
+    EXPECT_EQ(i->indexOfChild(last), -1) << "not on screen";
+    EXPECT_EQ(table->cellAt(rows, 0), nullptr);
+
+    view.SetSelected(rows - 1);
+    QAccessibleInterface* focus = i->focusChild();
+    ASSERT_NE(focus, nullptr);
+    EXPECT_EQ(focus->text(QAccessible::Name), view.Caption(rows - 1));
+    EXPECT_TRUE(focus->state().focused);
+    EXPECT_TRUE(focus->state().selected);
+    EXPECT_EQ(table->selectedRows(), QList<int>{rows - 1});
+    const int at = i->indexOfChild(focus);
+    ASSERT_GE(at, 0) << "the focused row is on screen";
+    EXPECT_EQ(i->child(at), focus);
+    EXPECT_EQ(names(), onScreen(rows - (i->childCount() / 2 - 1), i->childCount() / 2 - 1));
 }
 
 } // namespace

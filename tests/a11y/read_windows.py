@@ -232,7 +232,8 @@ if sys.argv[1] == "--press":  # --press PID WINDOW BUTTON, from press()
 
 presses = []
 # The events a screen reader listens for; the program sends only those someone listens for.
-pyatspi.Registry.registerEventListener(on_event, "object:property-change", "object:value-changed")
+pyatspi.Registry.registerEventListener(on_event, "object:property-change", "object:value-changed",
+                                       "object:state-changed:selected")
 child = subprocess.Popen([program], cwd=start)
 try:
     app = wait_for("the program did not appear on the accessibility bus", find_program, 30)
@@ -256,6 +257,17 @@ try:
              lambda: any(e[0] == "object:property-change:accessible-value"
                          and e[1] == "Disc image" for e in events))
     read(main)
+
+    # The file list is a table that reaches every row through its table interface; choosing a
+    # row tells the cell that is chosen.
+    files = control(main, "Files in the folder on show", (pyatspi.ROLE_TABLE,))
+    if files.queryTable().nRows != 2:
+        fail("the file list's table has %d rows" % files.queryTable().nRows)
+    events.clear()
+    files.queryTable().addRowSelection(1)
+    wait_for("choosing b.bin in the file list was not told",
+             lambda: any(e[0] == "object:state-changed:selected" and e[1] == "b.bin"
+                         and e[2] == "table cell" for e in events))
 
     open_and_read(main, "View directorylist", "Tolvane - Chosen directories", "Exit")
     open_and_read(main, "Change drive", "Change drive", "OK")

@@ -415,6 +415,27 @@ TEST(WritePathList, ReadOnlyDataFolderKeepsWhatItHad) {
     }
 }
 
+// The lines go to the file as they are made: a name refused after many lines have gone, and a
+// list as long as a large plan's, still end as a whole list or as none.
+TEST(WritePathList, StreamedListIsWholeOrNone) {
+    TempDir temp;
+    const std::string list = temp / "CD.PTH";
+    WriteFile(list, "old");
+    ImageTree good = ManyFiles();
+    for (int i = 0; i < 20000; ++i)
+        good.Root.Dirs[0].Files.push_back(File("more " + std::to_string(i)));
+    ASSERT_GT(PathListText(good).size(), std::size_t{4} << 16) << "several pieces";
+    ImageTree bad = good;
+    bad.Root.Dirs[0].Files.push_back(File("last\nline"));
+    EXPECT_THROW(WritePathList(list, bad), EInOutError);
+    EXPECT_EQ(ReadFile(list), "old");
+    EXPECT_EQ(EntriesIn(temp.Path()), (std::vector<std::string>{"CD.PTH"}));
+
+    WritePathList(list, good);
+    EXPECT_EQ(ReadFile(list), PathListText(good, temp / "CD.PTH.empty"));
+    EXPECT_EQ(EntriesIn(temp.Path()), (std::vector<std::string>{"CD.PTH", "CD.PTH.empty"}));
+}
+
 TEST(WritePathList, FullDataFolderKeepsWhatItHad) {
     Mount mount = Mount::Tmpfs(64 * 1024);
     TOLVANE_REQUIRE_MOUNT(mount);

@@ -13,6 +13,7 @@
 #include <limits>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "model/folder_scan.h"
@@ -254,6 +255,58 @@ TEST(FolderScan, HundredThousandFiles) {
     EXPECT_EQ(all.FolderBytes, 3 * ((n + 2) / 3));
     EXPECT_EQ(all.FolderSectors, (n + 2) / 3);
     EXPECT_EQ(ScanFolderFiles(dir.Path(), 3000).FileCount, 3002);
+}
+
+// A search that reads the entries' states on several threads, a batch at a time, delivers what
+// one thread delivers: the same entries with the same facts in the same order, in a folder large
+// enough for several batches of each size, with folders, links of every kind and a pipe among
+// the files; a scan that stops early takes the first of them.
+TEST(FolderSearch, ThreadsDeliverWhatOneDeliversInItsOrder) {
+    TempDir dir;
+    std::filesystem::create_directory(dir / "target");
+    WriteFile(dir / "target.txt", "12345");
+    int files = 1; // target.txt
+    for (int i = 0; i < 9000; ++i) {
+        const std::string name = dir / ("e" + std::to_string(i));
+        if (i % 7 == 0) {
+            std::filesystem::create_directory(name);
+        } else if (i % 11 == 0) {
+            ASSERT_EQ(::symlink("target.txt", name.c_str()), 0);
+            ++files;
+        } else if (i % 13 == 0) {
+            ASSERT_EQ(::symlink("nowhere", name.c_str()), 0);
+            ++files;
+        } else if (i % 17 == 0) {
+            ASSERT_EQ(::symlink("target", name.c_str()), 0);
+        } else if (i == 4001) {
+            ASSERT_EQ(::mkfifo(name.c_str(), 0600), 0);
+            ++files;
+        } else {
+            WriteFile(name, std::string(static_cast<std::size_t>(i % 5), 'x'));
+            ++files;
+        }
+    }
+    using Facts = std::tuple<std::string, std::int64_t, std::uint64_t, std::uint64_t, bool>;
+    const auto read = [&](unsigned threads) {
+        std::vector<Facts> v;
+        FolderSearch search(dir.Path(), threads);
+        for (FolderEntry e; search.Next(e);)
+            v.emplace_back(e.Name, e.Size, e.Device, e.Inode, e.Regular);
+        FolderEntry after;
+        EXPECT_FALSE(search.Next(after)) << "still nothing after the end";
+        return v;
+    };
+    const std::vector<Facts> one = read(1);
+    ASSERT_EQ(one.size(), static_cast<std::size_t>(files));
+    for (unsigned threads : {2u, 4u, 7u})
+        EXPECT_TRUE(read(threads) == one) << threads << " threads";
+
+    const ScanResult r = ScanFolderFiles(dir.Path(), 3000);
+    ASSERT_EQ(r.Rows.size(), 3002u);
+    for (std::size_t i = 0; i < r.Rows.size(); ++i) {
+        ASSERT_EQ(r.Rows[i].Name, std::get<0>(one[i])) << i;
+        ASSERT_EQ(r.Rows[i].Size, std::get<1>(one[i])) << i;
+    }
 }
 
 TEST(SubFolders, HiddenLeftOutLinksToFoldersKept) {

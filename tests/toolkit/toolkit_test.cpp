@@ -6,6 +6,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCollator>
+#include <QCollatorSortKey>
 #include <QDialog>
 #include <QFile>
 #include <QLocale>
@@ -26,6 +27,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -39,6 +41,7 @@
 #include "toolkit/list_view.h"
 #include "toolkit/main_menu.h"
 #include "toolkit/message_dlg.h"
+#include "toolkit/names.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/status_bar.h"
 
@@ -143,6 +146,58 @@ TEST(ListView, BulkRowsKeepTheirSubItemsAndEqualCaptionsTheirOrder) {
     TListView unsorted(nullptr);
     unsorted.AddRows(bare, subItems);
     EXPECT_EQ(shown(unsorted), given);
+}
+
+// The C locale's order is taken from the captions' bytes, without a sort key per row: it must
+// be the order of the collator's own keys, for names that are not valid UTF-8 too (they show,
+// and sort, with a replacement character) and for names that agree in their first eight or
+// sixteen bytes.
+TEST(ListView, CaptionOrderIsTheOrderOfTheCollatorsKeys) {
+    std::vector<std::string> names = {"b",
+                                      "B",
+                                      "a",
+                                      "_x",
+                                      "\xc3\xa9",
+                                      "e\xcc\x81",
+                                      "\xff",
+                                      "\xef\xbf\xbd",
+                                      "x\xc3",
+                                      "\xf0\x9f\x98\x80",
+                                      "\xef\xbc\xa1",
+                                      "abcdefgh1",
+                                      "abcdefgh",
+                                      "abcdefgh0",
+                                      "abcdefgh\xc3\xa9",
+                                      "abcdefg",
+                                      "",
+                                      "b",
+                                      "~",
+                                      "\x7f",
+                                      "\xc0\xaf",
+                                      "abcdefghijklmnop1",
+                                      "abcdefghijklmnop",
+                                      "abcdefghijklmnoq",
+                                      "abcdefghijklmnop\xc3\xa9",
+                                      "abcdefghijklmno"};
+    // And enough names that the keys are made and sorted in parts, equal ones among them.
+    const std::vector<std::string> pieces = {"\xc3\xa5", "a",        "B", "\xc3\xb6", "o",
+                                             "Z",        "\xc3\xa4", "-", "1",        "\xc3\xa9"};
+    for (std::size_t i = 0; i < 9000; ++i)
+        names.push_back(pieces[i % 10] + pieces[i / 10 % 10] + pieces[i * 7 / 100 % 10] +
+                        std::to_string(i % 4000));
+    std::vector<TListRow> rows(names.size());
+    for (std::size_t i = 0; i < names.size(); ++i)
+        rows[i].Caption = names[i];
+    for (const QLocale& locale : {QLocale::c(), QLocale(QLocale::Swedish, QLocale::Sweden)}) {
+        QCollator collator(locale);
+        collator.setCaseSensitivity(Qt::CaseSensitive);
+        std::vector<std::size_t> expected(names.size());
+        std::iota(expected.begin(), expected.end(), std::size_t{0});
+        std::stable_sort(expected.begin(), expected.end(), [&](std::size_t a, std::size_t b) {
+            return collator.sortKey(ToQ(names[a])).compare(collator.sortKey(ToQ(names[b]))) < 0;
+        });
+        EXPECT_EQ(CaptionOrder(rows, collator), expected) << locale.name().toStdString();
+    }
 }
 
 TEST(ListView, OrderFollowsTheLocale) {
