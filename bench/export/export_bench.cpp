@@ -17,7 +17,7 @@
 #include <fstream>
 #include <string>
 
-#include "model/image_tree.h"
+#include "model/image/image_tree.h"
 #include "model/path_list.h"
 
 namespace {
