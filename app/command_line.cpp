@@ -325,8 +325,9 @@ int Run(const QStringList& arguments) {
     if (parser.isSet(output) != needsOutput)
         return Usage(needsOutput
                          ? CommandLine::tr("--%1 needs --output.").arg(action->names().front())
-                         : CommandLine::tr("--output goes with --export, --split or "
-                                           "--write-image."));
+                         : CommandLine::tr("--output goes with %1, %2 or %3.")
+                               .arg(QStringLiteral("--export"), QStringLiteral("--split"),
+                                    QStringLiteral("--write-image")));
     const std::string list = FromQ(parser.value(*action));
     const std::string out = FromQ(parser.value(output));
     if (list.empty() || (needsOutput && out.empty()))

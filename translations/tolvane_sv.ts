@@ -87,7 +87,7 @@
     </message>
     <message>
         <source>genisoimage cannot read a path list line for a file whose name ends in &quot;\&quot;.</source>
-        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en fil vars namn slutar på "\".</translation>
+        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en fil vars namn slutar på &quot;\&quot;.</translation>
     </message>
     <message>
         <source>genisoimage refuses a file name that is not UTF-8.</source>
@@ -95,7 +95,7 @@
     </message>
     <message>
         <source>genisoimage cannot read a path list line for a folder whose name ends in &quot;\&quot;.</source>
-        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en mapp vars namn slutar på "\".</translation>
+        <translation>genisoimage kan inte läsa en rad i sökvägslistan för en mapp vars namn slutar på &quot;\&quot;.</translation>
     </message>
     <message>
         <source>genisoimage refuses a folder name that is not UTF-8.</source>
@@ -297,7 +297,7 @@
     <name>tolvane::CommandLine</name>
     <message>
         <source>Try &quot;tolvane --help&quot;.</source>
-        <translation>Prova "tolvane --help".</translation>
+        <translation>Prova &quot;tolvane --help&quot;.</translation>
     </message>
     <message>
         <source>%1: %2.</source>
@@ -333,7 +333,7 @@
     </message>
     <message>
         <source>Prints the image size of the list&apos;s plan in sectors for each tool (genisoimage, xorriso), or &quot;refused&quot; and why; with --medium also its capacity and the sectors left.</source>
-        <translation>Skriver ut storleken på skivavbilden av listans plan i sektorer för varje verktyg (genisoimage, xorriso), eller "refused" och varför; med --medium även mediets kapacitet och sektorerna som blir kvar.</translation>
+        <translation>Skriver ut storleken på skivavbilden av listans plan i sektorer för varje verktyg (genisoimage, xorriso), eller &quot;refused&quot; och varför; med --medium även mediets kapacitet och sektorerna som blir kvar.</translation>
     </message>
     <message>
         <source>LIST</source>
@@ -384,10 +384,6 @@
         <translation>--%1 behöver --output.</translation>
     </message>
     <message>
-        <source>--output goes with --export or --split.</source>
-        <translation>--output hör till --export eller --split.</translation>
-    </message>
-    <message>
         <source>A file name is empty.</source>
         <translation>Ett filnamn är tomt.</translation>
     </message>
@@ -406,6 +402,58 @@
     <message>
         <source>--medium goes with %1 or %2.</source>
         <translation>--medium hör till %1 eller %2.</translation>
+    </message>
+    <message>
+        <source>Writes the disc image of the list&apos;s plan to --output with --tool, and checks it before it takes that name.</source>
+        <translation>Skriver skivavbilden av listans plan till --output med --tool och kontrollerar den innan den får det namnet.</translation>
+    </message>
+    <message>
+        <source>Burns the list&apos;s plan to the blank medium in --drive through xorriso, and checks it.</source>
+        <translation>Bränner listans plan på den tomma skivan i --drive med xorriso och kontrollerar den.</translation>
+    </message>
+    <message>
+        <source>The tool that writes the image: xorriso or genisoimage (the first of them that can write the plan when not given).</source>
+        <translation>Verktyget som skriver skivavbilden: xorriso eller genisoimage (när det inte anges det första av dem som kan skriva planen).</translation>
+    </message>
+    <message>
+        <source>T</source>
+        <translation>V</translation>
+    </message>
+    <message>
+        <source>The disc&apos;s name, fitted as the disc image window fits it.</source>
+        <translation>Skivans namn, anpassat som fönstret för skivavbilden anpassar det.</translation>
+    </message>
+    <message>
+        <source>N</source>
+        <translation>N</translation>
+    </message>
+    <message>
+        <source>The drive as xorriso names it (/dev/sr0, or stdio:FILE).</source>
+        <translation>Enheten som xorriso kallar den (/dev/sr0, eller stdio:FIL).</translation>
+    </message>
+    <message>
+        <source>DRIVE</source>
+        <translation>ENHET</translation>
+    </message>
+    <message>
+        <source>Also compares every file&apos;s bytes on the disc with its source.</source>
+        <translation>Jämför också varje fils byte på skivan med källan.</translation>
+    </message>
+    <message>
+        <source>Ejects the disc after the check.</source>
+        <translation>Matar ut skivan efter kontrollen.</translation>
+    </message>
+    <message>
+        <source>--%1 does not go with --%2.</source>
+        <translation>--%1 hör inte till --%2.</translation>
+    </message>
+    <message>
+        <source>--burn needs --drive.</source>
+        <translation>--burn behöver --drive.</translation>
+    </message>
+    <message>
+        <source>--output goes with %1, %2 or %3.</source>
+        <translation>--output hör till %1, %2 eller %3.</translation>
     </message>
 </context>
 <context>

@@ -427,13 +427,13 @@ TEST(WritePathList, StreamedListIsWholeOrNone) {
     ASSERT_GT(PathListText(good).size(), std::size_t{4} << 16) << "several pieces";
     ImageTree bad = good;
     bad.Root.Dirs[0].Files.push_back(File("last\nline"));
-    EXPECT_THROW(WritePathList(list, bad), EInOutError);
+    EXPECT_THROW(WritePathList(list, bad), EPathListName);
     EXPECT_EQ(ReadFile(list), "old");
     EXPECT_EQ(EntriesIn(temp.Path()), (std::vector<std::string>{"CD.PTH"}));
 
     WritePathList(list, good);
-    EXPECT_EQ(ReadFile(list), PathListText(good, temp / "CD.PTH.empty"));
-    EXPECT_EQ(EntriesIn(temp.Path()), (std::vector<std::string>{"CD.PTH", "CD.PTH.empty"}));
+    EXPECT_EQ(ReadFile(list), PathListText(good, EmptyFolderFor(list)));
+    EXPECT_EQ(EntriesIn(temp.Path()), (std::vector<std::string>{".CD.PTH.empty", "CD.PTH"}));
 }
 
 TEST(WritePathList, FullDataFolderKeepsWhatItHad) {
