@@ -55,7 +55,7 @@ public:
     TFillGauge* Gauge = nullptr;
     TDiscMediumPanel* MediumPanel = nullptr; // the medium and the disc's name
     TBitBtn* ExportButton = nullptr;
-    TBitBtn* SplitButton = nullptr; // "Split over discs..." (windows/SplitDiscs)
+    TBitBtn* SplitButton = nullptr;      // "Split over discs..." (windows/SplitDiscs)
     TBitBtn* WriteImageButton = nullptr; // "Write image...": windows/WriteImage
     TBitBtn* BurnButton = nullptr;       // "Burn...": windows/Burn
     TBitBtn* HelpButton = nullptr;

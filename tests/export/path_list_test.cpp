@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
-#include "model/image_plan.h"
 #include "model/image/image_size.h"
+#include "model/image_plan.h"
 #include "model/path_list.h"
 #include "platform/io_error.h"
 #include "tests/export/burn_tools.h"

@@ -15,8 +15,8 @@
 #include <algorithm>
 #include <string>
 
-#include "model/image_plan.h"
 #include "model/image/image_size.h"
+#include "model/image_plan.h"
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"
 #include "tests/support/temp_dir.h"
