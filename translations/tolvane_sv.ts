@@ -789,6 +789,10 @@ Joliet volume ID: %2 (at most 16 characters)</source>
         <translation>Volym-ID i ISO 9660: %1 (A-Z, 0-9 och _, högst 32)
 Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     </message>
+    <message>
+        <source>Blank medium in %1 (%2 sectors)</source>
+        <translation>Tom skiva i %1 (%2 sektorer)</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TDriveComboBox</name>

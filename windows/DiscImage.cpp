@@ -141,8 +141,10 @@ void TDiscImageForm::CreateButtons() {
         OpenWriteImageWindow(this, state_, MediumPanel->VolumeId());
     };
     BurnButton->OnClick = [this] {
-        if (OpenBurnWindow(this, state_, MediumPanel->VolumeId()))
+        if (OpenBurnWindow(this, state_, MediumPanel->VolumeId())) {
+            MediumPanel->FollowChosenMedium();
             Q_EMIT MediumChanged();
+        }
     };
     HelpButton->OnClick = [this] { HelpClick(); };
     CloseButton->OnClick = [this] { close(); };

@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QLocale>
+#include <QSignalBlocker>
 
 #include "model/disc_name.h"
 #include "model/media.h"
@@ -39,11 +40,7 @@ TDiscMediumPanel::TDiscMediumPanel(QWidget* owner, ProgramState& state)
         MediumCombo->addItem(Translated("Media", m.Caption));
     SetAccessibleName(MediumCombo, tr("Medium"));
     MediumLabel->setBuddy(MediumCombo);
-    int chosen = -1; // a drive's blank is not among the fixed media
-    for (std::size_t i = 0; i < FixedMedia.size(); ++i)
-        if (FixedMedia[i].Kind == state_.ChosenMedium.Kind)
-            chosen = static_cast<int>(i);
-    MediumCombo->setCurrentIndex(chosen);
+    FollowChosenMedium();
     connect(MediumCombo, &QComboBox::currentIndexChanged, this,
             [this](int index) { Guarded([this, index] { MediumComboChange(index); }); });
 
@@ -79,7 +76,33 @@ Figure TDiscMediumPanel::Capacity() const {
     return state_.ChosenMedium.Capacity(state_.Settings.CdMinutes);
 }
 
+void TDiscMediumPanel::FollowChosenMedium() {
+    const QSignalBlocker quiet(MediumCombo);
+    const int driveRow = static_cast<int>(FixedMedia.size());
+    if (state_.ChosenMedium.Kind == MediumKind::Drive) {
+        drive_ = state_.ChosenMedium;
+        const QString caption =
+            tr("Blank medium in %1 (%2 sectors)")
+                .arg(ToQ(drive_->DriveName), ToQ(NumberText(drive_->DriveSectors)));
+        if (MediumCombo->count() == driveRow)
+            MediumCombo->addItem(caption);
+        else
+            MediumCombo->setItemText(driveRow, caption);
+        MediumCombo->setCurrentIndex(driveRow);
+        return;
+    }
+    for (std::size_t i = 0; i < FixedMedia.size(); ++i)
+        if (FixedMedia[i].Kind == state_.ChosenMedium.Kind)
+            MediumCombo->setCurrentIndex(static_cast<int>(i));
+}
+
 void TDiscMediumPanel::MediumComboChange(int index) {
+    if (index == static_cast<int>(FixedMedia.size()) && drive_) {
+        // Back to the drive's blank; it is not kept in the settings file.
+        state_.ChosenMedium = *drive_;
+        Q_EMIT MediumChosen();
+        return;
+    }
     if (index < 0 || index >= static_cast<int>(FixedMedia.size()))
         return;
     const MediumKind kind = FixedMedia[static_cast<std::size_t>(index)].Kind;

@@ -5,6 +5,7 @@
 
 #include <QWidget>
 
+#include <optional>
 #include <string>
 
 #include "model/figures.h"
@@ -22,7 +23,7 @@ public:
     TDiscMediumPanel(QWidget* owner, ProgramState& state);
 
     QLabel* MediumLabel = nullptr;
-    QComboBox* MediumCombo = nullptr; // the fixed media, in the order of FixedMedia
+    QComboBox* MediumCombo = nullptr; // the fixed media in the order of FixedMedia, then a drive's
     QLabel* TooBigLabel = nullptr;    // by how much the plan exceeds the medium
     QLabel* DiscNameLabel = nullptr;
     QLineEdit* DiscNameEdit = nullptr;  // empty: the default name, shown as its placeholder
@@ -35,6 +36,10 @@ public:
     // Says by how many sectors and MB `sectors` (exact, or an upper bound) exceed `capacity`;
     // nothing when they fit or are not `known`.
     void ShowFill(bool known, Figure sectors, bool exact, Figure capacity);
+
+    // Shows ProgramState::ChosenMedium in the combo box; a drive's blank (from "Burn...") becomes
+    // its last entry, which stays there to go back to.
+    void FollowChosenMedium();
 
     // What the command lines carry with -V; empty for no -V.
     std::string VolumeId() const;
@@ -51,6 +56,7 @@ private:
 
     ProgramState& state_;
     std::string imageBase_;
+    std::optional<Medium> drive_; // the last drive's blank shown
 };
 
 } // namespace tolvane

@@ -11,11 +11,13 @@
 
 #include <filesystem>
 
+#include "model/media.h"
 #include "tests/export/burn_tools.h"
 #include "tests/image_window/image_fixture.h"
 #include "tests/support/mounts.h"
 #include "tests/write/write_fixture.h"
 #include "windows/Burn.h"
+#include "windows/DiscImageMedium.h"
 #include "windows/WriteImage.h"
 
 namespace tolvane {
@@ -198,6 +200,20 @@ TEST_F(WriteWindowTest, AMediumTooSmallIsNotOffered) {
         EXPECT_LT(state.ChosenMedium.DriveSectors, Trailing(window->Lines[W::XorrisoLine]));
         EXPECT_FALSE(f.BurnButton->isEnabled());
     });
+    // The drive's blank is the disc image window's medium now: the last entry of its chooser,
+    // which stays there to go back to.
+    QComboBox* combo = window->MediumPanel->MediumCombo;
+    const Medium drive = state.ChosenMedium;
+    ASSERT_EQ(combo->count(), static_cast<int>(FixedMedia.size()) + 1);
+    EXPECT_EQ(combo->currentIndex(), combo->count() - 1);
+    EXPECT_TRUE(combo->currentText().contains(QString::fromStdString(small.Path())))
+        << combo->currentText().toStdString();
+    EXPECT_EQ(Trailing(window->Lines[W::DiscSectorsLine]), drive.DriveSectors);
+    combo->setCurrentIndex(1); // CD-R 80 min
+    EXPECT_EQ(Trailing(window->Lines[W::DiscSectorsLine]), 360000);
+    combo->setCurrentIndex(combo->count() - 1);
+    EXPECT_EQ(state.ChosenMedium.Kind, MediumKind::Drive);
+    EXPECT_EQ(Trailing(window->Lines[W::DiscSectorsLine]), drive.DriveSectors);
 }
 
 } // namespace
