@@ -152,8 +152,17 @@ save_as copy
 check_file COPY.TVL "$start" 7 "$start/sub" 2
 
 focus_main
-key ctrl+i # Disc image
+key ctrl+i # Disc image: it stays open beside the main window, which goes on taking commands
 focus "Tolvane - Disc image"
+xdotool windowfocus --sync "$main" 2>/dev/null || fail "the main window could not take the focus"
+save_as beside
+check_file BESIDE.TVL "$start" 7 "$start/sub" 2
+still_open "Tolvane - Disc image"
+focus_main
+key ctrl+i # the one image window comes to the front again
+focus "Tolvane - Disc image"
+[ "$(xdotool search --onlyvisible --name '^Tolvane - Disc image$' | wc -l)" -eq 1 ] ||
+  fail "Ctrl+I opened a second disc image window"
 key Escape
 closed "Tolvane - Disc image"
 
