@@ -113,8 +113,8 @@ bool BreaksLine(std::string_view s) {
 }
 
 // The pathspecs of the plan of `names`, worked out from the rules of the disc image.
-std::vector<fuzz::PathSpec> PlannedSpecs(const std::vector<std::string>& names,
-                                         const std::string& emptyFolder) {
+std::vector<fuzz::GraftPoint> PlannedGraftPoints(const std::vector<std::string>& names,
+                                                 const std::string& emptyFolder) {
     std::vector<std::vector<std::string>> planned;
     std::vector<std::string> parts;
     for (const std::string& name : names)
@@ -130,7 +130,7 @@ std::vector<fuzz::PathSpec> PlannedSpecs(const std::vector<std::string>& names,
             ++same;
         base = same;
     }
-    std::vector<fuzz::PathSpec> specs;
+    std::vector<fuzz::GraftPoint> points;
     for (const auto& p : planned) {
         const std::string folder = "/" + Joined(p, 0, p.size());
         const std::string image = Joined(p, base, p.size());
@@ -142,18 +142,18 @@ std::vector<fuzz::PathSpec> PlannedSpecs(const std::vector<std::string>& names,
             if (it->is_directory(kind))
                 continue;
             const std::string file = it->path().filename().string();
-            specs.push_back({image.empty() ? file : image + "/" + file,
-                             folder == "/" ? "/" + file : folder + "/" + file});
+            points.push_back({image.empty() ? file : image + "/" + file,
+                              folder == "/" ? "/" + file : folder + "/" + file});
             files = true;
         }
         const bool holdsPlanned = std::any_of(planned.begin(), planned.end(), [&](const auto& q) {
             return q.size() > p.size() && std::equal(p.begin(), p.end(), q.begin());
         });
         if (!files && !holdsPlanned && !image.empty())
-            specs.push_back({image, emptyFolder});
+            points.push_back({image, emptyFolder});
     }
-    std::sort(specs.begin(), specs.end());
-    return specs;
+    std::sort(points.begin(), points.end());
+    return points;
 }
 
 } // namespace
@@ -220,8 +220,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PlanScanCache cache;
     const ImageTree tree = BuildImageTree(names, cache);
     const std::string emptyFolder = root + "/.L.empty";
-    const std::vector<fuzz::PathSpec> planned = PlannedSpecs(names, emptyFolder);
-    const bool cut = std::any_of(planned.begin(), planned.end(), [](const fuzz::PathSpec& s) {
+    const std::vector<fuzz::GraftPoint> planned = PlannedGraftPoints(names, emptyFolder);
+    const bool cut = std::any_of(planned.begin(), planned.end(), [](const fuzz::GraftPoint& s) {
         return BreaksLine(s.Image) || BreaksLine(s.Source);
     });
     std::optional<std::string> text;
@@ -236,7 +236,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             FUZZ_LAW(!figures.For(tool).Writable && !figures.For(tool).Reason.empty());
         return 0;
     }
-    std::optional<std::vector<fuzz::PathSpec>> written = fuzz::ReadPathList(*text);
+    std::optional<std::vector<fuzz::GraftPoint>> written = fuzz::ReadPathList(*text);
     FUZZ_LAW(written.has_value());
     std::sort(written->begin(), written->end());
     FUZZ_LAW(*written == planned);

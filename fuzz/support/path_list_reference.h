@@ -17,21 +17,21 @@
 
 namespace fuzz {
 
-struct PathSpec {
+struct GraftPoint {
     std::string Image, Source; // with the escapes resolved
-    bool operator==(const PathSpec&) const = default;
-    bool operator<(const PathSpec& o) const {
+    bool operator==(const GraftPoint&) const = default;
+    bool operator<(const GraftPoint& o) const {
         return std::pair(Image, Source) < std::pair(o.Image, o.Source);
     }
 };
 
 // One line without its line feed; nothing when the tools would not read it as one pathspec
 // with both paths.
-inline std::optional<PathSpec> ReadPathSpec(std::string_view line) {
+inline std::optional<GraftPoint> ReadGraftPoint(std::string_view line) {
     if (line.find_first_of(std::string_view("\0\r", 2)) != std::string_view::npos)
         return std::nullopt;
-    PathSpec spec;
-    std::string* part = &spec.Image;
+    GraftPoint point;
+    std::string* part = &point.Image;
     bool parted = false;
     for (std::size_t i = 0; i < line.size(); ++i) {
         const char c = line[i];
@@ -41,30 +41,30 @@ inline std::optional<PathSpec> ReadPathSpec(std::string_view line) {
             *part += line[++i];
         } else if (c == '=' && !parted) {
             parted = true;
-            part = &spec.Source;
+            part = &point.Source;
         } else {
             *part += c;
         }
     }
-    if (!parted || spec.Image.empty() || spec.Source.empty())
+    if (!parted || point.Image.empty() || point.Source.empty())
         return std::nullopt;
-    return spec;
+    return point;
 }
 
 // Every line of the text (each must end in a line feed); nothing when one is not a pathspec.
-inline std::optional<std::vector<PathSpec>> ReadPathList(std::string_view text) {
-    std::vector<PathSpec> specs;
+inline std::optional<std::vector<GraftPoint>> ReadPathList(std::string_view text) {
+    std::vector<GraftPoint> points;
     while (!text.empty()) {
         const std::size_t end = text.find('\n');
         if (end == std::string_view::npos)
             return std::nullopt;
-        const std::optional<PathSpec> spec = ReadPathSpec(text.substr(0, end));
-        if (!spec)
+        const std::optional<GraftPoint> point = ReadGraftPoint(text.substr(0, end));
+        if (!point)
             return std::nullopt;
-        specs.push_back(*spec);
+        points.push_back(*point);
         text.remove_prefix(end + 1);
     }
-    return specs;
+    return points;
 }
 
 } // namespace fuzz
