@@ -542,20 +542,12 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
         <translation>&amp;Läs mediet</translation>
     </message>
     <message>
-        <source>Disc name</source>
-        <translation>Skivans namn</translation>
-    </message>
-    <message>
         <source>&amp;Verify contents: compare every file with its source</source>
         <translation>&amp;Kontrollera innehållet: jämför varje fil med dess källa</translation>
     </message>
     <message>
         <source>&amp;Eject the disc after the check</source>
         <translation>&amp;Mata ut skivan efter kontrollen</translation>
-    </message>
-    <message>
-        <source>Progress</source>
-        <translation>Förlopp</translation>
     </message>
     <message>
         <source>&amp;Burn</source>

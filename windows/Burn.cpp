@@ -9,8 +9,6 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "model/disc_name.h"
 #include "model/status_texts.h"
 #include "platform/program_paths.h"
@@ -20,7 +18,7 @@
 #include "toolkit/tool_process.h"
 #include "toolkit/translation.h"
 #include "toolkit/wait_cursor.h"
-#include "windows/WriteImage.h"
+#include "windows/JobProgress.h"
 
 namespace tolvane {
 
@@ -40,23 +38,13 @@ TBurnForm::TBurnForm(QWidget* owner, ProgramState& state) : TForm(owner), state_
     SizeLabel = new QLabel(this);
     SizeLabel->setTextFormat(Qt::PlainText);
     SizeLabel->setWordWrap(true);
-    DiscNameEdit = new QLineEdit(this);
-    DiscNameEdit->setAccessibleName(tr("Disc name"));
-    DiscNameEdit->setMaxLength(32);
+    DiscNameEdit = NewDiscNameEdit(this);
     VerifyCheck = new QCheckBox(tr("&Verify contents: compare every file with its source"), this);
     EjectCheck = new QCheckBox(tr("&Eject the disc after the check"), this);
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setRange(0, 1000);
-    ProgressBar->setValue(0);
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setAccessibleName(tr("Progress"));
-    ProgressLabel = new QLabel(this);
-    ProgressLabel->setTextFormat(Qt::PlainText);
-    ResultLabel = new QLabel(this);
-    ResultLabel->setTextFormat(Qt::PlainText);
-    ResultLabel->setWordWrap(true);
-    ResultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ResultLabel->setFocusPolicy(Qt::NoFocus);
+    progress_ = std::make_unique<TJobProgress>(this);
+    ProgressBar = progress_->Bar;
+    ProgressLabel = progress_->Line;
+    ResultLabel = progress_->Outcome;
     BurnButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Burn"));
     CancelButton = new TBitBtn(this, TBitBtnKind::bkCancel, tr("Close"));
     HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
@@ -210,23 +198,18 @@ void TBurnForm::BurnClick() {
     connect(job_.get(), &TImageJob::Progress, this, &TBurnForm::JobProgress);
     connect(job_.get(), &TImageJob::Finished, this, &TBurnForm::JobFinished);
     succeeded_ = false;
-    ResultLabel->clear();
-    ResultLabel->setStyleSheet(QString());
+    progress_->Begin();
     SetBusy(true);
     job_->Start();
 }
 
 void TBurnForm::JobProgress(int stage, double percent, qint64 secondsLeft) {
-    ProgressBar->setValue(static_cast<int>(std::lround(percent * 10)));
-    ProgressLabel->setText(WriteProgressText(stage, percent, secondsLeft));
+    progress_->Show(stage, percent, secondsLeft);
 }
 
 void TBurnForm::JobFinished(bool succeeded) {
     succeeded_ = succeeded;
-    ResultLabel->setText(job_->Message());
-    ResultLabel->setStyleSheet(succeeded ? QString() : QStringLiteral("color: #d02121"));
-    ProgressLabel->clear();
-    ProgressBar->setValue(succeeded ? ProgressBar->maximum() : 0);
+    progress_->End(succeeded, job_->Message());
     // The medium is no longer what was read.
     medium_.reset();
     MediumLabel->setText(tr("Medium : not read yet"));

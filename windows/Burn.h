@@ -24,6 +24,8 @@ class QProgressBar;
 
 namespace tolvane {
 
+class TJobProgress;
+
 class TBurnForm final : public TForm {
     Q_OBJECT
 public:
@@ -71,6 +73,7 @@ private:
     FreshPlan plan_;
     std::optional<MediumReport> medium_;
     std::string mediumDrive_;
+    std::unique_ptr<TJobProgress> progress_; // owns nothing but the arrangement of its controls
     std::unique_ptr<TImageJob> job_;
     bool succeeded_ = false, mediumChosen_ = false;
 };

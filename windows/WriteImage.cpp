@@ -10,8 +10,6 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
-#include <cmath>
-
 #include "model/disc_name.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
@@ -24,37 +22,9 @@
 #include "toolkit/translation.h"
 #include "toolkit/wait_cursor.h"
 #include "windows/DiscImage.h"
+#include "windows/JobProgress.h"
 
 namespace tolvane {
-
-QString WriteProgressText(int stage, double percent, qint64 secondsLeft) {
-    QString what;
-    switch (stage) {
-    case TImageJob::Measuring:
-        return QCoreApplication::translate("tolvane::TWriteImageForm", "Reading the medium...");
-    case TImageJob::Writing:
-        what = QCoreApplication::translate("tolvane::TWriteImageForm", "Writing");
-        break;
-    case TImageJob::Checking:
-        return QCoreApplication::translate("tolvane::TWriteImageForm",
-                                           "Checking the size and the listing...");
-    case TImageJob::Verifying:
-        what = QCoreApplication::translate("tolvane::TWriteImageForm",
-                                           "Comparing every file with its source");
-        break;
-    default:
-        return QCoreApplication::translate("tolvane::TWriteImageForm", "Ejecting the medium...");
-    }
-    const QString done = QString::number(percent, 'f', 1);
-    if (secondsLeft < 0)
-        return QCoreApplication::translate("tolvane::TWriteImageForm", "%1: %2% done")
-            .arg(what, done);
-    const QString left = QStringLiteral("%1:%2")
-                             .arg(secondsLeft / 60)
-                             .arg(secondsLeft % 60, 2, 10, QLatin1Char('0'));
-    return QCoreApplication::translate("tolvane::TWriteImageForm", "%1: %2% done, %3 left")
-        .arg(what, done, left);
-}
 
 std::string TWriteImageForm::DefaultImagePath(const std::string& baseDir) {
     return JoinPath(DataFolder(baseDir), ImageFileNameFor(TDiscImageForm::DefaultPathListName));
@@ -74,22 +44,12 @@ TWriteImageForm::TWriteImageForm(QWidget* owner, ProgramState& state)
     OutputEdit = new QLineEdit(ToQ(DefaultImagePath(state_.BaseDir)), this);
     OutputEdit->setAccessibleName(tr("Image file"));
     BrowseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Browse..."));
-    DiscNameEdit = new QLineEdit(this);
-    DiscNameEdit->setAccessibleName(tr("Disc name"));
-    DiscNameEdit->setMaxLength(32);
+    DiscNameEdit = NewDiscNameEdit(this);
     VerifyCheck = new QCheckBox(tr("&Verify contents: compare every file with its source"), this);
-    ProgressBar = new QProgressBar(this);
-    ProgressBar->setRange(0, 1000);
-    ProgressBar->setValue(0);
-    ProgressBar->setTextVisible(false);
-    ProgressBar->setAccessibleName(tr("Progress"));
-    ProgressLabel = new QLabel(this);
-    ProgressLabel->setTextFormat(Qt::PlainText);
-    ResultLabel = new QLabel(this);
-    ResultLabel->setTextFormat(Qt::PlainText);
-    ResultLabel->setWordWrap(true);
-    ResultLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    ResultLabel->setFocusPolicy(Qt::NoFocus);
+    progress_ = std::make_unique<TJobProgress>(this);
+    ProgressBar = progress_->Bar;
+    ProgressLabel = progress_->Line;
+    ResultLabel = progress_->Outcome;
 
     WriteButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Write"));
     CancelButton = new TBitBtn(this, TBitBtnKind::bkCancel, tr("Cancel"));
@@ -219,26 +179,18 @@ void TWriteImageForm::WriteClick() {
     connect(job_.get(), &TImageJob::Progress, this, &TWriteImageForm::JobProgress);
     connect(job_.get(), &TImageJob::Finished, this, &TWriteImageForm::JobFinished);
     succeeded_ = false;
-    ResultLabel->clear();
-    ResultLabel->setStyleSheet(QString());
+    progress_->Begin();
     SetBusy(true);
     job_->Start();
 }
 
 void TWriteImageForm::JobProgress(int stage, double percent, qint64 secondsLeft) {
-    ProgressBar->setValue(static_cast<int>(std::lround(percent * 10)));
-    ProgressLabel->setText(WriteProgressText(stage, percent, secondsLeft));
+    progress_->Show(stage, percent, secondsLeft);
 }
 
 void TWriteImageForm::JobFinished(bool succeeded) {
     succeeded_ = succeeded;
-    ResultLabel->setText(job_->Message());
-    ResultLabel->setStyleSheet(succeeded ? QString() : QStringLiteral("color: #d02121"));
-    ProgressLabel->clear();
-    if (succeeded)
-        ProgressBar->setValue(ProgressBar->maximum());
-    else
-        ProgressBar->setValue(0);
+    progress_->End(succeeded, job_->Message());
     SetBusy(false);
 }
 

@@ -22,8 +22,7 @@ class QProgressBar;
 
 namespace tolvane {
 
-// The progress line under a write's bar: the stage, how far it is and the time left.
-QString WriteProgressText(int stage, double percent, qint64 secondsLeft);
+class TJobProgress;
 
 class TWriteImageForm final : public TForm {
     Q_OBJECT
@@ -70,6 +69,7 @@ private:
 
     ProgramState& state_;
     FreshPlan plan_;
+    std::unique_ptr<TJobProgress> progress_; // owns nothing but the arrangement of its controls
     std::unique_ptr<TImageJob> job_;
     bool succeeded_ = false;
 };
