@@ -176,7 +176,7 @@ int SplitCommand(const std::string& list, Figure capacity, const std::string& ou
                            .arg(ToQ(out.Folder), ToQ(Number(out.Sectors)), ToQ(Number(capacity))));
         else
             PrintError(CommandLine::tr("%1 is left out: %2")
-                           .arg(ToQ(out.Folder), Translated("ImageRefusals", out.Reason)));
+                           .arg(ToQ(out.Folder), RefusalText(out.Reason, out.Subject)));
     }
     return split.LeftOut.empty() ? 0 : Failed;
 }

@@ -120,7 +120,8 @@ public:
             if (!folders_[i].Sectors) {
                 // No other disc takes it, and alone it is no image (it has no files to write).
                 const PlannedFolder& f = folders_[i];
-                result_.LeftOut.push_back({f.Name, 0, f.Own.For(ImageTools[0]).Reason});
+                result_.LeftOut.push_back(
+                    {f.Name, 0, f.Own.For(ImageTools[0]).Reason, f.Own.For(ImageTools[0]).Subject});
                 continue;
             }
             Disc& disc = discs_.emplace_back();
@@ -352,7 +353,8 @@ DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache&
     };
     if (placeable.empty() || capacity <= 0) {
         for (const PlannedFolder& f : placeable)
-            result.LeftOut.push_back({f.Name, 0, f.Own.For(ImageTools[0]).Reason});
+            result.LeftOut.push_back(
+                {f.Name, 0, f.Own.For(ImageTools[0]).Reason, f.Own.For(ImageTools[0]).Subject});
         inPlanOrder();
         return result;
     }

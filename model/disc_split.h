@@ -32,6 +32,7 @@ struct LeftOutFolder {
     Figure Sectors = 0; // its image alone, bigger than the medium; 0 where there is no image
     std::string Reason; // where there is none: why no tool writes it alone (a folder without
                         // files that no disc took), in the first tool's words; else empty
+    std::string Subject = {}; // the file Reason names where it holds "%1"
 };
 
 struct DiscSplit {

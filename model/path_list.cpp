@@ -143,7 +143,8 @@ std::string EmptyFolderFor(const std::string& path) {
     // that was killed before it could remove what it made.
     const std::size_t slash = path.rfind('/');
     const std::size_t nameAt = slash == std::string::npos ? 0 : slash + 1;
-    return path.substr(0, nameAt) + "." + path.substr(nameAt) + ".empty";
+    const bool hidden = path.compare(nameAt, 1, ".") == 0; // a temporary path list already is
+    return path.substr(0, nameAt) + (hidden ? "" : ".") + path.substr(nameAt) + ".empty";
 }
 
 void WritePathList(const std::string& path, const ImageTree& tree) {

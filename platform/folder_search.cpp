@@ -22,16 +22,15 @@ bool IsDotOrDotDot(const char* name) {
 
 enum class Kind { Folder, File, Gone };
 
-// Whether the reader may read what `st` (of `name` in the folder) describes: by its mode bits,
-// and where they say no, by the system itself, which knows of root's capabilities and of access
-// control lists. Asking the system only then costs nothing for the files one may read.
+// Whether the reader may read what `st` (of `name` in the folder) describes. The owner's read bit
+// is the answer for the owner (an access control list never takes it away); for anyone else an
+// access control list may say no where the group and other bits say yes, so the system is asked,
+// and it knows of root's capabilities too. The reader's own files, the common case, cost nothing.
 bool MayRead(int dirFd, const char* name, const struct stat& st,
              const FolderSearch::Reader& reader) {
-    const bool inGroup =
-        st.st_gid == reader.Gid ||
-        std::find(reader.Groups.begin(), reader.Groups.end(), st.st_gid) != reader.Groups.end();
-    const mode_t bit = st.st_uid == reader.Uid ? S_IRUSR : inGroup ? S_IRGRP : S_IROTH;
-    return (st.st_mode & bit) != 0 || ::faccessat(dirFd, name, R_OK, AT_EACCESS) == 0;
+    if (st.st_uid == reader.Uid && (st.st_mode & S_IRUSR) != 0)
+        return true;
+    return ::faccessat(dirFd, name, R_OK, AT_EACCESS) == 0;
 }
 
 // What a directory entry (`name`, of the folder's `type`) is, following links, and its size and
@@ -54,6 +53,11 @@ Kind Classify(int dirFd, const char* name, unsigned char type, const FolderSearc
         entry.Inode = static_cast<std::uint64_t>(st.st_ino);
         entry.Regular = S_ISREG(st.st_mode);
         entry.Readable = reader == nullptr || MayRead(dirFd, name, st, *reader);
+        return Kind::File;
+    }
+    // A folder that may be listed but not searched: its files are there, and none can be read.
+    if (errno == EACCES && type != DT_LNK && type != DT_UNKNOWN) {
+        entry.Readable = false;
         return Kind::File;
     }
     // The target cannot be reached: a broken link still counts, with size 0; an entry that
@@ -81,13 +85,6 @@ FolderSearch::FolderSearch(const std::string& folder, unsigned threads)
     else
         error_ = errno;
     reader_.Uid = ::geteuid();
-    reader_.Gid = ::getegid();
-    const int groups = ::getgroups(0, nullptr);
-    if (groups > 0) {
-        reader_.Groups.resize(static_cast<std::size_t>(groups));
-        reader_.Groups.resize(
-            static_cast<std::size_t>(std::max(0, ::getgroups(groups, reader_.Groups.data()))));
-    }
 }
 
 FolderSearch::~FolderSearch() {

@@ -61,11 +61,9 @@ public:
     // The errno of a failed open, or 0.
     int Error() const { return error_; }
 
-    // Who reads: the effective user and its groups, as the search found them.
+    // Who reads: the effective user, as the search found it.
     struct Reader {
         uid_t Uid = 0;
-        gid_t Gid = 0;
-        std::vector<gid_t> Groups;
     };
 
 private:

@@ -101,7 +101,7 @@ void TImageJob::Begin() {
     const ToolImageSize& figure = plan_.Size.For(tool);
     if (!figure.Writable)
         return Fail(tr("%1 cannot write this plan: %2")
-                        .arg(ToolName(tool), Translated("ImageRefusals", figure.Reason)));
+                        .arg(ToolName(tool), RefusalText(figure)));
     if (!ToolInstalled(std::string(ImageToolName(tool))))
         return Fail(tr("%1 is not installed.").arg(ToolName(tool)));
     if (!ToolInstalled("xorriso"))

@@ -84,8 +84,12 @@ QString ErrorText(const std::string& what) {
 }
 
 QString RefusalText(const ToolImageSize& size) {
-    const QString reason = Translated("ImageRefusals", size.Reason);
-    return size.Subject.empty() ? reason : reason.arg(ToQ(size.Subject));
+    return RefusalText(size.Reason, size.Subject);
+}
+
+QString RefusalText(const std::string& reason, const std::string& subject) {
+    const QString text = Translated("ImageRefusals", reason);
+    return subject.empty() ? text : text.arg(ToQ(subject));
 }
 
 } // namespace tolvane

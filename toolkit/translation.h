@@ -28,6 +28,8 @@ QString Translated(const char* context, std::string_view english);
 
 // Why a tool refuses the plan, in the user's language, with the file it names filled in.
 QString RefusalText(const ToolImageSize& size);
+// The same for a reason and the file it names ("" for none).
+QString RefusalText(const std::string& reason, const std::string& subject);
 
 // A figure text's format from model/status_texts.h (context "StatusTexts") in the user's
 // language, for the text functions there.

@@ -112,7 +112,7 @@ void TBurnForm::ShowSize() {
         SizeLabel->setText(tr("xorriso is not installed."));
     else if (!size.Writable)
         SizeLabel->setText(
-            tr("xorriso cannot write this plan: %1").arg(Translated("ImageRefusals", size.Reason)));
+            tr("xorriso cannot write this plan: %1").arg(RefusalText(size)));
     else
         SizeLabel->setText(tr("The plan needs %1 sectors.").arg(ToQ(NumberText(size.Sectors))));
 }

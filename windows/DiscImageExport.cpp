@@ -67,15 +67,17 @@ TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList
     // A line that would fail is not shown: the tool is named with its reason instead.
     QString text;
     QStringList refused;
+    int shown = 0; // a quoted path may hold a line break of its own: lines are not counted
     for (std::size_t i = 0; i < ImageTools.size() && i < commands.size(); ++i) {
         const ToolImageSize& tool = size.For(ImageTools[i]);
-        if (tool.Writable)
+        if (tool.Writable) {
             text += ToQ(commands[i]) + QLatin1Char('\n');
-        else
+            ++shown;
+        } else {
             refused << tr("%1 cannot write this plan: %2")
                            .arg(ToQ(ImageToolName(ImageTools[i])), RefusalText(tool));
+        }
     }
-    const qsizetype shown = text.count(QLatin1Char('\n'));
     Label1 = new QLabel(shown > 1 ? tr("The path list is written to %1.\nEither command line "
                                        "writes the disc image %2 from it:")
                                         .arg(ToQ(pathList), ToQ(image))

@@ -159,7 +159,7 @@ void TSplitDiscsForm::ShowSplit() {
         LeftOutList->addItem(
             out.Reason.empty()
                 ? tr("%1 (%2 sectors)").arg(ToQ(out.Folder), Number(out.Sectors))
-                : tr("%1 (%2)").arg(ToQ(out.Folder), Translated("ImageRefusals", out.Reason)));
+                : tr("%1 (%2)").arg(ToQ(out.Folder), RefusalText(out.Reason, out.Subject)));
     LeftOutLabel->setVisible(LeftOutList->count() > 0);
     LeftOutList->setVisible(LeftOutList->count() > 0);
     UnreadableList->clear();

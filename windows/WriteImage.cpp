@@ -117,7 +117,7 @@ void TWriteImageForm::ShowPlan() {
             refused << tr("%1 is not installed.").arg(name);
         else if (!size.Writable)
             refused << tr("%1 cannot write this plan: %2")
-                           .arg(name, Translated("ImageRefusals", size.Reason));
+                           .arg(name, RefusalText(size));
         else
             ToolBox->addItem(name, static_cast<int>(tool));
     }

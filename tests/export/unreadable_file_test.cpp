@@ -13,6 +13,7 @@
 #include <grp.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 
 #include "model/image/image_size.h"
@@ -63,35 +64,35 @@ std::string Survey(const std::string& folder, const std::string& into) {
     return report;
 }
 
-// Survey() in a child process that runs as `user`; "" where the child cannot become `user`.
-std::string SurveyAs(const passwd& user, const std::string& folder, const std::string& out) {
+// `report()` in a child process that runs as `user`; "" where the child cannot become `user`.
+std::string RunAs(const passwd& user, const std::function<std::string()>& report) {
     int pipeFds[2];
     if (::pipe(pipeFds) != 0)
         return "";
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(pipeFds[0]);
-        std::string report;
+        std::string text;
         if (::setgroups(0, nullptr) == 0 && ::setgid(user.pw_gid) == 0 &&
             ::setuid(user.pw_uid) == 0) {
             try {
-                report = Survey(folder, out);
+                text = report();
             } catch (const std::exception& e) {
-                report = std::string("threw: ") + e.what();
+                text = std::string("threw: ") + e.what();
             }
         }
-        const ssize_t written = ::write(pipeFds[1], report.data(), report.size());
-        ::_exit(written == static_cast<ssize_t>(report.size()) ? 0 : 1);
+        const ssize_t written = ::write(pipeFds[1], text.data(), text.size());
+        ::_exit(written == static_cast<ssize_t>(text.size()) ? 0 : 1);
     }
     ::close(pipeFds[1]);
-    std::string report;
+    std::string text;
     char buffer[4096];
     for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
-        report.append(buffer, static_cast<std::size_t>(n));
+        text.append(buffer, static_cast<std::size_t>(n));
     ::close(pipeFds[0]);
     int status = 0;
     ::waitpid(child, &status, 0);
-    return report;
+    return text;
 }
 
 TEST(UnreadableFile, BothToolsRefuseThePlanNamingTheFile) {
@@ -118,7 +119,7 @@ TEST(UnreadableFile, BothToolsRefuseThePlanNamingTheFile) {
         const passwd* nobody = ::getpwnam("nobody");
         if (nobody == nullptr)
             GTEST_SKIP() << "no user \"nobody\": a file root cannot read is not checked here";
-        report = SurveyAs(*nobody, folder, out);
+        report = RunAs(*nobody, [&] { return Survey(folder, out); });
         if (report.empty())
             GTEST_SKIP() << "cannot become \"nobody\": a file root cannot read is not checked";
     } else {
@@ -128,6 +129,38 @@ TEST(UnreadableFile, BothToolsRefuseThePlanNamingTheFile) {
     const std::string secret = folder + "/secret";
     EXPECT_EQ(report, "genisoimage refuses naming " + secret + "\nxorriso refuses naming " +
                           secret + "\ngenisoimage left it out\nxorriso failed\n");
+}
+
+// A planned folder that may be listed but not searched: its files are there, and none can be
+// read. They count as unreadable, not as gone.
+TEST(UnreadableFile, AFolderThatCannotBeSearchedHoldsUnreadableFiles) {
+    TempDir temp;
+    const std::string folder = temp / "listed";
+    ASSERT_EQ(::chmod(temp.Path().c_str(), 0755), 0);
+    ASSERT_EQ(::mkdir(folder.c_str(), 0755), 0);
+    WriteFile(folder + "/a", "data");
+    ASSERT_EQ(::chmod(folder.c_str(), 0744), 0); // others may list it, not search it
+    const auto verdict = [&] {
+        PlanScanCache cache;
+        const ImageTree tree = BuildImageTree({folder}, cache);
+        const ToolImageSize size = ComputeImageSize(tree).For(ImageTool::Xorriso);
+        return std::to_string(tree.Root.Files.size()) + (size.Writable ? " writable" : " refused") +
+               " " + size.Subject;
+    };
+    std::string report;
+    if (::geteuid() == 0) {
+        const passwd* nobody = ::getpwnam("nobody");
+        if (nobody == nullptr)
+            GTEST_SKIP() << "no user \"nobody\": a folder root cannot search is not checked here";
+        report = RunAs(*nobody, verdict);
+        if (report.empty())
+            GTEST_SKIP() << "cannot become \"nobody\": a folder root cannot search is not checked";
+    } else {
+        ASSERT_EQ(::chmod(folder.c_str(), 0644), 0);
+        report = verdict();
+    }
+    ::chmod(folder.c_str(), 0755);
+    EXPECT_EQ(report, "1 refused " + folder + "/a");
 }
 
 TEST(UnreadableFile, TheReasonNamesTheFile) {

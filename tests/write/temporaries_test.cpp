@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/path_list.h"
 #include "platform/image_compare.h"
 #include "platform/image_temporaries.h"
 #include "tests/support/temp_dir.h"
@@ -54,7 +55,7 @@ TEST(Temporaries, NamesAreHiddenAndKnownByTheirOwner) {
     const std::string part = TemporaryImageName(longName, 4194304);
     EXPECT_LE(part.size() + std::string(".empty").size(), 255u);
     EXPECT_EQ(TemporaryOwner(part, longName), 4194304);
-    EXPECT_EQ(TemporaryOwner(TemporaryPathListName(longName, 7) + ".empty", longName), 7);
+    EXPECT_EQ(TemporaryOwner(EmptyFolderFor(TemporaryPathListName(longName, 7)), longName), 7);
 }
 
 TEST(Temporaries, StaleOnesOfEndedRunsAreRemoved) {
@@ -63,7 +64,7 @@ TEST(Temporaries, StaleOnesOfEndedRunsAreRemoved) {
     const std::int64_t alive = ::getpid();
     WriteFile(dir / TemporaryImageName("A.ISO", dead), "half");
     WriteFile(dir / TemporaryPathListName("A.ISO", dead), "a=/a\n");
-    std::filesystem::create_directory(dir / (TemporaryPathListName("A.ISO", dead) + ".empty"));
+    std::filesystem::create_directory(EmptyFolderFor(dir / TemporaryPathListName("A.ISO", dead)));
     WriteFile(dir / TemporaryImageName("A.ISO", alive), "busy");
     WriteFile(dir / TemporaryImageName("B.ISO", dead), "other image");
     WriteFile(dir / "A.ISO", "the image");
@@ -71,7 +72,8 @@ TEST(Temporaries, StaleOnesOfEndedRunsAreRemoved) {
     EXPECT_EQ(RemoveStaleTemporaries(dir.Path(), "A.ISO"), 3);
     EXPECT_FALSE(FileExists(dir / TemporaryImageName("A.ISO", dead)));
     EXPECT_FALSE(FileExists(dir / TemporaryPathListName("A.ISO", dead)));
-    EXPECT_FALSE(std::filesystem::exists(dir / (TemporaryPathListName("A.ISO", dead) + ".empty")));
+    EXPECT_FALSE(
+        std::filesystem::exists(EmptyFolderFor(dir / TemporaryPathListName("A.ISO", dead))));
     EXPECT_TRUE(FileExists(dir / TemporaryImageName("A.ISO", alive)));
     EXPECT_TRUE(FileExists(dir / TemporaryImageName("B.ISO", dead)));
     EXPECT_TRUE(FileExists(dir / "A.ISO"));
