@@ -362,9 +362,42 @@ int Run(const QStringList& arguments) {
 } // namespace
 
 bool WantsCommandLine(int argc, char** argv) {
+    // Qt takes its own options with one dash or two ("--platform offscreen"): they open the
+    // window as they always did. Any other long option is the command line's, if only to be
+    // refused there as a usage error.
+    static constexpr std::string_view QtOptions[] = {"platform",
+                                                     "platformpluginpath",
+                                                     "platformtheme",
+                                                     "plugin",
+                                                     "qwindowgeometry",
+                                                     "qwindowicon",
+                                                     "qwindowtitle",
+                                                     "reverse",
+                                                     "session",
+                                                     "style",
+                                                     "stylesheet",
+                                                     "widgetcount",
+                                                     "display",
+                                                     "geometry",
+                                                     "name",
+                                                     "title",
+                                                     "visual",
+                                                     "ncols",
+                                                     "cmap",
+                                                     "nograb",
+                                                     "dograb",
+                                                     "sync",
+                                                     "qmljsdebugger"};
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
-        if (arg.starts_with("--") || arg == "-h" || arg == "-v" || arg == "-?")
+        if (arg == "-h" || arg == "-v" || arg == "-?")
+            return true;
+        if (!arg.starts_with("--"))
+            continue;
+        const std::string_view name =
+            arg.substr(2, arg.find('=') == std::string_view::npos ? std::string_view::npos
+                                                                  : arg.find('=') - 2);
+        if (std::find(std::begin(QtOptions), std::end(QtOptions), name) == std::end(QtOptions))
             return true;
     }
     return false;

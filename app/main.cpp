@@ -258,6 +258,10 @@ void TForm1::WriteSectorsLeft() {
 
 void TForm1::OpenSettings() {
     OpenModal<TForm5>(this, State);
+    // The CD of the settings may be the medium the image figures are measured against.
+    ShowImageFill();
+    if (DiscImageWindow)
+        DiscImageWindow->ShowFigures();
 }
 
 void TForm1::SpeedButton6Click() {

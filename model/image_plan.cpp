@@ -177,9 +177,15 @@ bool PlanScanCache::ReadFolders(const std::vector<std::string>& folders,
 }
 
 void PlanScanCache::MarkStale(const std::string& folder) {
-    const auto it = entries_.find(folder);
-    if (it != entries_.end())
-        it->second.Stale = true;
+    // The image reads each folder by its normal name ("/a/b" for "/a//b/"), which a plan's own
+    // name need not be.
+    std::vector<std::string_view> parts;
+    for (const std::string& name :
+         {folder, SplitFolderPath(folder, parts) ? JoinParts(parts, parts.size()) : folder}) {
+        const auto it = entries_.find(name);
+        if (it != entries_.end())
+            it->second.Stale = true;
+    }
 }
 
 void PlanScanCache::MarkAllStale() {

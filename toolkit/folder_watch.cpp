@@ -88,7 +88,7 @@ std::vector<std::string> TFolderWatch::Unwatched() const {
     return unwatched;
 }
 
-void TFolderWatch::Rewatch() {
+void TFolderWatch::Rewatch(bool reportNew) {
     std::set<std::string> wanted;
     for (const std::string& f : folders_) {
         wanted.insert(f);
@@ -102,9 +102,11 @@ void TFolderWatch::Rewatch() {
             DropWatch(it->second);
         it = next;
     }
-    for (const std::string& path : wanted)
-        if (!watches_.count(path))
-            AddWatch(path);
+    for (const std::string& path : wanted) {
+        // A planned folder watched anew may have been filled before its watch began.
+        if (!watches_.count(path) && AddWatch(path) && reportNew && folders_.count(path))
+            changed_.insert(path);
+    }
 }
 
 bool TFolderWatch::AddWatch(const std::string& path) {
@@ -130,6 +132,27 @@ void TFolderWatch::DropWatch(int wd) {
     paths_.erase(it);
 }
 
+void TFolderWatch::DropBelow(const std::string& path) {
+    const std::string below = path == "/" ? path : path + "/";
+    for (auto it = watches_.begin(); it != watches_.end();) {
+        const auto next = std::next(it);
+        if (it->first == path || it->first.starts_with(below)) {
+            if (folders_.count(it->first))
+                changed_.insert(it->first);
+            DropWatch(it->second);
+        }
+        it = next;
+    }
+    for (const std::string& f : folders_)
+        if (f == path || f.starts_with(below))
+            changed_.insert(f);
+}
+
+void TFolderWatch::DropAll() {
+    while (!paths_.empty())
+        DropWatch(paths_.begin()->first);
+}
+
 void TFolderWatch::ReadEvents() {
     alignas(inotify_event) std::array<char, 16384> buffer;
     bool moved = false;
@@ -143,23 +166,25 @@ void TFolderWatch::ReadEvents() {
             const char* name = buffer.data() + at + sizeof event;
             at += static_cast<ssize_t>(sizeof event + event.len);
             if (event.mask & IN_Q_OVERFLOW) {
+                // Events were lost, a folder's moving among them: every folder is read again
+                // and watched anew.
                 changed_.insert(folders_.begin(), folders_.end());
+                DropAll();
+                moved = true;
                 continue;
             }
             const auto it = paths_.find(event.wd);
             if (it == paths_.end())
                 continue;
             const std::string path = it->second;
-            if (event.mask & IN_IGNORED) {
-                watches_.erase(path);
-                paths_.erase(event.wd);
+            if (event.mask & (IN_IGNORED | IN_MOVE_SELF | IN_DELETE_SELF)) {
+                // Its watch, and those of the folders below it, follow the folder to its new
+                // name or are gone: every path at or below it is watched anew, and the planned
+                // folders there are read again.
+                DropBelow(path);
                 moved = true;
-                continue;
-            }
-            if (event.mask & (IN_MOVE_SELF | IN_DELETE_SELF)) {
-                // Its watch follows the folder to its new name: the path is watched anew.
-                DropWatch(event.wd);
-                moved = true;
+                if (event.mask & IN_IGNORED)
+                    continue;
             }
             if (folders_.count(path))
                 changed_.insert(path);
@@ -173,13 +198,13 @@ void TFolderWatch::ReadEvents() {
         }
     }
     if (moved)
-        Rewatch();
+        Rewatch(true);
     if (!changed_.empty() && !gather_.isActive())
         gather_.start();
 }
 
 void TFolderWatch::Report() {
-    Rewatch(); // a folder made again is watched again
+    Rewatch(true); // a folder made again is watched again
     if (changed_.empty())
         return;
     const std::vector<std::string> changed(changed_.begin(), changed_.end());

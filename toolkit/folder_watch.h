@@ -42,9 +42,12 @@ Q_SIGNALS:
 private:
     void ReadEvents();
     void Report();
-    void Rewatch();
+    // Watches what Watch asked for; with `reportNew`, a planned folder watched anew is changed.
+    void Rewatch(bool reportNew = false);
     bool AddWatch(const std::string& path);
     void DropWatch(int wd);
+    void DropBelow(const std::string& path); // the watches at or below `path`
+    void DropAll();
 
     int fd_ = -1;
     int maxWatches_;

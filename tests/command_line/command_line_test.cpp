@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "app/command_line.h"
 #include "model/disc_split.h"
 #include "model/image/image_size.h"
 #include "model/image_plan.h"
@@ -72,6 +74,32 @@ protected:
     TempDir temp;
     PlanScanCache cache;
 };
+
+// Which arguments are the command line's: the program's own options and any other long option
+// (refused there), but not Qt's, with one dash or two, which open the window as they always did.
+TEST(WantsCommandLine, TheProgramsOptionsNotQts) {
+    const std::vector<std::pair<std::vector<std::string>, bool>> cases = {
+        {{}, false},
+        {{"--platform", "offscreen"}, false},
+        {{"-platform", "offscreen"}, false},
+        {{"--style=fusion", "--reverse"}, false},
+        {{"--help"}, true},
+        {{"-h"}, true},
+        {{"--image-size", "L"}, true},
+        {{"--platform", "offscreen", "--version"}, true},
+        {{"--bogus"}, true},
+        {{"--output=x"}, true},
+    };
+    for (const auto& [args, wanted] : cases) {
+        std::vector<std::string> words = {"tolvane"};
+        words.insert(words.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        EXPECT_EQ(WantsCommandLine(static_cast<int>(argv.size()), argv.data()), wanted)
+            << testing::PrintToString(args);
+    }
+}
 
 TEST_F(CommandLineTest, HelpAndVersion) {
     for (const char* help : {"--help", "-h"}) {

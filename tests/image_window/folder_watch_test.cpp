@@ -77,6 +77,41 @@ TEST(FolderWatch, ReportsTheWatchedFoldersThatChanged) {
     }
 }
 
+// A folder above the planned ones moves away: the planned folders in it are reported, and their
+// paths are watched anew, so what is made there later is seen, and a path nothing watches any
+// more is named.
+TEST(FolderWatch, FollowsAFolderAboveThePlannedOnes) {
+    qRegisterMetaType<std::vector<std::string>>();
+    test::TempDir work;
+    const std::string base = fs::canonical(work.Path()).string();
+    const std::string a = base + "/a", sub = a + "/sub", p = base + "/p", deep = p + "/q";
+    fs::create_directories(sub);
+    fs::create_directories(deep);
+    TFolderWatch watch;
+    watch.Watch({a, sub, deep});
+    QSignalSpy spy(&watch, &TFolderWatch::Changed);
+
+    // The planned folder that holds another one moves away, and both are made again.
+    fs::rename(a, base + "/x");
+    EXPECT_EQ(NextReport(spy), (Folders{a, sub}));
+    QTest::qWait(TFolderWatch::GatherMilliseconds);
+    spy.clear();
+    fs::create_directories(sub);
+    std::ofstream(sub + "/f") << "x";
+    Folders seen;
+    for (Folders next; !(next = NextReport(spy)).empty();)
+        seen.insert(next.begin(), next.end());
+    EXPECT_TRUE(seen.count(sub)) << "a file in the new sub-folder";
+    std::ofstream(base + "/x/sub/old") << "x";
+    EXPECT_EQ(NextReport(spy), Folders{}) << "the folder that moved away is no longer planned";
+
+    // The folder above a planned one moves away: the planned folder is gone, and said to be.
+    spy.clear();
+    fs::rename(p, base + "/elsewhere");
+    EXPECT_EQ(NextReport(spy), Folders{deep});
+    EXPECT_EQ(watch.Unwatched(), std::vector<std::string>{deep});
+}
+
 TEST(FolderWatch, NamesTheFoldersItCannotWatch) {
     test::TempDir work;
     const std::string base = fs::canonical(work.Path()).string();

@@ -24,6 +24,7 @@
 #include "tests/support/mounts.h"
 #include "windows/DiscImageExport.h"
 #include "windows/Unit4.h"
+#include "windows/Unit5.h"
 #include "windows/Unit7.h"
 
 namespace tolvane {
@@ -514,6 +515,19 @@ TEST_F(ImageWindow, OpensFromItsButtonTheMenuAndCtrlI) {
     EXPECT_TRUE(Counted(*first));
     EXPECT_EQ(first->LineText(W::FoldersLine), "Folders : 1");
     EXPECT_TRUE(boxes.empty());
+
+    // A new length of the settings' CD, the medium the figures are measured against, shows at
+    // once in the open window and in the main window's fill.
+    onModal = [](TForm& f) {
+        auto* settings = dynamic_cast<TForm5*>(&f);
+        ASSERT_NE(settings, nullptr);
+        settings->Edit2->setText(QStringLiteral("30"));
+        settings->BitBtn1->click();
+    };
+    main->SpeedButton6->Click();
+    onModal = {};
+    EXPECT_EQ(first->LineText(W::DiscSectorsLine), "Disc sectors : 135000");
+    EXPECT_EQ(main->ImageFill->Capacity(), 135000);
 }
 
 TEST_F(ImageWindow, HelpShowsTopicSeven) {

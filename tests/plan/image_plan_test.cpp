@@ -180,6 +180,10 @@ TEST(PlanScanCache, ReadsAgainWhenTheFolderChangedOrWasMarkedStale) {
     EXPECT_EQ(cache.Files(t / "f").Files[0].Size, 1);
     cache.MarkStale(t / "f");
     EXPECT_EQ(cache.Files(t / "f").Files[0].Size, 5);
+    // Also where the plan names the folder otherwise than the image reads it.
+    WriteFile(t / "f/a", "1234567");
+    cache.MarkStale(t.Path() + "//f/./");
+    EXPECT_EQ(cache.Files(t / "f").Files[0].Size, 7);
 
     // A new file changes the folder itself.
     WriteFile(t / "f/b", "");
