@@ -41,19 +41,35 @@ std::string TemporaryPathListName(std::string_view finalName, std::int64_t pid) 
     return Stem(finalName) + std::to_string(pid) + std::string(ListEnd);
 }
 
-std::optional<std::int64_t> TemporaryOwner(std::string_view entry, std::string_view finalName) {
-    const std::string stem = Stem(finalName);
-    if (!entry.starts_with(stem))
-        return std::nullopt;
-    entry.remove_prefix(stem.size());
+namespace {
+
+// The process that `tail`, what follows a temporary's stem, names: "PID" and one of the endings.
+std::optional<std::int64_t> OwnerIn(std::string_view tail) {
     std::int64_t pid = 0;
-    const auto [end, ec] = std::from_chars(entry.data(), entry.data() + entry.size(), pid);
-    const std::string_view rest(end, static_cast<std::size_t>(entry.data() + entry.size() - end));
-    if (ec != std::errc() || end == entry.data() || pid <= 0 || entry.front() == '0')
+    const auto [end, ec] = std::from_chars(tail.data(), tail.data() + tail.size(), pid);
+    const std::string_view rest(end, static_cast<std::size_t>(tail.data() + tail.size() - end));
+    if (ec != std::errc() || end == tail.data() || pid <= 0 || tail.front() == '0')
         return std::nullopt;
     if (rest != ImageEnd && rest != ListEnd && rest != EmptyEnd)
         return std::nullopt;
     return pid;
+}
+
+// The process that made `entry`, whatever final name it is a temporary for.
+std::optional<std::int64_t> AnyTemporaryOwner(std::string_view entry) {
+    const std::size_t tag = entry.rfind(Tag);
+    if (!entry.starts_with('.') || tag == std::string_view::npos || tag < 2)
+        return std::nullopt;
+    return OwnerIn(entry.substr(tag + Tag.size()));
+}
+
+} // namespace
+
+std::optional<std::int64_t> TemporaryOwner(std::string_view entry, std::string_view finalName) {
+    const std::string stem = Stem(finalName);
+    if (!entry.starts_with(stem))
+        return std::nullopt;
+    return OwnerIn(entry.substr(stem.size()));
 }
 
 bool ProcessRuns(std::int64_t pid) {
@@ -62,13 +78,13 @@ bool ProcessRuns(std::int64_t pid) {
     return ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
 }
 
-int RemoveStaleTemporaries(const std::string& folder, std::string_view finalName) {
+int RemoveStaleTemporaries(const std::string& folder) {
     DIR* dir = ::opendir(folder.c_str());
     if (!dir)
         return 0;
     std::vector<std::string> stale;
     while (const dirent* e = ::readdir(dir)) {
-        const auto owner = TemporaryOwner(e->d_name, finalName);
+        const auto owner = AnyTemporaryOwner(e->d_name);
         if (owner && !ProcessRuns(*owner))
             stale.emplace_back(e->d_name);
     }

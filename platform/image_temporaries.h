@@ -23,9 +23,9 @@ std::optional<std::int64_t> TemporaryOwner(std::string_view entry, std::string_v
 // Whether a process of that id runs.
 bool ProcessRuns(std::int64_t pid);
 
-// Removes from `folder` the temporaries for `finalName` whose process no longer runs (a run
-// killed before it could clean up). Returns how many it removed.
-int RemoveStaleTemporaries(const std::string& folder, std::string_view finalName);
+// Removes from `folder` the temporaries whose process no longer runs (a run killed before it
+// could clean up), whatever image they were for. Returns how many it removed.
+int RemoveStaleTemporaries(const std::string& folder);
 
 // The size of the file at `path`, following links; nothing when it cannot be read.
 std::optional<std::int64_t> FileSizeOf(const std::string& path);

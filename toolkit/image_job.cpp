@@ -121,7 +121,7 @@ void TImageJob::Begin() {
             return Fail(tr("%1 cannot name an image file.").arg(ToQ(request_.Output)));
     }
     const auto pid = static_cast<std::int64_t>(QCoreApplication::applicationPid());
-    RemoveStaleTemporaries(folder_, finalName_);
+    RemoveStaleTemporaries(folder_);
     pathList_ = JoinPath(folder_, TemporaryPathListName(finalName_, pid));
     if (!request_.Burn) {
         temporary_ = JoinPath(folder_, TemporaryImageName(finalName_, pid));

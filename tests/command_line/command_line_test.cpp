@@ -3,6 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -306,6 +311,44 @@ TEST_F(CommandLineTest, WriteImageAndBurn) {
     EXPECT_EQ(refused.Out, "");
     EXPECT_FALSE(refused.Err.empty());
     EXPECT_FALSE(test::FileExists(small) && std::filesystem::file_size(small) > 0);
+}
+
+// Ctrl+C, a logout or a kill while an image is written: the write is cancelled, what it wrote
+// goes, and the program ends by that signal.
+TEST_F(CommandLineTest, ASignalCancelsTheWriteAndLeavesNothing) {
+    if (!test::ProgramInPath("xorriso"))
+        GTEST_SKIP() << "xorriso is missing";
+    const std::string a = Folder("big/a", {std::int64_t{3} << 30});
+    const std::string list = List("BIG.TVL", {a});
+    const std::string out = temp / "out";
+    std::filesystem::create_directories(out);
+    for (const int signal : {SIGINT, SIGTERM}) {
+        SCOPED_TRACE(signal);
+        std::vector<std::string> words = {TOLVANE_PROGRAM,  "--write-image", list,     "--output",
+                                          out + "/BIG.ISO", "--tool",        "xorriso"};
+        std::vector<char*> argv;
+        for (std::string& w : words)
+            argv.push_back(w.data());
+        argv.push_back(nullptr);
+        pid_t child = 0;
+        ASSERT_EQ(::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), environ), 0);
+        // Once the image is being written under its temporary name.
+        bool writing = false;
+        for (int i = 0; i < 600 && !writing; ++i) {
+            std::error_code gone; // a temporary may go between the listing and its size
+            for (const auto& e : std::filesystem::directory_iterator(out))
+                writing =
+                    writing || (e.path().extension() == ".part" && e.file_size(gone) > 0 && !gone);
+            if (!writing)
+                ::usleep(50000);
+        }
+        ASSERT_TRUE(writing);
+        ::kill(child, signal);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+        EXPECT_TRUE(std::filesystem::is_empty(out)) << "no image and no temporary left";
+    }
 }
 
 } // namespace

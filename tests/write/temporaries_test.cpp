@@ -69,13 +69,15 @@ TEST(Temporaries, StaleOnesOfEndedRunsAreRemoved) {
     WriteFile(dir / TemporaryImageName("B.ISO", dead), "other image");
     WriteFile(dir / "A.ISO", "the image");
 
-    EXPECT_EQ(RemoveStaleTemporaries(dir.Path(), "A.ISO"), 3);
+    WriteFile(dir / ".notes.tolvane-1.txt", "not a temporary");
+    EXPECT_EQ(RemoveStaleTemporaries(dir.Path()), 4) << "of any image";
     EXPECT_FALSE(FileExists(dir / TemporaryImageName("A.ISO", dead)));
     EXPECT_FALSE(FileExists(dir / TemporaryPathListName("A.ISO", dead)));
     EXPECT_FALSE(
         std::filesystem::exists(EmptyFolderFor(dir / TemporaryPathListName("A.ISO", dead))));
     EXPECT_TRUE(FileExists(dir / TemporaryImageName("A.ISO", alive)));
-    EXPECT_TRUE(FileExists(dir / TemporaryImageName("B.ISO", dead)));
+    EXPECT_FALSE(FileExists(dir / TemporaryImageName("B.ISO", dead)));
+    EXPECT_TRUE(FileExists(dir / ".notes.tolvane-1.txt"));
     EXPECT_TRUE(FileExists(dir / "A.ISO"));
 }
 
