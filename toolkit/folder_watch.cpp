@@ -96,12 +96,12 @@ void TFolderWatch::Rewatch(bool reportNew) {
         if (!parent.empty())
             wanted.insert(parent);
     }
-    for (auto it = watches_.begin(); it != watches_.end();) {
-        const auto next = std::next(it);
-        if (!wanted.count(it->first))
-            DropWatch(it->second);
-        it = next;
-    }
+    std::vector<std::string> unwanted;
+    for (const auto& [path, wd] : watches_)
+        if (!wanted.count(path))
+            unwanted.push_back(path);
+    for (const std::string& path : unwanted)
+        DropPath(path);
     for (const std::string& path : wanted) {
         // A planned folder watched anew may have been filled before its watch began.
         if (!watches_.count(path) && AddWatch(path) && reportNew && folders_.count(path))
@@ -115,12 +115,26 @@ bool TFolderWatch::AddWatch(const std::string& path) {
     const int wd = inotify_add_watch(fd_, path.c_str(), WatchedEvents);
     if (wd < 0)
         return false; // not there, not a folder, or no watch left
-    // Two paths of one folder (a link) share its watch; the later path is the one reported.
-    if (const auto old = paths_.find(wd); old != paths_.end())
-        watches_.erase(old->second);
-    paths_[wd] = path;
+    // Two paths of one folder (a link) share its watch: each of them is reported.
+    paths_[wd].insert(path);
     watches_[path] = wd;
     return true;
+}
+
+void TFolderWatch::DropPath(const std::string& path) {
+    const auto watch = watches_.find(path);
+    if (watch == watches_.end())
+        return;
+    const int wd = watch->second;
+    watches_.erase(watch);
+    const auto it = paths_.find(wd);
+    if (it == paths_.end())
+        return;
+    it->second.erase(path);
+    if (it->second.empty()) {
+        inotify_rm_watch(fd_, wd);
+        paths_.erase(it);
+    }
 }
 
 void TFolderWatch::DropWatch(int wd) {
@@ -128,21 +142,19 @@ void TFolderWatch::DropWatch(int wd) {
     if (it == paths_.end())
         return;
     inotify_rm_watch(fd_, wd);
-    watches_.erase(it->second);
+    for (const std::string& path : it->second)
+        watches_.erase(path);
     paths_.erase(it);
 }
 
 void TFolderWatch::DropBelow(const std::string& path) {
     const std::string below = path == "/" ? path : path + "/";
-    for (auto it = watches_.begin(); it != watches_.end();) {
-        const auto next = std::next(it);
-        if (it->first == path || it->first.starts_with(below)) {
-            if (folders_.count(it->first))
-                changed_.insert(it->first);
-            DropWatch(it->second);
-        }
-        it = next;
-    }
+    std::vector<int> going; // a watch also goes for the other paths it stands for
+    for (const auto& [watched, wd] : watches_)
+        if (watched == path || watched.starts_with(below))
+            going.push_back(wd);
+    for (const int wd : going)
+        DropWatch(wd);
     for (const std::string& f : folders_)
         if (f == path || f.starts_with(below))
             changed_.insert(f);
@@ -151,6 +163,29 @@ void TFolderWatch::DropBelow(const std::string& path) {
 void TFolderWatch::DropAll() {
     while (!paths_.empty())
         DropWatch(paths_.begin()->first);
+}
+
+bool TFolderWatch::Note(const inotify_event& event, const char* name, const std::string& path) {
+    bool moved = false;
+    if (event.mask & (IN_IGNORED | IN_MOVE_SELF | IN_DELETE_SELF)) {
+        // Its watch, and those of the folders below it, follow the folder to its new name or
+        // are gone: every path at or below it is watched anew, and the planned folders there
+        // are read again.
+        DropBelow(path);
+        moved = true;
+        if (event.mask & IN_IGNORED)
+            return moved;
+    }
+    if (folders_.count(path))
+        changed_.insert(path);
+    if (event.len > 0 && name[0] != '\0') {
+        const std::string child = Join(path, name);
+        if (folders_.count(child)) {
+            changed_.insert(child);
+            moved = true;
+        }
+    }
+    return moved;
 }
 
 void TFolderWatch::ReadEvents() {
@@ -176,25 +211,9 @@ void TFolderWatch::ReadEvents() {
             const auto it = paths_.find(event.wd);
             if (it == paths_.end())
                 continue;
-            const std::string path = it->second;
-            if (event.mask & (IN_IGNORED | IN_MOVE_SELF | IN_DELETE_SELF)) {
-                // Its watch, and those of the folders below it, follow the folder to its new
-                // name or are gone: every path at or below it is watched anew, and the planned
-                // folders there are read again.
-                DropBelow(path);
-                moved = true;
-                if (event.mask & IN_IGNORED)
-                    continue;
-            }
-            if (folders_.count(path))
-                changed_.insert(path);
-            if (event.len > 0 && name[0] != '\0') {
-                const std::string child = Join(path, name);
-                if (folders_.count(child)) {
-                    changed_.insert(child);
-                    moved = true;
-                }
-            }
+            const std::set<std::string> paths = it->second; // DropBelow may take them
+            for (const std::string& path : paths)
+                moved = Note(event, name, path) || moved;
         }
     }
     if (moved)

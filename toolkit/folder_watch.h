@@ -14,6 +14,7 @@
 #include <vector>
 
 class QSocketNotifier;
+struct inotify_event;
 
 namespace tolvane {
 
@@ -45,6 +46,9 @@ private:
     // Watches what Watch asked for; with `reportNew`, a planned folder watched anew is changed.
     void Rewatch(bool reportNew = false);
     bool AddWatch(const std::string& path);
+    // What one event on the watch of `path` says; true when a folder went or came.
+    bool Note(const inotify_event& event, const char* name, const std::string& path);
+    void DropPath(const std::string& path); // its watch goes with the last path it has
     void DropWatch(int wd);
     void DropBelow(const std::string& path); // the watches at or below `path`
     void DropAll();
@@ -53,9 +57,9 @@ private:
     int maxWatches_;
     QSocketNotifier* notifier_ = nullptr;
     QTimer gather_;
-    std::set<std::string> folders_;      // watched for
-    std::map<int, std::string> paths_;   // watch -> path
-    std::map<std::string, int> watches_; // path -> watch
+    std::set<std::string> folders_;              // watched for
+    std::map<int, std::set<std::string>> paths_; // watch -> the paths it stands for
+    std::map<std::string, int> watches_;         // path -> watch
     std::set<std::string> changed_;
 };
 

@@ -112,6 +112,26 @@ TEST(FolderWatch, FollowsAFolderAboveThePlannedOnes) {
     EXPECT_EQ(watch.Unwatched(), std::vector<std::string>{deep});
 }
 
+// Two paths of one folder share its watch: a change is reported for the planned one, whichever
+// path the watch was taken for last.
+TEST(FolderWatch, TwoPathsOfOneFolder) {
+    qRegisterMetaType<std::vector<std::string>>();
+    test::TempDir work;
+    const std::string base = fs::canonical(work.Path()).string();
+    const std::string a = base + "/a", z = base + "/z", b = z + "/b";
+    fs::create_directories(a + "/b");
+    fs::create_directory_symlink(a, z); // z/b is a/b, and z is a
+    TFolderWatch watch;
+    watch.Watch({a, b});
+    QSignalSpy spy(&watch, &TFolderWatch::Changed);
+    std::ofstream(a + "/f") << "x";
+    EXPECT_EQ(NextReport(spy), Folders{a});
+    QTest::qWait(TFolderWatch::GatherMilliseconds);
+    spy.clear();
+    std::ofstream(a + "/b/g") << "x";
+    EXPECT_EQ(NextReport(spy), Folders{b});
+}
+
 TEST(FolderWatch, NamesTheFoldersItCannotWatch) {
     test::TempDir work;
     const std::string base = fs::canonical(work.Path()).string();
