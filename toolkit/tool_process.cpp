@@ -7,6 +7,7 @@
 
 #include <signal.h>
 #include <sys/prctl.h>
+#include <unistd.h>
 
 #include "toolkit/names.h"
 
@@ -32,8 +33,14 @@ TToolProcess::TToolProcess(QObject* parent) : QObject(parent), process_(new QPro
     env.remove(QStringLiteral("LANGUAGE"));
     env.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
     process_->setProcessEnvironment(env);
-    // The tool goes when the program goes, however it goes (kill -9 included).
-    process_->setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGKILL); });
+    // The tool goes when the program goes, however it goes (kill -9 included); a program gone
+    // before the child could ask for that leaves a parent that is no longer it.
+    const pid_t program = ::getpid();
+    process_->setChildProcessModifier([program] {
+        ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+        if (::getppid() != program)
+            ::_exit(127);
+    });
     connect(process_, &QProcess::readyReadStandardOutput, this,
             [this] { out_ += process_->readAllStandardOutput().toStdString(); });
     connect(process_, &QProcess::readyReadStandardError, this, [this] { ReadErrors(); });
