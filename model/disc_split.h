@@ -29,9 +29,9 @@ struct SplitDisc {
 // A planned folder that cannot go onto any disc of the medium.
 struct LeftOutFolder {
     std::string Folder;
-    Figure Sectors = 0; // its image alone, bigger than the medium; 0 where there is no image
-    std::string Reason; // where there is none: why no tool writes it alone (a folder without
-                        // files that no disc took), in the first tool's words; else empty
+    Figure Sectors = 0;       // its image alone, bigger than the medium; 0 where there is no image
+    std::string Reason;       // where there is none: why no tool writes it alone (a folder without
+                              // files that no disc took), in the first tool's words; else empty
     std::string Subject = {}; // the file Reason names where it holds "%1"
 };
 

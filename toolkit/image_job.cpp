@@ -100,8 +100,7 @@ void TImageJob::Begin() {
     const ImageTool tool = request_.Tool;
     const ToolImageSize& figure = plan_.Size.For(tool);
     if (!figure.Writable)
-        return Fail(tr("%1 cannot write this plan: %2")
-                        .arg(ToolName(tool), RefusalText(figure)));
+        return Fail(tr("%1 cannot write this plan: %2").arg(ToolName(tool), RefusalText(figure)));
     if (!ToolInstalled(std::string(ImageToolName(tool))))
         return Fail(tr("%1 is not installed.").arg(ToolName(tool)));
     if (!ToolInstalled("xorriso"))

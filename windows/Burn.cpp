@@ -111,8 +111,7 @@ void TBurnForm::ShowSize() {
     if (!ToolInstalled("xorriso"))
         SizeLabel->setText(tr("xorriso is not installed."));
     else if (!size.Writable)
-        SizeLabel->setText(
-            tr("xorriso cannot write this plan: %1").arg(RefusalText(size)));
+        SizeLabel->setText(tr("xorriso cannot write this plan: %1").arg(RefusalText(size)));
     else
         SizeLabel->setText(tr("The plan needs %1 sectors.").arg(ToQ(NumberText(size.Sectors))));
 }

@@ -116,8 +116,7 @@ void TWriteImageForm::ShowPlan() {
         if (!ToolInstalled(std::string(ImageToolName(tool))))
             refused << tr("%1 is not installed.").arg(name);
         else if (!size.Writable)
-            refused << tr("%1 cannot write this plan: %2")
-                           .arg(name, RefusalText(size));
+            refused << tr("%1 cannot write this plan: %2").arg(name, RefusalText(size));
         else
             ToolBox->addItem(name, static_cast<int>(tool));
     }
