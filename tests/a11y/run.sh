@@ -33,13 +33,7 @@ done
 
 work="$(mktemp -d)"
 
-started_processes() {
-  local p
-  for p in /proc/[0-9]*; do
-    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qxF "TOLVANE_A11Y=$work" && echo "${p#/proc/}"
-  done
-  return 0
-}
+started_processes() { tagged_processes "TOLVANE_A11Y=$work"; }
 
 cleanup() {
   set +e

@@ -19,13 +19,7 @@ program_pid=""
 
 # Every process the program starts inherits TOLVANE_WALK=$work from it: these are the ones the
 # walk must end, whatever they did to leave its process group.
-started_processes() {
-  local p
-  for p in /proc/[0-9]*; do
-    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qxF "TOLVANE_WALK=$work" && echo "${p#/proc/}"
-  done
-  return 0
-}
+started_processes() { tagged_processes "TOLVANE_WALK=$work"; }
 
 cleanup() {
   set +e

@@ -14,6 +14,8 @@
 #   wait_gone TITLE SECONDS      until no visible window is named exactly TITLE
 #   wait_focus ID SECONDS        gives ID the keyboard focus and waits until it has it
 #   client_geometry ID           prints "W H" of the window's client area
+#   tagged_processes NAME=VALUE  prints the processes whose environment holds exactly that
+#                                variable: all that a run started, however they left its group
 #
 # The tests that use it share the CTest resource lock "xvfb": with several X servers starting and
 # stopping at once under load, a program was once refused by the display its own server had just
@@ -135,4 +137,12 @@ wait_focus() {
 
 client_geometry() {
   xwininfo -id "$1" | awk '/^  Width:/ { w = $2 } /^  Height:/ { h = $2 } END { print w, h }'
+}
+
+tagged_processes() {
+  local p
+  for p in /proc/[0-9]*; do
+    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qxF "$1" && echo "${p#/proc/}"
+  done
+  return 0
 }

@@ -22,13 +22,7 @@ for p in Xvfb openbox orca xdotool dbus-run-session; do
 done
 
 work="$(mktemp -d)"
-started_processes() {
-  local p
-  for p in /proc/[0-9]*; do
-    tr '\0' '\n' 2>/dev/null <"$p/environ" | grep -qxF "TOLVANE_SPEECH=$work" && echo "${p#/proc/}"
-  done
-  return 0
-}
+started_processes() { tagged_processes "TOLVANE_SPEECH=$work"; }
 cleanup() {
   set +e
   local pid
