@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "app/write_commands.h"
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/disc_name.h"
 #include "model/disc_split.h"
 #include "model/figures.h"
@@ -28,8 +30,6 @@
 #include "model/settings.h"
 #include "platform/io_error.h"
 #include "platform/program_paths.h"
-#include "toolkit/names.h"
-#include "toolkit/translation.h"
 
 #ifndef TOLVANE_VERSION
 #error "TOLVANE_VERSION names the program's version"

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/folder_scan.h"
 #include "model/image_plan.h"
 #include "model/list_file.h"
@@ -16,10 +18,8 @@
 #include "toolkit/frame_watch.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
-#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
-#include "toolkit/translation.h"
 #include "toolkit/wait_cursor.h"
 #include "toolkit/window_keys.h"
 #include "windows/DiscImage.h"

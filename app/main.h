@@ -7,12 +7,12 @@
 
 #include <string>
 
+#include "jobs/image_worker.h"
 #include "model/figures.h"
 #include "model/program_state.h"
 #include "toolkit/announcer.h"
 #include "toolkit/directory_list_box.h"
 #include "toolkit/fill_gauge.h"
-#include "toolkit/image_worker.h"
 #include "toolkit/list_view.h"
 #include "toolkit/main_menu.h"
 #include "toolkit/speed_button.h"

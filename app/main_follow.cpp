@@ -3,13 +3,13 @@
 
 #include <cerrno>
 
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/status_texts.h"
 #include "platform/io_error.h"
 #include "toolkit/message_dlg.h"
-#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
 #include "toolkit/tform.h"
-#include "toolkit/translation.h"
 #include "windows/Unit2.h"
 #include "windows/Unit4.h"
 

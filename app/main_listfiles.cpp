@@ -1,11 +1,11 @@
 // Loading and saving the directory list, and the about dialog.
 #include "app/main.h"
 
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/list_file.h"
 #include "model/status_texts.h"
-#include "toolkit/names.h"
 #include "toolkit/tform.h"
-#include "toolkit/translation.h"
 #include "windows/OmDialog.h"
 #include "windows/Unit6.h"
 #include "windows/Unit7.h"

@@ -6,10 +6,10 @@
 
 #include "app/command_line.h"
 #include "app/main.h"
+#include "jobs/translation.h"
 #include "model/program_state.h"
 #include "platform/program_paths.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/translation.h"
 
 int main(int argc, char** argv) {
     // Before any application object: the window's would need a display.

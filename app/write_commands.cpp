@@ -13,12 +13,12 @@
 #include <memory>
 #include <optional>
 
+#include "jobs/image_job.h"
+#include "jobs/names.h"
+#include "jobs/tool_process.h"
+#include "jobs/translation.h"
 #include "model/list_file.h"
 #include "model/status_texts.h"
-#include "toolkit/image_job.h"
-#include "toolkit/names.h"
-#include "toolkit/tool_process.h"
-#include "toolkit/translation.h"
 
 namespace tolvane {
 

@@ -1,7 +1,10 @@
 #!/usr/bin/env bash
 # The layer check (CODING.md, "Layers"): a file of the program includes only its own layer and
 # the layers below it, and the platform and the model include no Qt. From the bottom up:
-#   platform/  <  model/figures.h  <  model/image/  <  model/  <  toolkit/  <  windows/  <  app/
+#   platform/ < model/figures.h < model/image/ < model/ < jobs/ < the command line < toolkit/
+#   < windows/ < app/
+# The command line (app/command_line.*, app/write_commands.*) runs without a display: it stands on
+# the jobs, below every widget.
 # tests/, bench/ and fuzz/ may include anything. Usage: scripts/check-layers.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,9 +16,11 @@ layer() {
     model/figures.*) echo 1 ;;
     model/image/*) echo 2 ;;
     model/*) echo 3 ;;
-    toolkit/*) echo 4 ;;
-    windows/*) echo 5 ;;
-    app/*) echo 6 ;;
+    jobs/*) echo 4 ;;
+    app/command_line.* | app/write_commands.*) echo 5 ;;
+    toolkit/*) echo 6 ;;
+    windows/*) echo 7 ;;
+    app/*) echo 8 ;;
     *) echo "" ;;
   esac
 }
@@ -37,7 +42,7 @@ while IFS= read -r file; do
       problems=$((problems + 1))
     fi
   done < <(grep -n '^#include' "$file" || true)
-done < <(git ls-files --cached --others --exclude-standard -- platform model toolkit windows app |
+done < <(git ls-files --cached --others --exclude-standard -- platform model jobs toolkit windows app |
          grep -E '\.(h|cpp)$')
 
 if [ "$problems" -gt 0 ]; then

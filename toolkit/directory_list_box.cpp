@@ -1,5 +1,5 @@
 #include "toolkit/directory_list_box.h"
-#include "toolkit/names.h"
+#include "jobs/names.h"
 
 #include <QApplication>
 #include <QCollator>

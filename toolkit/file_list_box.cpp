@@ -1,5 +1,5 @@
 #include "toolkit/file_list_box.h"
-#include "toolkit/names.h"
+#include "jobs/names.h"
 
 #include "model/list_file_name.h"
 

@@ -8,8 +8,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "jobs/names.h"
 #include "model/status_texts.h"
-#include "toolkit/names.h"
 
 namespace tolvane {
 

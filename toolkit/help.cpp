@@ -11,7 +11,7 @@
 #include <QTextBrowser>
 #include <QVBoxLayout>
 
-#include "toolkit/translation.h"
+#include "jobs/translation.h"
 
 namespace tolvane {
 

@@ -18,7 +18,7 @@ QString HelpFile();
 void ShowHelpTopic(int topic);
 
 // The help text built into the program, in the language of the program's catalogue
-// (CatalogueLanguage, toolkit/translation.h): ":/help/tolvane_<language>.html" where there is
+// (CatalogueLanguage, jobs/translation.h): ":/help/tolvane_<language>.html" where there is
 // one, else the English ":/help/tolvane.html".
 QString BuiltInHelpPath();
 

@@ -14,8 +14,8 @@
 #include <system_error>
 #include <thread>
 
+#include "jobs/names.h"
 #include "toolkit/list_view_accessible.h"
-#include "toolkit/names.h"
 
 namespace tolvane {
 

@@ -1,7 +1,7 @@
 #include "toolkit/tapplication.h"
 
+#include "jobs/translation.h"
 #include "toolkit/message_dlg.h"
-#include "toolkit/translation.h"
 
 namespace tolvane {
 

@@ -10,10 +10,10 @@
 #include <memory>
 #include <string>
 
+#include "jobs/image_job.h"
 #include "model/program_state.h"
 #include "model/tool_output.h"
 #include "toolkit/bit_btn.h"
-#include "toolkit/image_job.h"
 #include "toolkit/tform.h"
 
 class QCheckBox;

@@ -13,6 +13,8 @@
 
 #include <algorithm>
 
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/figures.h"
 #include "model/image_plan.h"
 #include "model/list_file_name.h"
@@ -22,9 +24,7 @@
 #include "platform/program_paths.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
-#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/translation.h"
 #include "toolkit/wait_cursor.h"
 #include "windows/Burn.h"
 #include "windows/DiscImageExport.h"

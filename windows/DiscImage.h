@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "jobs/image_worker.h"
 #include "model/program_state.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/fill_gauge.h"
-#include "toolkit/image_worker.h"
 #include "toolkit/tform.h"
 
 class QGridLayout;

@@ -12,9 +12,9 @@
 
 #include <algorithm>
 
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "toolkit/help.h"
-#include "toolkit/names.h"
-#include "toolkit/translation.h"
 #include "windows/DiscImage.h"
 #include "windows/ListFileDialog.h"
 

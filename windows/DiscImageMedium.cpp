@@ -7,6 +7,8 @@
 #include <QLocale>
 #include <QSignalBlocker>
 
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/disc_name.h"
 #include "model/media.h"
 #include "model/settings.h"
@@ -14,9 +16,7 @@
 #include "platform/directories.h"
 #include "platform/program_paths.h"
 #include "toolkit/accessible_name.h"
-#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/translation.h"
 #include "windows/DiscImage.h"
 
 namespace tolvane {

@@ -7,7 +7,7 @@
 
 #include <cmath>
 
-#include "toolkit/image_job.h"
+#include "jobs/image_job.h"
 
 namespace tolvane {
 

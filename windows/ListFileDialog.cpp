@@ -3,14 +3,14 @@
 #include <QComboBox>
 #include <QGroupBox>
 
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/list_file_name.h"
 #include "platform/program_paths.h"
 #include "toolkit/accessible_name.h"
 #include "toolkit/file_list_box.h"
 #include "toolkit/help.h"
-#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/translation.h"
 #include "toolkit/window_keys.h"
 
 namespace tolvane {

@@ -9,15 +9,15 @@
 
 #include <algorithm>
 
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/list_file_name.h"
 #include "model/media.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
 #include "platform/program_paths.h"
 #include "toolkit/help.h"
-#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/translation.h"
 #include "toolkit/wait_cursor.h"
 #include "windows/ListFileDialog.h"
 

@@ -1,6 +1,6 @@
 #include "windows/Unit2.h"
 
-#include "toolkit/names.h"
+#include "jobs/names.h"
 
 namespace tolvane {
 

@@ -9,15 +9,15 @@
 #include <string>
 #include <utility>
 
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/dir_list.h"
 #include "model/list_file.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
 #include "toolkit/frame_watch.h"
 #include "toolkit/help.h"
-#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/translation.h"
 #include "toolkit/window_keys.h"
 
 namespace tolvane {

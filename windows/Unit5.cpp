@@ -8,14 +8,14 @@
 #include <algorithm>
 #include <iterator>
 
+#include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/settings.h"
 #include "model/text_to_number.h"
 #include "platform/program_paths.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
-#include "toolkit/names.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/translation.h"
 
 namespace tolvane {
 

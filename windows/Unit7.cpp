@@ -2,10 +2,10 @@
 
 #include <QGuiApplication>
 
+#include "jobs/names.h"
 #include "model/list_file.h"
 #include "model/list_file_name.h"
 #include "toolkit/message_dlg.h"
-#include "toolkit/names.h"
 #include "toolkit/wait_cursor.h"
 
 namespace tolvane {

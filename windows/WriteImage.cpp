@@ -10,6 +10,9 @@
 #include <QProgressBar>
 #include <QVBoxLayout>
 
+#include "jobs/names.h"
+#include "jobs/tool_process.h"
+#include "jobs/translation.h"
 #include "model/disc_name.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
@@ -17,9 +20,6 @@
 #include "toolkit/accessible_name.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
-#include "toolkit/names.h"
-#include "toolkit/tool_process.h"
-#include "toolkit/translation.h"
 #include "toolkit/wait_cursor.h"
 #include "windows/DiscImage.h"
 #include "windows/JobProgress.h"

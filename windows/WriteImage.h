@@ -9,9 +9,9 @@
 #include <optional>
 #include <string>
 
+#include "jobs/image_job.h"
 #include "model/program_state.h"
 #include "toolkit/bit_btn.h"
-#include "toolkit/image_job.h"
 #include "toolkit/tform.h"
 
 class QCheckBox;

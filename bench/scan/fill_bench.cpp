@@ -16,10 +16,10 @@
 #include <cstdio>
 
 #include "app/main.h"
+#include "jobs/translation.h"
 #include "model/program_state.h"
 #include "toolkit/list_view.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/translation.h"
 
 namespace {
 

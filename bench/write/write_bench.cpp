@@ -26,9 +26,9 @@
 #include <string>
 #include <vector>
 
+#include "jobs/image_job.h"
 #include "model/dir_list.h"
 #include "model/path_list.h"
-#include "toolkit/image_job.h"
 
 extern char** environ;
 

@@ -21,13 +21,13 @@
 #include <vector>
 
 #include "app/main.h"
+#include "jobs/image_worker.h"
 #include "model/program_state.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/directory_list_box.h"
 #include "toolkit/fill_gauge.h"
 #include "toolkit/help.h"
-#include "toolkit/image_worker.h"
 #include "toolkit/list_view.h"
 #include "toolkit/status_bar.h"
 #include "windows/DiscImage.h"

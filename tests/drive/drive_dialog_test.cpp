@@ -8,13 +8,13 @@
 
 #include <filesystem>
 
+#include "jobs/names.h"
 #include "tests/drive/root_volume.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/mounts.h"
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/drive_combo_box.h"
-#include "toolkit/names.h"
 #include "windows/Unit2.h"
 
 namespace tolvane {

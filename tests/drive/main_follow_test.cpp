@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "app/main.h"
+#include "jobs/names.h"
 #include "model/settings.h"
 #include "tests/drive/root_volume.h"
 #include "tests/support/gui_test.h"
@@ -21,7 +22,6 @@
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/drive_combo_box.h"
-#include "toolkit/names.h"
 #include "toolkit/tform.h"
 #include "windows/Unit2.h"
 #include "windows/Unit4.h"

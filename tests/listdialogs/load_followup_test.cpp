@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/main.h"
+#include "jobs/names.h"
 #include "model/list_file.h"
 #include "model/status_texts.h"
 #include "tests/support/list_printers.h"
@@ -18,7 +19,6 @@
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
 #include "toolkit/message_dlg.h"
-#include "toolkit/names.h"
 #include "windows/Unit7.h"
 
 namespace tolvane {

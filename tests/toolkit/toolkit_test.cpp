@@ -31,6 +31,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/names.h"
 #include "model/figures.h"
 #include "platform/io_error.h"
 #include "tests/support/gui_test.h"
@@ -41,7 +42,6 @@
 #include "toolkit/list_view.h"
 #include "toolkit/main_menu.h"
 #include "toolkit/message_dlg.h"
-#include "toolkit/names.h"
 #include "toolkit/speed_button.h"
 #include "toolkit/status_bar.h"
 

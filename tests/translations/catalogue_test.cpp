@@ -170,7 +170,7 @@ TEST(Catalogue, HoldsExactlyTheTextsOfTheSources) {
     QStringList args{QStringLiteral("-I"),           SourceDir,
                      QStringLiteral("-no-obsolete"), QStringLiteral("-locations"),
                      QStringLiteral("none"),         QStringLiteral("-silent")};
-    for (const char* folder : {"platform", "model", "toolkit", "windows", "app"})
+    for (const char* folder : {"platform", "model", "jobs", "toolkit", "windows", "app"})
         args << SourceDir + QLatin1Char('/') + QLatin1String(folder);
     args << QStringLiteral("-ts") << fresh;
     QProcess lupdate;

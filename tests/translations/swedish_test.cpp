@@ -22,6 +22,7 @@
 #include <string>
 
 #include "app/main.h"
+#include "jobs/translation.h"
 #include "model/figures.h"
 #include "platform/io_error.h"
 #include "tests/support/gui_test.h"
@@ -30,7 +31,6 @@
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/translation.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 #include "windows/Unit6.h"

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "app/write_commands.h"
+#include "jobs/image_job.h"
 #include "model/image_plan.h"
 #include "tests/export/burn_tools.h"
 #include "tests/support/mounts.h"
 #include "tests/write/write_fixture.h"
-#include "toolkit/image_job.h"
 
 namespace tolvane::test {
 namespace {

@@ -20,12 +20,12 @@
 #include <functional>
 #include <thread>
 
+#include "jobs/image_job.h"
 #include "platform/image_temporaries.h"
 #include "tests/export/burn_tools.h"
 #include "tests/support/mounts.h"
 #include "tests/support/qstring_print.h"
 #include "tests/write/write_fixture.h"
-#include "toolkit/image_job.h"
 
 extern char** environ;
 

@@ -1,4 +1,4 @@
-#include "toolkit/image_worker.h"
+#include "jobs/image_worker.h"
 
 #include <QMetaObject>
 

@@ -17,10 +17,10 @@
 #include <string>
 #include <vector>
 
+#include "jobs/image_worker.h"
 #include "model/image/image_size.h"
 #include "model/image_plan.h"
 #include "tests/support/temp_dir.h"
-#include "toolkit/image_worker.h"
 
 namespace tolvane {
 namespace {

@@ -20,10 +20,10 @@
 #include <thread>
 #include <vector>
 
+#include "jobs/folder_watch.h"
 #include "model/image/image_size.h"
 #include "model/image/image_tree.h"
 #include "model/image_plan.h"
-#include "toolkit/folder_watch.h"
 
 namespace tolvane {
 

@@ -1,4 +1,4 @@
-#include "toolkit/tool_process.h"
+#include "jobs/tool_process.h"
 
 #include <QEventLoop>
 #include <QProcessEnvironment>
@@ -9,7 +9,7 @@
 #include <sys/prctl.h>
 #include <unistd.h>
 
-#include "toolkit/names.h"
+#include "jobs/names.h"
 
 namespace tolvane {
 

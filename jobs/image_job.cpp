@@ -1,4 +1,4 @@
-#include "toolkit/image_job.h"
+#include "jobs/image_job.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -11,6 +11,10 @@
 #include <chrono>
 #include <exception>
 
+#include "jobs/image_worker.h"
+#include "jobs/names.h"
+#include "jobs/tool_process.h"
+#include "jobs/translation.h"
 #include "model/figures.h"
 #include "model/image_plan.h"
 #include "model/path_list.h"
@@ -19,10 +23,6 @@
 #include "platform/empty_folder.h"
 #include "platform/image_temporaries.h"
 #include "platform/io_error.h"
-#include "toolkit/image_worker.h"
-#include "toolkit/names.h"
-#include "toolkit/tool_process.h"
-#include "toolkit/translation.h"
 
 namespace tolvane {
 

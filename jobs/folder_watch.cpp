@@ -1,4 +1,4 @@
-#include "toolkit/folder_watch.h"
+#include "jobs/folder_watch.h"
 
 #include <QSocketNotifier>
 

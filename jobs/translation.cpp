@@ -1,4 +1,4 @@
-#include "toolkit/translation.h"
+#include "jobs/translation.h"
 
 #include <QCoreApplication>
 #include <QLibraryInfo>
@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "jobs/names.h"
 #include "platform/io_error.h"
-#include "toolkit/names.h"
 
 namespace tolvane {
 

@@ -14,8 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "jobs/folder_watch.h"
 #include "tests/support/temp_dir.h"
-#include "toolkit/folder_watch.h"
 
 namespace tolvane {
 namespace {
