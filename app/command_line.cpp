@@ -93,19 +93,16 @@ TDirList ReadList(const std::string& path) {
 
 struct Plan {
     TDirList List;
-    ImageTree Tree;
-    ImageSize Size;
+    ImageFigures Facts;
 };
 
-// The list file at `path` (any path), its folders read and its image sized; each folder that
-// could not be read is named on standard error.
-Plan ReadPlan(const std::string& path, PlanScanCache& cache) {
+// The list file at `path` (any path) and its plan read from the disk; each folder that could not
+// be read is named on standard error.
+Plan ReadPlan(const std::string& path) {
     Plan plan;
     plan.List = ReadList(path);
-    plan.Tree = BuildImageTree(PlanFolders(plan.List), cache);
-    plan.Size = ComputeImageSize(plan.Tree);
-    for (const std::string& folder : plan.Tree.Unreadable)
-        PrintError(CommandLine::tr("%1 could not be read and counts as empty.").arg(ToQ(folder)));
+    plan.Facts = ReadPlanAgain(plan.List);
+    ReportUnreadable(plan.Facts, std::cerr);
     return plan;
 }
 
@@ -123,10 +120,9 @@ std::optional<Figure> MediumCapacity(const std::string& key) {
 }
 
 int ImageSizeCommand(const std::string& list, std::optional<Figure> capacity) {
-    PlanScanCache cache;
-    const Plan plan = ReadPlan(list, cache);
+    const Plan plan = ReadPlan(list);
     for (ImageTool tool : ImageTools) {
-        const ToolImageSize& t = plan.Size.For(tool);
+        const ToolImageSize& t = plan.Facts.Size.For(tool);
         const std::string name(ImageToolName(tool));
         if (!t.Writable)
             PrintFact({name, "refused", FromQ(RefusalText(t))});
@@ -137,20 +133,19 @@ int ImageSizeCommand(const std::string& list, std::optional<Figure> capacity) {
     }
     if (capacity) {
         PrintFact({"capacity", Number(*capacity)});
-        if (const std::optional<Figure> disc = DiscSectors(plan.Size))
+        if (const std::optional<Figure> disc = DiscSectors(plan.Facts.Size))
             PrintFact({"left", Number(CheckedSub(*capacity, *disc))});
     }
     return 0;
 }
 
 int ExportCommand(const std::string& list, const std::string& output) {
-    PlanScanCache cache;
-    const Plan plan = ReadPlan(list, cache);
-    if (!DiscSectors(plan.Size)) {
+    const Plan plan = ReadPlan(list);
+    if (!DiscSectors(plan.Facts.Size)) {
         PrintError(CommandLine::tr("No tool can write this plan; no path list was written."));
         return Failed;
     }
-    OnFile(output, [&] { WritePathList(output, plan.Tree); });
+    OnFile(output, [&] { WritePathList(output, plan.Facts.Tree); });
     return 0;
 }
 
@@ -162,7 +157,7 @@ int SplitCommand(const std::string& list, Figure capacity, const std::string& ou
         PrintError(CommandLine::tr("%1 could not be read and counts as empty.").arg(ToQ(folder)));
     for (std::size_t k = 0; k < split.Discs.size(); ++k) {
         const std::string path = DiscListPath(output, k + 1);
-        OnFile(path, [&] { WriteListFile(path, DiscList(plan, split.Discs[k])); });
+        OnFile(path, [&] { WriteListFile(path, DiscList(split.Discs[k])); });
     }
     for (std::size_t k = 0; k < split.Discs.size(); ++k) {
         const SplitDisc& disc = split.Discs[k];

@@ -57,10 +57,26 @@ QString Duration(qint64 seconds) {
     return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
-// Reads the list and its plan; the failure's text on `err` and nothing when it cannot.
-std::optional<FreshPlan> ReadPlan(const std::string& list, std::ostream& err) {
+} // namespace
+
+void ReportUnreadable(const ImageFigures& plan, std::ostream& err) {
+    for (const std::string& folder : plan.Tree.Unreadable)
+        err << Line(QCoreApplication::translate("tolvane::CommandLine",
+                                                "%1 could not be read and counts as empty.")
+                        .arg(ToQ(folder))
+                        .prepend(QStringLiteral("tolvane: ")))
+            << '\n';
+}
+
+namespace {
+
+// Reads the list and its plan, naming on `err` each folder that could not be read; the
+// failure's text on `err` and nothing when it cannot.
+std::optional<ImageFigures> ReadPlan(const std::string& list, std::ostream& err) {
     try {
-        return ReadPlanAgain(ReadListFile(list));
+        std::optional<ImageFigures> plan = ReadPlanAgain(ReadListFile(list));
+        ReportUnreadable(*plan, err);
+        return plan;
     } catch (const std::exception& e) {
         err << Line(QCoreApplication::translate("tolvane::WriteCommands", "tolvane: %1: %2")
                         .arg(ToQ(list), ErrorText(e.what())))
@@ -121,7 +137,7 @@ private:
 };
 
 // Runs the job to its end, showing its progress on `err` when asked; true when it succeeded.
-bool RunJob(const FreshPlan& plan, const WriteRequest& request, bool progress, std::ostream& err) {
+bool RunJob(const ImageFigures& plan, const WriteRequest& request, bool progress, std::ostream& err) {
     TImageJob job(plan, request);
     const CancelOnSignals signals(job);
     QEventLoop loop;
@@ -173,7 +189,7 @@ int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, st
             << '\n';
         return 2;
     }
-    const std::optional<FreshPlan> plan = ReadPlan(command.List, err);
+    const std::optional<ImageFigures> plan = ReadPlan(command.List, err);
     if (!plan)
         return 1;
     if (!tool) {
@@ -197,7 +213,7 @@ int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, st
 
 int RunBurnCommand(const BurnCommand& command, std::ostream& out, std::ostream& err) {
     const auto app = EnsureApplication();
-    const std::optional<FreshPlan> plan = ReadPlan(command.List, err);
+    const std::optional<ImageFigures> plan = ReadPlan(command.List, err);
     if (!plan)
         return 1;
     WriteRequest request;

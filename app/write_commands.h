@@ -7,6 +7,8 @@
 #include <ostream>
 #include <string>
 
+#include "model/plan_reader.h"
+
 namespace tolvane {
 
 struct WriteImageCommand {
@@ -27,6 +29,9 @@ struct BurnCommand {
     bool Eject = false;
     bool Progress = false;
 };
+
+// Names on `err` each planned folder of `plan` that could not be read (it counts as empty).
+void ReportUnreadable(const ImageFigures& plan, std::ostream& err);
 
 // Whether standard error is a terminal: where the commands show their progress.
 bool ErrorsGoToTerminal();

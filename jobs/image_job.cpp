@@ -40,13 +40,6 @@ bool SizeFits(const ToolImageSize& figure, Figure sectors) {
 
 } // namespace
 
-FreshPlan ReadPlanAgain(const TDirList& list) {
-    PlanScanCache cache;
-    std::optional<ImageFigures> figures =
-        ComputeImageFigures(PlanFolders(list), cache, [] { return false; });
-    return {std::move(figures->Tree), figures->Size};
-}
-
 qint64 SecondsUntil(const CivilTime& finish, const QDateTime& now) {
     const QDateTime at(QDate(finish.Year, finish.Month, finish.Day),
                        QTime(finish.Hour, finish.Minute, finish.Second));
@@ -63,7 +56,7 @@ std::string DataPathOf(const std::string& address) {
     return address.starts_with(StdioPrefix) ? address.substr(StdioPrefix.size()) : address;
 }
 
-TImageJob::TImageJob(const FreshPlan& plan, WriteRequest request, QObject* parent)
+TImageJob::TImageJob(const ImageFigures& plan, WriteRequest request, QObject* parent)
     : QObject(parent), plan_(plan), request_(std::move(request)),
       tool_(std::make_unique<TToolProcess>()), clock_(std::make_unique<QElapsedTimer>()) {
     if (request_.Burn)

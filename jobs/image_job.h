@@ -21,6 +21,7 @@
 
 #include "model/dir_list.h"
 #include "model/image_plan.h"
+#include "model/plan_reader.h"
 #include "model/tool_output.h"
 
 class QDateTime;
@@ -29,13 +30,6 @@ class QElapsedTimer;
 namespace tolvane {
 
 class TToolProcess;
-
-// The plan read again from the disk: the image tree of the list's folders and its figures.
-struct FreshPlan {
-    ImageTree Tree;
-    ImageSize Size;
-};
-FreshPlan ReadPlanAgain(const TDirList& list);
 
 struct WriteRequest {
     bool Burn = false;                   // false: an image file; true: the medium in a drive
@@ -60,7 +54,7 @@ class TImageJob final : public QObject {
 public:
     enum Stage { Measuring, Writing, Checking, Verifying, Ejecting };
 
-    TImageJob(const FreshPlan& plan, WriteRequest request, QObject* parent = nullptr);
+    TImageJob(const ImageFigures& plan, WriteRequest request, QObject* parent = nullptr);
     // Stops whatever runs and removes what a write left unfinished.
     ~TImageJob() override;
     TImageJob(const TImageJob&) = delete;
@@ -109,7 +103,7 @@ private:
     QString ToolFailure() const;
     std::string ReadBackAddress() const;
 
-    FreshPlan plan_;
+    ImageFigures plan_;
     WriteRequest request_;
     std::unique_ptr<TToolProcess> tool_;
     std::function<void()> next_; // what follows the tool that runs

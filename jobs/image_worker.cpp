@@ -10,57 +10,11 @@ namespace tolvane {
 
 namespace {
 
-// The planned folders the tree stands for, as the cache knows them.
-void CollectSources(const ImageDir& dir, std::vector<std::string>& sources) {
-    if (!dir.Source.empty())
-        sources.push_back(dir.Source);
-    for (const ImageDir& sub : dir.Dirs)
-        CollectSources(sub, sources);
-}
-
 bool Holds(const std::vector<std::string>& names, const std::string& name) {
     return std::find(names.begin(), names.end(), name) != names.end();
 }
 
 } // namespace
-
-LargestFigure LargestOf(const ImageSize& size, Figure ToolImageSize::*of) {
-    LargestFigure l;
-    for (ImageTool tool : ImageTools) {
-        const ToolImageSize& t = size.For(tool);
-        if (!t.Writable)
-            continue;
-        const Figure v = t.*of;
-        if (!l.Any || v > l.Value) {
-            l = {true, v, t.Exact};
-        } else if (v == l.Value && t.Exact) {
-            l.Exact = true;
-        }
-    }
-    return l;
-}
-
-std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& folders,
-                                                PlanScanCache& cache,
-                                                const Interruption& interrupted) {
-    // Reading the folders is what takes the time: a newer plan or the end of the
-    // program waits for the folders being read, not for all of them. The tree then
-    // finds them read.
-    std::vector<std::string> absolute;
-    for (const std::string& folder : folders)
-        if (!folder.empty() && folder.front() == '/')
-            absolute.push_back(folder);
-    if (!cache.ReadFolders(absolute, interrupted) || interrupted())
-        return std::nullopt;
-    ImageFigures figures;
-    figures.Folders = folders;
-    figures.Tree = BuildImageTree(folders, cache);
-    std::vector<std::string> sources;
-    CollectSources(figures.Tree.Root, sources);
-    cache.Keep(sources);
-    figures.Size = ComputeImageSize(figures.Tree, &cache.SizeMemo());
-    return figures;
-}
 
 TImageWorker::TImageWorker(QObject* parent, ImageComputation computation, int maxWatches)
     : QObject(parent), computation_(std::move(computation)), watch_(nullptr, maxWatches),

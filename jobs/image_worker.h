@@ -24,41 +24,16 @@
 #include "model/image/image_size.h"
 #include "model/image/image_tree.h"
 #include "model/image_plan.h"
+#include "model/plan_reader.h"
 
 namespace tolvane {
 
-struct ImageFigures {
-    std::vector<std::string> Folders; // the planned folders they are for
-    ImageTree Tree;                   // their image; Tree.Unreadable count as empty
-    ImageSize Size;
-    std::string Failure; // not empty: the figures could not be computed, and why
-};
-
-// True once the computation under way is no longer wanted. The folders' reading
-// threads ask it, several at once.
-using Interruption = std::function<bool()>;
-// Computes the figures of `folders` on the worker thread, with the files
-// `cache` keeps; gives up (nothing) when `interrupted` says so. May throw: the
-// failure becomes the figures' Failure.
+// Computes the figures of `folders` on the worker thread, with the files `cache` keeps; gives up
+// (nothing) when `interrupted` says so. May throw: the failure becomes the figures' Failure.
+// The program's computation is ComputeImageFigures, the plan reader's.
 using ImageComputation = std::function<std::optional<ImageFigures>(
     const std::vector<std::string>& folders, PlanScanCache& cache,
     const Interruption& interrupted)>;
-
-// The program's computation: the folders read, a few at a time (checking for an
-// interruption before each), BuildImageTree, then ComputeImageSize with the
-// cache's memo. The cache keeps the folders of this plan only.
-std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& folders,
-                                                PlanScanCache& cache,
-                                                const Interruption& interrupted);
-
-// The larger of the tools' figures `of` among the tools that can write the plan, and whether it
-// is exact (a bound that another tool's exact figure reaches is exact).
-struct LargestFigure {
-    bool Any = false; // some tool can write the plan
-    Figure Value = 0;
-    bool Exact = true;
-};
-LargestFigure LargestOf(const ImageSize& size, Figure ToolImageSize::*of);
 
 class TImageWorker final : public QObject {
     Q_OBJECT

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "model/list_file.h"
+#include "model/plan_reader.h"
 
 namespace tolvane {
 
@@ -392,6 +393,7 @@ DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache&
         SplitDisc out;
         for (std::size_t i : disc.Items) {
             out.Folders.push_back(placeable[i].Name);
+            out.FolderSectors.push_back(FolderDataSectors(cache.Files(placeable[i].Name)));
             placed[i] = true;
         }
         out.Size = std::move(disc.Size);
@@ -404,20 +406,13 @@ DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache&
     return result;
 }
 
-TDirList DiscList(const TDirList& plan, const SplitDisc& disc) {
-    std::unordered_map<std::string_view, Figure> sectors;
-    for (int slot = 1; slot <= MaxDirs && !TDirList::IsFree(plan[slot]); ++slot)
-        sectors.try_emplace(plan[slot].Name, plan[slot].Sectors);
+TDirList DiscList(const SplitDisc& disc) {
     TDirList list;
-    int slot = 1;
-    for (const std::string& folder : disc.Folders) {
-        if (slot > MaxDirs)
-            break;
-        list[slot].Name = folder;
-        const auto it = sectors.find(folder);
-        list[slot].Sectors = it == sectors.end() ? 0 : it->second;
-        list.ListSectors = CheckedAdd(list.ListSectors, list[slot].Sectors);
-        ++slot;
+    for (std::size_t k = 0; k < disc.Folders.size() && k < static_cast<std::size_t>(MaxDirs); ++k) {
+        TDirEntry& entry = list[static_cast<int>(k) + 1];
+        entry.Name = disc.Folders[k];
+        entry.Sectors = k < disc.FolderSectors.size() ? disc.FolderSectors[k] : 0;
+        list.ListSectors = CheckedAdd(list.ListSectors, entry.Sectors);
     }
     return list;
 }
@@ -432,12 +427,11 @@ std::string DiscListPath(const std::string& name, std::size_t k) {
     return stem + "-" + std::to_string(k) + ".TVL";
 }
 
-std::vector<std::string> WriteDiscLists(const std::string& name, const TDirList& plan,
-                                        const DiscSplit& split) {
+std::vector<std::string> WriteDiscLists(const std::string& name, const DiscSplit& split) {
     std::vector<std::string> written;
     for (std::size_t k = 0; k < split.Discs.size(); ++k) {
         const std::string path = DiscListPath(name, k + 1);
-        WriteListFile(path, DiscList(plan, split.Discs[k]));
+        WriteListFile(path, DiscList(split.Discs[k]));
         written.push_back(path);
     }
     return written;

@@ -24,6 +24,7 @@ struct SplitDisc {
     std::vector<std::string> Folders; // in the order of the plan
     ImageSize Size;                   // the exact figures of this disc's own image
     Figure Sectors = 0;               // DiscSectors(Size), at most the capacity
+    std::vector<Figure> FolderSectors = {}; // each folder's files as read (FolderDataSectors)
 };
 
 // A planned folder that cannot go onto any disc of the medium.
@@ -56,8 +57,8 @@ struct DiscSplit {
 DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache& cache,
                          Figure capacity);
 
-// The list of one disc: its folders with the sectors their first entry in `plan` has, in order.
-TDirList DiscList(const TDirList& plan, const SplitDisc& disc);
+// The list of one disc: its folders, each with the sectors of its files as the split read them.
+TDirList DiscList(const SplitDisc& disc);
 
 // "NAME-K.TVL" for the disc numbered `k` (from 1), beside `name` (a path or a plain name; a
 // ".TVL" at its end, in any case, is left off: "PLAN.TVL" gives "PLAN-1.TVL").
@@ -66,7 +67,6 @@ std::string DiscListPath(const std::string& name, std::size_t k);
 // Writes each disc's list as DiscListPath(name, k), atomically as list files are written;
 // returns the paths written. The first failure throws EInOutError (lists written before it
 // stay).
-std::vector<std::string> WriteDiscLists(const std::string& name, const TDirList& plan,
-                                        const DiscSplit& split);
+std::vector<std::string> WriteDiscLists(const std::string& name, const DiscSplit& split);
 
 } // namespace tolvane

@@ -70,7 +70,7 @@ private:
     void SetBusy(bool busy);
 
     ProgramState& state_;
-    FreshPlan plan_;
+    ImageFigures plan_;
     std::optional<MediumReport> medium_;
     std::string mediumDrive_;
     std::unique_ptr<TJobProgress> progress_; // owns nothing but the arrangement of its controls

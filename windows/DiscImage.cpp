@@ -209,8 +209,6 @@ void TDiscImageForm::ShowFigures() {
     const ImageFigures* figures = worker_.Current();
 
     Lines[FoldersLine]->setText(tr("Folders : %1").arg(Number(static_cast<Figure>(plan.size()))));
-    Lines[DataSectorsLine]->setText(
-        tr("Data sectors : %1").arg(Number(state_.DirList.ListSectors)));
     WriteUnreadable(figures);
     WriteImageLines(figures);
 }
@@ -246,6 +244,10 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
         Lines[line]->setText(caption + QStringLiteral(" : ") + value);
     };
     write(FilesLine, tr("Files"), ready ? Number(figures->Size.Files) : pending);
+    // The files' data as the disk holds it now, like every line below (not the list's stored
+    // total, which a hand-made list or a change since the folder was added leaves behind).
+    Lines[DataSectorsLine]->setText(
+        tr("Data sectors : %1").arg(ready ? Number(figures->Size.DataSectors) : pending));
 
     for (ImageTool tool : ImageTools) {
         const Line line = tool == ImageTool::Genisoimage ? GenisoimageLine : XorrisoLine;
@@ -308,7 +310,7 @@ void TDiscImageForm::ExportClick() {
     if (!figures || !figures->Failure.empty())
         return;
     // The plan read again from the disk, whatever comes in while the dialogs are open.
-    const ImageFigures planned = ReadPlanAgain(*figures);
+    const ImageFigures planned = ReadPlanForExport(*figures);
     const ImageTree& tree = planned.Tree;
     const ImageSize& size = planned.Size;
 
@@ -337,21 +339,17 @@ void TDiscImageForm::ExportClick() {
     MediumPanel->KeepNameWith(path); // the export stands even where the name cannot be kept
 }
 
-ImageFigures TDiscImageForm::ReadPlanAgain(const ImageFigures& shown) {
+ImageFigures TDiscImageForm::ReadPlanForExport(const ImageFigures& shown) {
     WaitCursor wait;
-    PlanScanCache fresh;
-    std::optional<ImageFigures> now =
-        ComputeImageFigures(shown.Folders, fresh, [] { return false; });
-    if (!now)
-        return shown;
+    ImageFigures now = tolvane::ReadPlanAgain(shown.Folders);
     // Figures that the disk no longer bears out are counted again for the window.
-    bool same = now->Size.Files == shown.Size.Files;
+    bool same = now.Size.Files == shown.Size.Files;
     for (ImageTool tool : ImageTools)
-        same = same && now->Size.For(tool).Sectors == shown.Size.For(tool).Sectors &&
-               now->Size.For(tool).Writable == shown.Size.For(tool).Writable;
+        same = same && now.Size.For(tool).Sectors == shown.Size.For(tool).Sectors &&
+               now.Size.For(tool).Writable == shown.Size.For(tool).Writable;
     if (!same)
         worker_.Recount(shown.Folders);
-    return std::move(*now);
+    return now;
 }
 
 } // namespace tolvane

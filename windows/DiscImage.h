@@ -91,7 +91,7 @@ private:
     void FollowWorker(); // the figures follow the worker and the chosen medium
     // The tree of the plan of `shown`, read from the disk again; where it differs from the
     // figures on show, the worker counts again.
-    ImageFigures ReadPlanAgain(const ImageFigures& shown);
+    ImageFigures ReadPlanForExport(const ImageFigures& shown);
     void WriteImageLines(const ImageFigures* figures);
     void WriteUnreadable(const ImageFigures* figures);
 

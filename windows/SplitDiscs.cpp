@@ -201,7 +201,7 @@ void TSplitDiscsForm::SaveClick() {
             break;
         }
     }
-    const std::vector<std::string> written = WriteDiscLists(base, plan_, split_);
+    const std::vector<std::string> written = WriteDiscLists(base, split_);
     MessageDlg(tr("%1 lists written in the DATA folder, %2 to %3; each loads as any list.")
                    .arg(Number(static_cast<Figure>(written.size())),
                         ToQ(written.front().substr(dataFolder.size() + 1)),

@@ -68,7 +68,7 @@ private:
     void SetBusy(bool busy);
 
     ProgramState& state_;
-    FreshPlan plan_;
+    ImageFigures plan_;
     std::unique_ptr<TJobProgress> progress_; // owns nothing but the arrangement of its controls
     std::unique_ptr<TImageJob> job_;
     bool succeeded_ = false;

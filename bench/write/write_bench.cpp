@@ -69,13 +69,13 @@ public:
         tolvane::WritePathList(pathList_, plan_.Tree);
     }
     ~Plan() { fs::remove_all(path_); }
-    const tolvane::FreshPlan& Fresh() const { return plan_; }
+    const tolvane::ImageFigures& Fresh() const { return plan_; }
     const std::string& PathList() const { return pathList_; }
     std::string Image(const char* name) const { return path_ + "/" + name; }
 
 private:
     std::string path_, pathList_;
-    tolvane::FreshPlan plan_;
+    tolvane::ImageFigures plan_;
 };
 
 const Plan& ThePlan() {

@@ -164,6 +164,7 @@ ImageSize ComputeImageSize(const ImageTree& tree, ImageSizeMemo* memo) {
     for (auto it = shared.begin(); it != end; ++it)
         survey.Facts.DataSectors = CheckedAdd(survey.Facts.DataSectors, SectorsForSize(it->Size));
     ImageSize& size = survey.Size;
+    size.DataSectors = survey.Facts.DataSectors;
     iso::RecordOrders orders;
     iso::RememberedDirs remembered;
     if (memo != nullptr)

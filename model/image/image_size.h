@@ -15,6 +15,7 @@ namespace tolvane {
 struct ImageSize {
     Figure Directories = 0; // directories of the image, the root included
     Figure Files = 0;       // file entries of the image (a file reached twice counts twice)
+    Figure DataSectors = 0; // the files' data, each file (device and inode) once
     std::array<ToolImageSize, ImageTools.size()> Tools; // indexed by ImageTool
     const ToolImageSize& For(ImageTool tool) const { return Tools[static_cast<std::size_t>(tool)]; }
 };

@@ -50,7 +50,7 @@ QStringList ModelLines(const ProgramState& state) {
     const auto n = [](Figure f) { return QString::number(f); };
     return {"Folders : " + n(static_cast<Figure>(plan.size())),
             "Files : " + n(size.Files),
-            "Data sectors : " + n(state.DirList.ListSectors),
+            "Data sectors : " + n(size.DataSectors),
             "File system sectors : " + n(std::max(g.FileSystemSectors, x.FileSystemSectors)),
             "Image sectors (genisoimage) : " + n(g.Sectors),
             "Image sectors (xorriso) : " + n(x.Sectors),
@@ -61,8 +61,8 @@ QStringList ModelLines(const ProgramState& state) {
 // The lines while the figures are counted: what comes from the list at once, the rest counting.
 QStringList CountingLines(const ProgramState& state) {
     QStringList lines = ModelLines(state);
-    for (int i : {W::FilesLine, W::FileSystemSectorsLine, W::GenisoimageLine, W::XorrisoLine,
-                  W::SectorsLeftLine})
+    for (int i : {W::FilesLine, W::DataSectorsLine, W::FileSystemSectorsLine, W::GenisoimageLine,
+                  W::XorrisoLine, W::SectorsLeftLine})
         lines[i] = lines[i].left(lines[i].indexOf(" : ") + 3) + Counting;
     return lines;
 }
@@ -184,7 +184,8 @@ TEST_F(ImageWindow, FiguresFollowAddRemoveUpdateEmptyAndLoad) {
     list[2] = {b, 5};
     step("load", [&] { Load(list); });
     EXPECT_EQ(w->LineText(W::FoldersLine), "Folders : 2");
-    EXPECT_EQ(w->LineText(W::DataSectorsLine), "Data sectors : 7");
+    // The disk's data (a: 2 + 1 sectors, b grown to 5), not the 2 + 5 the hand-made list says.
+    EXPECT_EQ(w->LineText(W::DataSectorsLine), "Data sectors : 8");
     EXPECT_TRUE(boxes.size() == 1 && boxes[0].Type == TMsgDlgType::mtConfirmation);
 }
 

@@ -43,6 +43,16 @@ protected:
         EXPECT_TRUE(printed.Writable) << printed.Why;
         return printed.Sectors;
     }
+    // The sectors of the planned folders' files as they are now, each rounded up to a sector.
+    static Figure DataNow(const std::vector<std::string>& folders) {
+        Figure sectors = 0;
+        for (const std::string& folder : folders)
+            if (fs::is_directory(folder))
+                for (const fs::directory_entry& file : fs::directory_iterator(folder))
+                    sectors +=
+                        (static_cast<Figure>(file.file_size()) + SectorSize - 1) / SectorSize;
+        return sectors;
+    }
     static QString GenisoimageLine(Figure sectors) {
         return "Image sectors (genisoimage) : " + QString::number(sectors);
     }
@@ -96,6 +106,9 @@ TEST_F(LiveFigures, EachChangeOnTheDiskIsCountedWithinASecondWhileTheWindowIsOpe
         const Figure expected = PrintedNow(plan);
         EXPECT_NE(GenisoimageLine(expected), before) << "a change the figure must show";
         EXPECT_TRUE(Shows(w, expected)) << w.LineText(W::GenisoimageLine).toStdString();
+        EXPECT_EQ(w.LineText(W::DataSectorsLine),
+                  "Data sectors : " + QString::number(DataNow(plan)))
+            << "the data too is the disk's";
         EXPECT_EQ(
             main->ImageFill->Used(),
             std::max(expected, main->ImageWorker->Current()->Size.For(ImageTool::Xorriso).Sectors));

@@ -197,27 +197,29 @@ TEST_F(DiscSplitTest, TooLargeLeftOutUnreadableNamed) {
     EXPECT_TRUE(SplitOverDiscs({}, cache, 10000).Discs.empty());
 }
 
-// The lists: each disc's folders with the sectors the plan gave them, written as NAME-K.TVL,
-// which read back as any list.
-TEST_F(DiscSplitTest, ListsLoadLikeAnyList) {
-    TDirList plan;
-    plan[1] = {"/p/a", 10};
-    plan[2] = {"/p/b", 20};
-    plan[3] = {"/p/a", 11}; // listed twice: the first entry counts
-    plan[4] = {"/p/c", 30};
-    DiscSplit split;
-    split.Discs.push_back({{"/p/a", "/p/c"}, {}, 0});
-    split.Discs.push_back({{"/p/b"}, {}, 0});
+// The lists: each disc's folders with the sectors of their files on the disk, whatever the
+// list that was split said of them (a hand-made list says 0), written as NAME-K.TVL, which read
+// back as any list.
+TEST_F(DiscSplitTest, ListsHoldTheFoldersTrueSectorsAndLoadLikeAnyList) {
+    const std::vector<std::string> plan = {Folder("a", {10, 1}), Folder("b", {20}),
+                                           Folder("c", {30})};
+    // Two discs at the least: a and c together, b alone.
+    const DiscSplit split = SplitOverDiscs(plan, cache, Figure_({plan[0], plan[2]}, cache));
+    ASSERT_EQ(split.Discs.size(), 2U);
     const std::string name = temp / "PLAN";
-    const std::vector<std::string> written = WriteDiscLists(name, plan, split);
+    const std::vector<std::string> written = WriteDiscLists(name, split);
     ASSERT_EQ(written, (std::vector<std::string>{temp / "PLAN-1.TVL", temp / "PLAN-2.TVL"}));
-    const TDirList first = ReadListFile(written[0]);
-    EXPECT_EQ(first[1], (TDirEntry{"/p/a", 10}));
-    EXPECT_EQ(first[2], (TDirEntry{"/p/c", 30}));
-    EXPECT_TRUE(TDirList::IsFree(first[3]));
-    EXPECT_EQ(first.ListSectors, 40);
-    EXPECT_EQ(ReadListFile(written[1]).ListSectors, 20);
-    EXPECT_EQ(PlanFolders(ReadListFile(written[1])), std::vector<std::string>{"/p/b"});
+    Figure total = 0;
+    for (const std::string& path : written) {
+        const TDirList list = ReadListFile(path);
+        for (int slot = 1; !TDirList::IsFree(list[slot]); ++slot) {
+            const std::string& folder = list[slot].Name;
+            const Figure expected = folder == plan[0] ? 11 : folder == plan[1] ? 20 : 30;
+            EXPECT_EQ(list[slot].Sectors, expected) << folder;
+        }
+        total += list.ListSectors;
+    }
+    EXPECT_EQ(total, 61);
 }
 
 // Each disc's image as both tools write it from its own path list: the size the split gave,

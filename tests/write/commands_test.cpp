@@ -104,5 +104,22 @@ TEST_F(CommandsTest, BurnToAPseudoDriveAndRefuseOneTooSmall) {
     EXPECT_FALSE(FileExists(small.Path() + "/disc"));
 }
 
+// A planned folder that cannot be read is named on standard error by both commands, as the
+// window names it, and counts as empty on the disc.
+TEST_F(CommandsTest, WriteAndBurnNameAPlannedFolderThatCannotBeRead) {
+    TDirList plan = ReadListFile(list);
+    const std::string gone = work / "gone";
+    AppendDir(plan, gone, 0, false);
+    WriteListFile(list, plan);
+    const std::string named = "tolvane: " + gone + " could not be read and counts as empty.\n";
+    WriteImageCommand write{list, work / "IMAGE.ISO", "", "CLI", false, false};
+    EXPECT_EQ(RunWriteImageCommand(write, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), named);
+    err.str({});
+    BurnCommand burn{list, "stdio:" + work / "disc", "CLI", false, false, false};
+    EXPECT_EQ(RunBurnCommand(burn, out, err), 0) << err.str();
+    EXPECT_EQ(err.str(), named);
+}
+
 } // namespace
 } // namespace tolvane::test

@@ -84,7 +84,7 @@ TEST(SecondsUntil, TheEstimatedFinishInLocalTime) {
 class WriteJobTest : public ::testing::Test {
 protected:
     void SetUp() override { fs::create_directory(out); }
-    FreshPlan Plan(std::int64_t bulk = 0) { return ReadPlanAgain(MakePlan(work.Path(), bulk)); }
+    ImageFigures Plan(std::int64_t bulk = 0) { return ReadPlanAgain(MakePlan(work.Path(), bulk)); }
     WriteRequest Request(ImageTool tool) {
         WriteRequest r;
         r.Tool = tool;
@@ -98,7 +98,7 @@ protected:
 
 TEST_F(WriteJobTest, EachToolWritesThePlanCheckedAndCompared) {
     TOLVANE_REQUIRE_TOOLS();
-    const FreshPlan plan = Plan();
+    const ImageFigures plan = Plan();
     for (ImageTool tool : ImageTools) {
         SCOPED_TRACE(std::string(ImageToolName(tool)));
         fs::remove(image);
@@ -132,7 +132,7 @@ TEST_F(WriteJobTest, AnImageThatIsNotThePlanIsNeverASuccess) {
     WriteFile(image, "the image of yesterday");
     for (ImageTool tool : ImageTools) {
         SCOPED_TRACE(std::string(ImageToolName(tool)));
-        const FreshPlan plan = Plan();
+        const ImageFigures plan = Plan();
         // The plan changes on the disk after it was read: a file grows by a few bytes (same
         // sectors).
         WriteFile(work / "src/alpha beta/två \"x\".txt", Pattern(9, 2));
@@ -148,7 +148,7 @@ TEST_F(WriteJobTest, AnImageThatIsNotThePlanIsNeverASuccess) {
         }
         {
             // A planned file is gone: the tool refuses, in its own words.
-            const FreshPlan again = Plan();
+            const ImageFigures again = Plan();
             fs::remove(work / "src/it's/back\\slash");
             TImageJob job(again, Request(tool));
             RunToEnd(job);
@@ -163,7 +163,7 @@ TEST_F(WriteJobTest, AnImageThatIsNotThePlanIsNeverASuccess) {
 
 TEST_F(WriteJobTest, ACancelledOrKilledToolLeavesNothing) {
     TOLVANE_REQUIRE_TOOLS();
-    const FreshPlan plan = Plan(std::int64_t{1} << 30);
+    const ImageFigures plan = Plan(std::int64_t{1} << 30);
     for (ImageTool tool : ImageTools) {
         for (const bool kill : {false, true}) {
             SCOPED_TRACE(std::string(ImageToolName(tool)) + (kill ? " killed" : " cancelled"));
@@ -235,7 +235,7 @@ TEST_F(WriteJobTest, AKilledProgramLeavesNoImageAndItsTemporariesGoNextTime) {
 
 TEST_F(WriteJobTest, ABurnToABlankPseudoDriveIsTheImageOfThePlan) {
     TOLVANE_REQUIRE_TOOLS();
-    const FreshPlan plan = Plan();
+    const ImageFigures plan = Plan();
     const std::string disc = out + "/disc";
     WriteRequest request;
     request.Burn = true;
@@ -266,9 +266,9 @@ TEST_F(WriteJobTest, AMediumTooSmallIsRefusedBeforeTheBurnStarts) {
     TOLVANE_REQUIRE_TOOLS();
     const Mount small = Mount::Tmpfs(1 << 20);
     TOLVANE_REQUIRE_MOUNT(small);
-    const FreshPlan plan = Plan(); // about 100 sectors of data plus its file system
+    const ImageFigures plan = Plan(); // about 100 sectors of data plus its file system
     MakeSparseFile(work / "src/it's/big", 3 << 20);
-    const FreshPlan bigger = ReadPlanAgain(MakePlan(work.Path()));
+    const ImageFigures bigger = ReadPlanAgain(MakePlan(work.Path()));
     ASSERT_GT(bigger.Size.For(ImageTool::Xorriso).Sectors, 512);
     WriteRequest request;
     request.Burn = true;
