@@ -1,7 +1,6 @@
 #include "app/write_commands.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QSocketNotifier>
 
 #include <fcntl.h>
@@ -140,12 +139,13 @@ private:
 bool RunJob(const ImageFigures& plan, const WriteRequest& request, bool progress, std::ostream& err) {
     TImageJob job(plan, request);
     const CancelOnSignals signals(job);
-    QEventLoop loop;
     bool shown = false;
-    QObject::connect(&job, &TImageJob::Finished, &loop, &QEventLoop::quit);
+    // The application's own event loop runs the job and ends with it.
+    QObject::connect(&job, &TImageJob::Finished, QCoreApplication::instance(),
+                     &QCoreApplication::quit, Qt::QueuedConnection);
     if (progress)
         QObject::connect(
-            &job, &TImageJob::Progress, &loop, [&](int stage, double percent, qint64 left) {
+            &job, &TImageJob::Progress, &job, [&](int stage, double percent, qint64 left) {
                 const QString text =
                     left >= 0
                         ? QCoreApplication::translate("tolvane::WriteCommands", "%1 %2% (%3 left)")
@@ -160,7 +160,7 @@ bool RunJob(const ImageFigures& plan, const WriteRequest& request, bool progress
             });
     job.Start();
     if (job.Running())
-        loop.exec();
+        QCoreApplication::exec();
     if (shown)
         err << '\n';
     if (!job.Succeeded())

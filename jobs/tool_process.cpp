@@ -1,6 +1,5 @@
 #include "jobs/tool_process.h"
 
-#include <QEventLoop>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
@@ -15,16 +14,6 @@ namespace tolvane {
 
 bool ToolInstalled(const std::string& program) {
     return !QStandardPaths::findExecutable(ToQ(program)).isEmpty();
-}
-
-ToolRun RunToolToEnd(const std::vector<std::string>& argv) {
-    TToolProcess tool;
-    QEventLoop loop;
-    tool.OnFinished = [&loop] { loop.quit(); };
-    tool.Start(argv);
-    if (tool.Running())
-        loop.exec();
-    return {tool.Started(), tool.Exited() ? tool.ExitCode() : -1, tool.Out(), tool.Err()};
 }
 
 TToolProcess::TToolProcess(QObject* parent) : QObject(parent), process_(new QProcess(this)) {

@@ -16,18 +16,6 @@ namespace tolvane {
 // Whether `program` is an executable in PATH.
 bool ToolInstalled(const std::string& program);
 
-// What a tool run to its end said.
-struct ToolRun {
-    bool Started = false;
-    int ExitCode = -1; // -1 when it did not exit by itself
-    std::string Out, Err;
-};
-
-class TToolProcess;
-// Runs `argv` to its end, the events of the program going on meanwhile: for the short questions
-// put to xorriso (its drives, a medium).
-ToolRun RunToolToEnd(const std::vector<std::string>& argv);
-
 class TToolProcess final : public QObject {
     Q_OBJECT
 public:

@@ -554,14 +554,6 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
         <translation>&amp;Bränn</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Stäng</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Hjälp</translation>
-    </message>
-    <message>
         <source>Medium : not read yet</source>
         <translation>Medium: inte läst än</translation>
     </message>
@@ -606,8 +598,8 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
         <translation>Medium: %1, inte tomt</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Avbryt</translation>
+        <source>The image figures could not be computed: %1.</source>
+        <translation>Skivavbildens siffror kunde inte beräknas: %1.</translation>
     </message>
 </context>
 <context>
@@ -1225,6 +1217,29 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     </message>
 </context>
 <context>
+    <name>tolvane::TJobWindow</name>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>counting...</source>
+        <translation>räknar...</translation>
+    </message>
+    <message>
+        <source>%1 could not be read and counts as empty.</source>
+        <translation>%1 kunde inte läsas och räknas som tom.</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Avbryt</translation>
+    </message>
+</context>
+<context>
     <name>tolvane::TListFileDialog</name>
     <message>
         <source>Enter filename :</source>
@@ -1481,14 +1496,6 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>&amp;Skriv</translation>
     </message>
     <message>
-        <source>Cancel</source>
-        <translation>Avbryt</translation>
-    </message>
-    <message>
-        <source>Help</source>
-        <translation>Hjälp</translation>
-    </message>
-    <message>
         <source>&amp;Tool :</source>
         <translation>&amp;Verktyg:</translation>
     </message>
@@ -1529,8 +1536,8 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>%1 finns redan. Vill du ersätta den?</translation>
     </message>
     <message>
-        <source>Close</source>
-        <translation>Stäng</translation>
+        <source>The image figures could not be computed: %1.</source>
+        <translation>Skivavbildens siffror kunde inte beräknas: %1.</translation>
     </message>
 </context>
 <context>

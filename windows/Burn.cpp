@@ -6,64 +6,19 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QVBoxLayout>
 
 #include "jobs/names.h"
 #include "jobs/tool_process.h"
 #include "jobs/translation.h"
 #include "model/disc_name.h"
 #include "model/status_texts.h"
-#include "platform/program_paths.h"
 #include "toolkit/accessible_name.h"
-#include "toolkit/help.h"
-#include "toolkit/wait_cursor.h"
-#include "windows/JobProgress.h"
 
 namespace tolvane {
 
-TBurnForm::TBurnForm(QWidget* owner, ProgramState& state) : TForm(owner), state_(state) {
-    setWindowTitle(tr("Tolvane - Burn"));
-
-    DriveBox = new QComboBox(this);
-    DriveBox->setEditable(true);
-    DriveBox->setInsertPolicy(QComboBox::NoInsert);
-    SetAccessibleName(DriveBox, tr("Drive"));
-    DriveBox->setToolTip(tr("A drive xorriso found, or an address such as stdio:/path/disc.iso"));
-    FindButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Find drives"));
-    MediumButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Read medium"));
-    MediumLabel = new QLabel(this);
-    MediumLabel->setTextFormat(Qt::PlainText);
-    MediumLabel->setWordWrap(true);
-    SizeLabel = new QLabel(this);
-    SizeLabel->setTextFormat(Qt::PlainText);
-    SizeLabel->setWordWrap(true);
-    DiscNameEdit = NewDiscNameEdit(this);
-    VerifyCheck = new QCheckBox(tr("&Verify contents: compare every file with its source"), this);
-    EjectCheck = new QCheckBox(tr("&Eject the disc after the check"), this);
-    progress_ = std::make_unique<TJobProgress>(this);
-    ProgressBar = progress_->Bar;
-    ProgressLabel = progress_->Line;
-    ResultLabel = progress_->Outcome;
-    BurnButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Burn"));
-    CancelButton = new TBitBtn(this, TBitBtnKind::bkCancel, tr("Close"));
-    HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
-    FindButton->OnClick = [this] { FindDrives(); };
-    MediumButton->OnClick = [this] { ReadMedium(); };
-    BurnButton->OnClick = [this] { BurnClick(); };
-    CancelButton->OnClick = [this] { reject(); };
-    HelpButton->OnClick = [this] {
-        SetHelpFile(ToQ(HelpFilePath(state_.BaseDir)));
-        ShowHelpTopic(HelpTopic);
-    };
-    // Enter reads the medium of a typed address; burning takes a click of its own.
-    MediumButton->setDefault(true);
-    connect(DriveBox, &QComboBox::currentTextChanged, this, [this] {
-        medium_.reset();
-        MediumLabel->setText(tr("Medium : not read yet"));
-        UpdateBurnButton();
-    });
-
+TBurnForm::TBurnForm(QWidget* owner, ProgramState& state)
+    : TJobWindow(owner, state, tr("Tolvane - Burn")), question_(std::make_unique<TToolProcess>()) {
+    CreateControls();
     auto* drive = new QHBoxLayout;
     drive->addWidget(DriveBox, 1);
     drive->addWidget(FindButton);
@@ -74,41 +29,53 @@ TBurnForm::TBurnForm(QWidget* owner, ProgramState& state) : TForm(owner), state_
         label->setBuddy(DriveBox);
     form->addRow(QString(), MediumLabel);
     form->addRow(QString(), SizeLabel);
+    form->addRow(QString(), UnreadableLabel);
     form->addRow(tr("Disc &name :"), DiscNameEdit);
     form->addRow(QString(), VerifyCheck);
     form->addRow(QString(), EjectCheck);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(BurnButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(ProgressBar);
-    layout->addWidget(ProgressLabel);
-    layout->addWidget(ResultLabel);
-    layout->addLayout(buttons);
-    setMinimumWidth(560);
-
-    {
-        const WaitCursor wait;
-        plan_ = ReadPlanAgain(state_.DirList);
-    }
-    ShowSize();
+    CreateLayout(form, BurnButton, 560);
     MediumLabel->setText(tr("Medium : not read yet"));
-    FindDrives();
-    SetBusy(false);
+    ReadPlan([this] { FindDrives(); });
 }
 
 TBurnForm::~TBurnForm() = default;
+
+void TBurnForm::CreateControls() {
+    CreateSharedControls(tr("&Verify contents: compare every file with its source"));
+    DriveBox = new QComboBox(this);
+    DriveBox->setEditable(true);
+    DriveBox->setInsertPolicy(QComboBox::NoInsert);
+    SetAccessibleName(DriveBox, tr("Drive"));
+    DriveBox->setToolTip(tr("A drive xorriso found, or an address such as stdio:/path/disc.iso"));
+    FindButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Find drives"));
+    MediumButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Read medium"));
+    MediumLabel = new QLabel(this);
+    MediumLabel->setTextFormat(Qt::PlainText);
+    MediumLabel->setWordWrap(true);
+    EjectCheck = new QCheckBox(tr("&Eject the disc after the check"), this);
+    BurnButton = CreateActionButton(tr("&Burn"));
+    FindButton->OnClick = [this] { FindDrives(); };
+    MediumButton->OnClick = [this] { ReadMedium(); };
+    BurnButton->OnClick = [this] { BurnClick(); };
+    // Enter reads the medium of a typed address; burning takes a click of its own.
+    MediumButton->setDefault(true);
+    connect(DriveBox, &QComboBox::currentTextChanged, this, [this] {
+        medium_.reset();
+        MediumLabel->setText(tr("Medium : not read yet"));
+        UpdateControls();
+    });
+}
 
 std::string TBurnForm::Drive() const {
     return FromQ(DriveBox->currentText().trimmed());
 }
 
-void TBurnForm::ShowSize() {
-    const ToolImageSize& size = plan_.Size.For(ImageTool::Xorriso);
-    if (!ToolInstalled("xorriso"))
+void TBurnForm::ShowPlan() {
+    const ToolImageSize& size = Plan().Size.For(ImageTool::Xorriso);
+    if (!Plan().Failure.empty())
+        SizeLabel->setText(
+            tr("The image figures could not be computed: %1.").arg(ErrorText(Plan().Failure)));
+    else if (!ToolInstalled("xorriso"))
         SizeLabel->setText(tr("xorriso is not installed."));
     else if (!size.Writable)
         SizeLabel->setText(tr("xorriso cannot write this plan: %1").arg(RefusalText(size)));
@@ -116,16 +83,26 @@ void TBurnForm::ShowSize() {
         SizeLabel->setText(tr("The plan needs %1 sectors.").arg(ToQ(NumberText(size.Sectors))));
 }
 
+void TBurnForm::Ask(const std::vector<std::string>& argv,
+                    std::function<void(int exitCode, const std::string& said)> then) {
+    question_->OnFinished = [this, then = std::move(then)] {
+        SetAsking(false);
+        then(question_->Exited() ? question_->ExitCode() : -1, question_->Out() + question_->Err());
+    };
+    SetAsking(true);
+    question_->Start(argv);
+}
+
 void TBurnForm::FindDrives() {
     if (Busy() || !ToolInstalled("xorriso"))
         return;
     const QString typed = DriveBox->currentText();
-    std::vector<DriveEntry> drives;
-    {
-        const WaitCursor wait;
-        const ToolRun run = RunToolToEnd({"xorriso", "-devices"});
-        drives = ParseDevices(run.Out + run.Err);
-    }
+    Ask({"xorriso", "-devices"},
+        [this, typed](int, const std::string& said) { DrivesFound(said, typed); });
+}
+
+void TBurnForm::DrivesFound(const std::string& said, const QString& typed) {
+    const std::vector<DriveEntry> drives = ParseDevices(said);
     DriveBox->clear();
     for (const DriveEntry& d : drives) {
         DriveBox->addItem(ToQ(d.Address));
@@ -144,19 +121,21 @@ void TBurnForm::ReadMedium() {
     const std::string drive = Drive();
     if (Busy() || drive.empty() || !ToolInstalled("xorriso"))
         return;
-    ToolRun run;
-    {
-        const WaitCursor wait;
-        run = RunToolToEnd({"xorriso", "-outdev", drive, "-toc", "-tell_media_space"});
-    }
-    const MediumReport report = ParseMediumReport(run.Out + run.Err);
+    Ask({"xorriso", "-outdev", drive, "-toc", "-tell_media_space"},
+        [this, drive](int exitCode, const std::string& said) {
+            MediumRead(exitCode, said, drive);
+        });
+}
+
+void TBurnForm::MediumRead(int exitCode, const std::string& said, const std::string& drive) {
+    const MediumReport report = ParseMediumReport(said);
     medium_.reset();
-    if (run.ExitCode != 0 || !report.Known) {
-        const std::string words = ToolComplaint(run.Err);
+    if (exitCode != 0 || !report.Known) {
+        const std::string words = ToolComplaint(question_->Err());
         MediumLabel->setText(
             words.empty() ? tr("Medium : none found in %1").arg(ToQ(drive))
                           : tr("Medium : none found in %1 (%2)").arg(ToQ(drive), ToQ(words)));
-        UpdateBurnButton();
+        UpdateControls();
         return;
     }
     medium_ = report;
@@ -169,66 +148,40 @@ void TBurnForm::ReadMedium() {
         state_.ChosenMedium = Medium{MediumKind::Drive, *report.FreeSectors, drive};
         mediumChosen_ = true;
     }
-    UpdateBurnButton();
+    UpdateControls();
 }
 
-void TBurnForm::UpdateBurnButton() {
-    const ToolImageSize& size = plan_.Size.For(ImageTool::Xorriso);
+void TBurnForm::EnableControls(bool enabled) {
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{DriveBox, FindButton, MediumButton, EjectCheck})
+        w->setEnabled(enabled);
+    const ToolImageSize& size = Plan().Size.For(ImageTool::Xorriso);
     const bool fits = medium_ && medium_->Blank && medium_->FreeSectors &&
                       *medium_->FreeSectors >= size.Sectors && mediumDrive_ == Drive();
-    BurnButton->setEnabled(!Busy() && size.Writable && fits && ToolInstalled("xorriso"));
+    BurnButton->setEnabled(enabled && Plan().Failure.empty() && size.Writable && fits &&
+                           ToolInstalled("xorriso"));
 }
 
 void TBurnForm::BurnClick() {
     if (Busy())
         return;
-    {
-        const WaitCursor wait;
-        plan_ = ReadPlanAgain(state_.DirList);
-    }
-    ShowSize();
-    WriteRequest request;
-    request.Burn = true;
-    request.Output = Drive();
-    request.DiscName = FitDiscName(FromQ(DiscNameEdit->text()));
-    request.Verify = VerifyCheck->isChecked();
-    request.Eject = EjectCheck->isChecked();
-    job_ = std::make_unique<TImageJob>(plan_, request);
-    connect(job_.get(), &TImageJob::Progress, this, &TBurnForm::JobProgress);
-    connect(job_.get(), &TImageJob::Finished, this, &TBurnForm::JobFinished);
-    succeeded_ = false;
-    progress_->Begin();
-    SetBusy(true);
-    job_->Start();
+    ReadPlan([this] {
+        WriteRequest request;
+        request.Burn = true;
+        request.Output = Drive();
+        request.DiscName = FitDiscName(FromQ(DiscNameEdit->text()));
+        request.Verify = VerifyCheck->isChecked();
+        request.Eject = EjectCheck->isChecked();
+        // The plan read now may no longer fit the medium that was read.
+        if (BurnButton->isEnabled())
+            StartJob(request);
+    });
 }
 
-void TBurnForm::JobProgress(int stage, double percent, qint64 secondsLeft) {
-    progress_->Show(stage, percent, secondsLeft);
-}
-
-void TBurnForm::JobFinished(bool succeeded) {
-    succeeded_ = succeeded;
-    progress_->End(succeeded, job_->Message());
+void TBurnForm::JobEnded() {
     // The medium is no longer what was read.
     medium_.reset();
     MediumLabel->setText(tr("Medium : not read yet"));
-    SetBusy(false);
-}
-
-void TBurnForm::SetBusy(bool busy) {
-    for (QWidget* w : std::initializer_list<QWidget*>{DriveBox, FindButton, MediumButton,
-                                                      DiscNameEdit, VerifyCheck, EjectCheck})
-        w->setEnabled(!busy);
-    CancelButton->setText(busy ? tr("Cancel") : tr("Close"));
-    UpdateBurnButton();
-}
-
-void TBurnForm::reject() {
-    if (Busy()) {
-        job_->Cancel();
-        return;
-    }
-    TForm::reject();
 }
 
 bool OpenBurnWindow(QWidget* owner, ProgramState& state, const std::string& discName) {

@@ -7,8 +7,6 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
-#include <QVBoxLayout>
 
 #include "jobs/names.h"
 #include "jobs/tool_process.h"
@@ -18,11 +16,8 @@
 #include "platform/directories.h"
 #include "platform/program_paths.h"
 #include "toolkit/accessible_name.h"
-#include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
-#include "toolkit/wait_cursor.h"
 #include "windows/DiscImage.h"
-#include "windows/JobProgress.h"
 
 namespace tolvane {
 
@@ -31,39 +26,8 @@ std::string TWriteImageForm::DefaultImagePath(const std::string& baseDir) {
 }
 
 TWriteImageForm::TWriteImageForm(QWidget* owner, ProgramState& state)
-    : TForm(owner), state_(state) {
-    setWindowTitle(tr("Tolvane - Write image"));
-
-    ToolBox = new QComboBox(this);
-    SetAccessibleName(ToolBox, tr("Tool"));
-    SizeLabel = new QLabel(this);
-    SizeLabel->setTextFormat(Qt::PlainText);
-    RefusedLabel = new QLabel(this);
-    RefusedLabel->setTextFormat(Qt::PlainText);
-    RefusedLabel->setWordWrap(true);
-    OutputEdit = new QLineEdit(ToQ(DefaultImagePath(state_.BaseDir)), this);
-    OutputEdit->setAccessibleName(tr("Image file"));
-    BrowseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Browse..."));
-    DiscNameEdit = NewDiscNameEdit(this);
-    VerifyCheck = new QCheckBox(tr("&Verify contents: compare every file with its source"), this);
-    progress_ = std::make_unique<TJobProgress>(this);
-    ProgressBar = progress_->Bar;
-    ProgressLabel = progress_->Line;
-    ResultLabel = progress_->Outcome;
-
-    WriteButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Write"));
-    CancelButton = new TBitBtn(this, TBitBtnKind::bkCancel, tr("Cancel"));
-    HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
-    WriteButton->OnClick = [this] { WriteClick(); };
-    CancelButton->OnClick = [this] { reject(); };
-    BrowseButton->OnClick = [this] { BrowseClick(); };
-    HelpButton->OnClick = [this] {
-        SetHelpFile(ToQ(HelpFilePath(state_.BaseDir)));
-        ShowHelpTopic(HelpTopic);
-    };
-    WriteButton->setDefault(true);
-    connect(ToolBox, &QComboBox::currentIndexChanged, this, [this] { ShowTool(); });
-
+    : TJobWindow(owner, state, tr("Tolvane - Write image")) {
+    CreateControls();
     auto* output = new QHBoxLayout;
     output->addWidget(OutputEdit, 1);
     output->addWidget(BrowseButton);
@@ -71,33 +35,33 @@ TWriteImageForm::TWriteImageForm(QWidget* owner, ProgramState& state)
     form->addRow(tr("&Tool :"), ToolBox);
     form->addRow(QString(), SizeLabel);
     form->addRow(QString(), RefusedLabel);
+    form->addRow(QString(), UnreadableLabel);
     form->addRow(tr("&Image file :"), output);
     if (auto* label = qobject_cast<QLabel*>(form->labelForField(output)))
         label->setBuddy(OutputEdit);
     form->addRow(tr("&Disc name :"), DiscNameEdit);
     form->addRow(QString(), VerifyCheck);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(WriteButton);
-    buttons->addWidget(CancelButton);
-    buttons->addWidget(HelpButton);
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(form);
-    layout->addWidget(ProgressBar);
-    layout->addWidget(ProgressLabel);
-    layout->addWidget(ResultLabel);
-    layout->addLayout(buttons);
-    setMinimumWidth(520);
-
-    {
-        const WaitCursor wait;
-        plan_ = ReadPlanAgain(state_.DirList);
-    }
-    ShowPlan();
-    SetBusy(false);
+    CreateLayout(form, WriteButton, 520);
+    ReadPlan();
 }
 
-TWriteImageForm::~TWriteImageForm() = default;
+void TWriteImageForm::CreateControls() {
+    CreateSharedControls(tr("&Verify contents: compare every file with its source"));
+    ToolBox = new QComboBox(this);
+    SetAccessibleName(ToolBox, tr("Tool"));
+    RefusedLabel = new QLabel(this);
+    RefusedLabel->setTextFormat(Qt::PlainText);
+    RefusedLabel->setWordWrap(true);
+    RefusedLabel->setVisible(false);
+    OutputEdit = new QLineEdit(ToQ(DefaultImagePath(state_.BaseDir)), this);
+    OutputEdit->setAccessibleName(tr("Image file"));
+    BrowseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Browse..."));
+    WriteButton = CreateActionButton(tr("&Write"));
+    WriteButton->OnClick = [this] { WriteClick(); };
+    BrowseButton->OnClick = [this] { BrowseClick(); };
+    WriteButton->setDefault(true);
+    connect(ToolBox, &QComboBox::currentIndexChanged, this, [this] { ShowTool(); });
+}
 
 std::optional<ImageTool> TWriteImageForm::ChosenTool() const {
     if (ToolBox->currentIndex() < 0)
@@ -112,7 +76,7 @@ void TWriteImageForm::ShowPlan() {
     QStringList refused;
     for (ImageTool tool : ImageTools) {
         const QString name = ToQ(ImageToolName(tool));
-        const ToolImageSize& size = plan_.Size.For(tool);
+        const ToolImageSize& size = Plan().Size.For(tool);
         if (!ToolInstalled(std::string(ImageToolName(tool))))
             refused << tr("%1 is not installed.").arg(name);
         else if (!size.Writable)
@@ -131,15 +95,18 @@ void TWriteImageForm::ShowPlan() {
 
 void TWriteImageForm::ShowTool() {
     const std::optional<ImageTool> tool = ChosenTool();
-    if (!tool) {
+    if (!Plan().Failure.empty()) {
+        SizeLabel->setText(
+            tr("The image figures could not be computed: %1.").arg(ErrorText(Plan().Failure)));
+    } else if (!tool) {
         SizeLabel->setText(tr("No tool can write this plan."));
     } else {
-        const ToolImageSize& size = plan_.Size.For(*tool);
+        const ToolImageSize& size = Plan().Size.For(*tool);
         const QString sectors = ToQ(NumberText(size.Sectors));
         SizeLabel->setText(size.Exact ? tr("Image sectors : %1").arg(sectors)
                                       : tr("Image sectors : at most %1").arg(sectors));
     }
-    WriteButton->setEnabled(tool.has_value() && !Busy());
+    UpdateControls();
 }
 
 void TWriteImageForm::BrowseClick() {
@@ -157,57 +124,28 @@ void TWriteImageForm::WriteClick() {
     if (output.empty())
         return;
     // What is written is the plan as the disk holds it now, and the figure shown is its figure.
-    {
-        const WaitCursor wait;
-        plan_ = ReadPlanAgain(state_.DirList);
-    }
-    ShowPlan();
+    ReadPlan([this, output] { Write(output); });
+}
+
+void TWriteImageForm::Write(const std::string& output) {
     const std::optional<ImageTool> tool = ChosenTool();
-    if (!tool)
+    if (!tool || !Plan().Failure.empty())
         return;
     if (EntryExists(output) && MessageDlg(tr("%1 exists already. Replace it ?").arg(ToQ(output)),
                                           TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) != mrYes)
         return;
-
     WriteRequest request;
     request.Tool = *tool;
     request.Output = output;
     request.DiscName = FitDiscName(FromQ(DiscNameEdit->text()));
     request.Verify = VerifyCheck->isChecked();
-    job_ = std::make_unique<TImageJob>(plan_, request);
-    connect(job_.get(), &TImageJob::Progress, this, &TWriteImageForm::JobProgress);
-    connect(job_.get(), &TImageJob::Finished, this, &TWriteImageForm::JobFinished);
-    succeeded_ = false;
-    progress_->Begin();
-    SetBusy(true);
-    job_->Start();
+    StartJob(request);
 }
 
-void TWriteImageForm::JobProgress(int stage, double percent, qint64 secondsLeft) {
-    progress_->Show(stage, percent, secondsLeft);
-}
-
-void TWriteImageForm::JobFinished(bool succeeded) {
-    succeeded_ = succeeded;
-    progress_->End(succeeded, job_->Message());
-    SetBusy(false);
-}
-
-void TWriteImageForm::SetBusy(bool busy) {
-    for (QWidget* w : std::initializer_list<QWidget*>{ToolBox, OutputEdit, BrowseButton,
-                                                      DiscNameEdit, VerifyCheck})
-        w->setEnabled(!busy);
-    WriteButton->setEnabled(!busy && ChosenTool().has_value());
-    CancelButton->setText(busy ? tr("Cancel") : tr("Close"));
-}
-
-void TWriteImageForm::reject() {
-    // Cancel (and Escape, and the close box) stop a write under way; the window stays.
-    if (Busy()) {
-        job_->Cancel();
-        return;
-    }
-    TForm::reject();
+void TWriteImageForm::EnableControls(bool enabled) {
+    for (QWidget* w : std::initializer_list<QWidget*>{ToolBox, OutputEdit, BrowseButton})
+        w->setEnabled(enabled);
+    WriteButton->setEnabled(enabled && ChosenTool().has_value() && Plan().Failure.empty());
 }
 
 void OpenWriteImageWindow(QWidget* owner, ProgramState& state, const std::string& discName) {

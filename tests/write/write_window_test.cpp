@@ -83,6 +83,9 @@ protected:
             auto* f = dynamic_cast<F*>(&form);
             ASSERT_NE(f, nullptr);
             opened = true;
+            // The window opens at once and reads the plan (and, burning, looks for drives)
+            // beside it.
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Busy(); }, 30000));
             drive(*f);
         };
         ASSERT_TRUE(button->isEnabled());
@@ -123,11 +126,38 @@ TEST_F(WriteWindowTest, WritesWithTheChosenToolAndChecksIt) {
         answer = [](const MessageRecord&) { return mrNo; };
         const auto before = fs::last_write_time(image);
         f.WriteButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Text.toStdString(), image + " exists already. Replace it ?");
         EXPECT_FALSE(f.Busy());
         EXPECT_EQ(fs::last_write_time(image), before);
     });
+}
+
+// Both job windows open at once: the plan is read beside them, "counting..." shows until its
+// facts are in, nothing can be started meanwhile, and a planned folder that cannot be read is
+// named once they are.
+TEST_F(WriteWindowTest, JobWindowsOpenAtOnceAndNameFoldersThatCannotBeRead) {
+    const std::string gone = base + "/src/gone";
+    fs::create_directories(gone);
+    Add(gone);
+    fs::remove(gone);
+    TWriteImageForm write(nullptr, state);
+    TBurnForm burn(nullptr, state);
+    for (TJobWindow* f : std::initializer_list<TJobWindow*>{&write, &burn}) {
+        EXPECT_TRUE(f->Busy());
+        EXPECT_EQ(f->SizeLabel->text(), "counting...");
+    }
+    EXPECT_FALSE(write.WriteButton->isEnabled());
+    EXPECT_FALSE(burn.BurnButton->isEnabled());
+    for (TJobWindow* f : std::initializer_list<TJobWindow*>{&write, &burn}) {
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f->Busy(); }, 30000));
+        EXPECT_TRUE(f->UnreadableLabel->isVisibleTo(f));
+        EXPECT_EQ(f->UnreadableLabel->text().toStdString(),
+                  gone + " could not be read and counts as empty.");
+    }
+    EXPECT_TRUE(write.WriteButton->isEnabled());
+    EXPECT_EQ(Trailing(write.SizeLabel), Trailing(window->Lines[W::XorrisoLine]));
 }
 
 TEST_F(WriteWindowTest, AScreenReaderFindsEveryControlNamed) {
@@ -145,9 +175,10 @@ TEST_F(WriteWindowTest, CancelStopsTheToolAndKeepsTheWindow) {
         f.OutputEdit->setText(QString::fromStdString(image));
         f.WriteButton->click();
         ASSERT_TRUE(f.Busy());
+        EXPECT_FALSE(f.WriteButton->isEnabled()) << "the plan is read again first";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.ProgressBar->value() > 0; }, 60000));
         EXPECT_EQ(f.CancelButton->text(), "Cancel");
         EXPECT_FALSE(f.WriteButton->isEnabled());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return f.ProgressBar->value() > 0; }, 60000));
         EXPECT_TRUE(f.ProgressLabel->text().startsWith("Writing: "))
             << f.ProgressLabel->text().toStdString();
         f.CancelButton->click();
@@ -168,6 +199,7 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
         EXPECT_FALSE(f.BurnButton->isEnabled()); // until a medium is read
         f.DriveBox->setEditText(QString::fromStdString("stdio:" + disc));
         f.MediumButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
         EXPECT_TRUE(f.MediumLabel->text().contains(", blank, "))
             << f.MediumLabel->text().toStdString();
         EXPECT_EQ(state.ChosenMedium.Kind, MediumKind::Drive);
@@ -182,6 +214,7 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
                   static_cast<std::uintmax_t>(Trailing(window->Lines[W::XorrisoLine]) * 2048));
         // Written now, the medium is read as not blank, and the burn is not offered.
         f.MediumButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
         EXPECT_TRUE(f.MediumLabel->text().endsWith(", not blank"))
             << f.MediumLabel->text().toStdString();
         EXPECT_FALSE(f.BurnButton->isEnabled());
@@ -195,6 +228,7 @@ TEST_F(WriteWindowTest, AMediumTooSmallIsNotOffered) {
     Open<TBurnForm>(window->BurnButton, [&](TBurnForm& f) {
         f.DriveBox->setEditText(QString::fromStdString("stdio:" + small.Path() + "/disc"));
         f.MediumButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
         EXPECT_TRUE(f.MediumLabel->text().contains(", blank, "))
             << f.MediumLabel->text().toStdString();
         EXPECT_LT(state.ChosenMedium.DriveSectors, Trailing(window->Lines[W::XorrisoLine]));
