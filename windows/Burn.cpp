@@ -13,6 +13,7 @@
 #include "model/status_texts.h"
 #include "platform/program_paths.h"
 #include "toolkit/accessible_name.h"
+#include "toolkit/cancel_on_signals.h"
 #include "toolkit/help.h"
 #include "toolkit/names.h"
 #include "toolkit/tool_process.h"
@@ -199,6 +200,8 @@ void TBurnForm::BurnClick() {
     succeeded_ = false;
     progress_->Begin();
     SetBusy(true);
+    // A signal cancels the job, which removes what it wrote; then it ends the program.
+    signals_ = std::make_unique<CancelOnSignals>(*job_);
     job_->Start();
 }
 
@@ -207,6 +210,7 @@ void TBurnForm::JobProgress(int stage, double percent, qint64 secondsLeft) {
 }
 
 void TBurnForm::JobFinished(bool succeeded) {
+    signals_.reset(); // after a signal the program ends here
     succeeded_ = succeeded;
     progress_->End(succeeded, job_->Message());
     // The medium is no longer what was read.

@@ -24,6 +24,7 @@ class QProgressBar;
 
 namespace tolvane {
 
+class CancelOnSignals;
 class TJobProgress;
 
 class TBurnForm final : public TForm {
@@ -73,7 +74,8 @@ private:
     FreshPlan plan_;
     std::optional<MediumReport> medium_;
     std::string mediumDrive_;
-    std::unique_ptr<TJobProgress> progress_; // owns nothing but the arrangement of its controls
+    std::unique_ptr<TJobProgress> progress_;   // owns nothing but the arrangement of its controls
+    std::unique_ptr<CancelOnSignals> signals_; // while job_ runs; destroyed after it
     std::unique_ptr<TImageJob> job_;
     bool succeeded_ = false, mediumChosen_ = false;
 };

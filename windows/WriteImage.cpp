@@ -15,6 +15,7 @@
 #include "platform/directories.h"
 #include "platform/program_paths.h"
 #include "toolkit/accessible_name.h"
+#include "toolkit/cancel_on_signals.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/names.h"
@@ -180,6 +181,8 @@ void TWriteImageForm::WriteClick() {
     succeeded_ = false;
     progress_->Begin();
     SetBusy(true);
+    // A signal cancels the job, which removes what it wrote; then it ends the program.
+    signals_ = std::make_unique<CancelOnSignals>(*job_);
     job_->Start();
 }
 
@@ -188,6 +191,7 @@ void TWriteImageForm::JobProgress(int stage, double percent, qint64 secondsLeft)
 }
 
 void TWriteImageForm::JobFinished(bool succeeded) {
+    signals_.reset(); // after a signal the program ends here
     succeeded_ = succeeded;
     progress_->End(succeeded, job_->Message());
     SetBusy(false);

@@ -22,6 +22,7 @@ class QProgressBar;
 
 namespace tolvane {
 
+class CancelOnSignals;
 class TJobProgress;
 
 class TWriteImageForm final : public TForm {
@@ -69,7 +70,8 @@ private:
 
     ProgramState& state_;
     FreshPlan plan_;
-    std::unique_ptr<TJobProgress> progress_; // owns nothing but the arrangement of its controls
+    std::unique_ptr<TJobProgress> progress_;   // owns nothing but the arrangement of its controls
+    std::unique_ptr<CancelOnSignals> signals_; // while job_ runs; destroyed after it
     std::unique_ptr<TImageJob> job_;
     bool succeeded_ = false;
 };
