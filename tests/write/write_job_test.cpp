@@ -280,7 +280,12 @@ TEST_F(WriteJobTest, LinksPlantedAtGuessableNamesAreNeverFollowed) {
                                           {".lst.empty", theirs}}) {
             fs::create_symlink(target, stem + end);
             names.push_back(fs::path(stem + end).filename().string());
+            if (::geteuid() == 0) { // as root: the links are another user's
+                EXPECT_EQ(::lchown((stem + end).c_str(), 65534, 65534), 0);
+            }
         }
+        if (::geteuid() == 0) // and the folder is one that everyone writes, as /tmp is
+            ::chmod(folder.c_str(), 01777);
         std::sort(names.begin(), names.end());
         return names;
     };
