@@ -1,17 +1,14 @@
 #include "app/write_commands.h"
 
 #include <QCoreApplication>
-#include <QSocketNotifier>
 
-#include <fcntl.h>
-#include <signal.h>
 #include <unistd.h>
 
-#include <array>
 #include <exception>
 #include <memory>
 #include <optional>
 
+#include "jobs/cancel_on_signals.h"
 #include "jobs/image_job.h"
 #include "jobs/names.h"
 #include "jobs/tool_process.h"
@@ -84,60 +81,11 @@ std::optional<ImageFigures> ReadPlan(const std::string& list, std::ostream& err)
     }
 }
 
-// Ctrl+C, a logout or a plain kill (SIGINT, SIGHUP, SIGTERM) while a job runs cancel it, so that
-// it removes what it wrote, and then end the program by that signal as a shell expects. The
-// handler only writes the signal to a pipe; the event loop reads it.
-class CancelOnSignals {
-public:
-    explicit CancelOnSignals(TImageJob& job) {
-        if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
-            return;
-        wake_ = pipe_[1];
-        notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-        QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, &job] {
-            unsigned char signal = 0;
-            while (::read(pipe_[0], &signal, 1) == 1)
-                caught_ = signal;
-            job.Cancel();
-        });
-        struct sigaction action {};
-        action.sa_handler = [](int signal) {
-            const auto byte = static_cast<unsigned char>(signal);
-            [[maybe_unused]] const ssize_t n = ::write(wake_, &byte, 1);
-        };
-        sigemptyset(&action.sa_mask);
-        for (std::size_t i = 0; i < Signals.size(); ++i)
-            ::sigaction(Signals[i], &action, &before_[i]);
-    }
-    ~CancelOnSignals() {
-        if (!notifier_)
-            return;
-        for (std::size_t i = 0; i < Signals.size(); ++i)
-            ::sigaction(Signals[i], &before_[i], nullptr);
-        notifier_.reset();
-        ::close(pipe_[0]);
-        ::close(pipe_[1]);
-        wake_ = -1;
-        if (caught_ != 0) { // the job has cleaned up: the signal ends the program now
-            ::signal(caught_, SIG_DFL);
-            ::raise(caught_);
-        }
-    }
-    CancelOnSignals(const CancelOnSignals&) = delete;
-    CancelOnSignals& operator=(const CancelOnSignals&) = delete;
-
-private:
-    static constexpr std::array<int, 3> Signals = {SIGINT, SIGHUP, SIGTERM};
-    static inline int wake_ = -1;
-    int pipe_[2] = {-1, -1};
-    int caught_ = 0;
-    std::array<struct sigaction, Signals.size()> before_{};
-    std::unique_ptr<QSocketNotifier> notifier_;
-};
-
 // Runs the job to its end, showing its progress on `err` when asked; true when it succeeded.
-bool RunJob(const ImageFigures& plan, const WriteRequest& request, bool progress, std::ostream& err) {
+bool RunJob(const ImageFigures& plan, const WriteRequest& request, bool progress,
+            std::ostream& err) {
     TImageJob job(plan, request);
+    // A signal cancels the job; the program ends by it when this returns.
     const CancelOnSignals signals(job);
     bool shown = false;
     // The application's own event loop runs the job and ends with it.

@@ -20,7 +20,6 @@
 #include "model/path_list.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
-#include "platform/empty_folder.h"
 #include "platform/image_temporaries.h"
 #include "platform/io_error.h"
 
@@ -114,12 +113,13 @@ void TImageJob::Begin() {
     }
     const auto pid = static_cast<std::int64_t>(QCoreApplication::applicationPid());
     RemoveStaleTemporaries(folder_);
-    pathList_ = JoinPath(folder_, TemporaryPathListName(finalName_, pid));
-    if (!request_.Burn) {
-        temporary_ = JoinPath(folder_, TemporaryImageName(finalName_, pid));
-        RemoveFileIfThere(temporary_);
-    }
+    // Everything the run writes but the result lies in a private folder made new for it: no
+    // other user can plant a name there or change the path list the tool reads.
     try {
+        workFolder_ = MakeTemporaryFolder(folder_, finalName_, pid);
+        pathList_ = JoinPath(workFolder_, std::string(TemporaryPathListEntry));
+        if (!request_.Burn)
+            temporary_ = JoinPath(workFolder_, std::string(TemporaryImageEntry));
         WritePathList(pathList_, plan_.Tree);
     } catch (const std::exception& e) {
         return Fail(
@@ -387,14 +387,10 @@ std::string TImageJob::ReadBackAddress() const {
 }
 
 void TImageJob::CleanUp() {
-    if (!temporary_.empty())
-        RemoveFileIfThere(temporary_);
-    if (!pathList_.empty()) {
-        RemoveFileIfThere(pathList_);
-        const std::string empty = EmptyFolderFor(pathList_);
-        if (EntryExists(empty))
-            RemoveEmptyFolder(empty);
-    }
+    // The image under way, the path list and its empty folder go with the folder.
+    if (!workFolder_.empty())
+        RemoveTemporaryFolder(workFolder_);
+    workFolder_.clear();
 }
 
 void TImageJob::Fail(const QString& message) {

@@ -1,7 +1,7 @@
 #pragma once
 // Writing the plan's image to a file, or burning it to the medium in a drive, and checking what
-// was written. An image file is written under a hidden temporary name beside its final name and
-// gets that name only once the tool succeeded and the check passed: the size is the figure the
+// was written. An image file is written in a private folder made beside its final name and gets
+// that name only once the tool succeeded and the check passed: the size is the figure the
 // plan gives for the tool, the image's listing (read with xorriso) holds exactly the plan's files
 // with their sizes, and on request every file's bytes equal its source's. A burn is refused
 // before it starts when the medium is not blank or has too little room; after it the medium is
@@ -109,6 +109,7 @@ private:
     std::function<void()> next_; // what follows the tool that runs
     std::unique_ptr<QElapsedTimer> clock_;
     std::string folder_, finalName_, temporary_, pathList_;
+    std::string workFolder_; // the run's private folder, which holds temporary_ and pathList_
     bool running_ = false, succeeded_ = false, cancelled_ = false;
     int stage_ = Measuring;
     QString message_;

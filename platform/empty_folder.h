@@ -5,9 +5,9 @@
 
 namespace tolvane {
 
-// Makes sure `path` is an empty folder: creates it when missing. Returns true when this call
-// created it. Throws EInOutError when it cannot be created, or when it exists but is no folder
-// or holds anything.
+// Makes sure `path` is an empty folder that only this user can fill: creates it (mode 755) when
+// missing. Returns true when this call created it. Throws EInOutError when it cannot be created,
+// or when what is there is a link, no folder, another user's folder, or holds anything.
 bool MakeEmptyFolder(const std::string& path);
 
 // Removes the empty folder `path`; false when it could not be removed.

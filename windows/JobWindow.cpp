@@ -9,6 +9,7 @@
 #include <QStringList>
 #include <QVBoxLayout>
 
+#include "jobs/cancel_on_signals.h"
 #include "jobs/names.h"
 #include "model/image_plan.h"
 #include "platform/program_paths.h"
@@ -96,11 +97,14 @@ void TJobWindow::StartJob(const WriteRequest& request) {
     connect(job_.get(), &TImageJob::Finished, this, &TJobWindow::JobFinished);
     succeeded_ = false;
     progress_->Begin();
+    // A signal cancels the job, which removes what it wrote; then it ends the program.
+    signals_ = std::make_unique<CancelOnSignals>(*job_);
     job_->Start();
     UpdateControls();
 }
 
 void TJobWindow::JobFinished(bool succeeded) {
+    signals_.reset(); // after a signal the program ends here
     succeeded_ = succeeded;
     progress_->End(succeeded, job_->Message());
     JobEnded();

@@ -24,6 +24,7 @@ class QProgressBar;
 
 namespace tolvane {
 
+class CancelOnSignals;
 class TJobProgress;
 
 class TJobWindow : public TForm {
@@ -85,7 +86,8 @@ private:
 
     TPlanRead read_;
     std::function<void()> afterRead_;
-    std::unique_ptr<TJobProgress> progress_; // owns nothing but the arrangement of its controls
+    std::unique_ptr<TJobProgress> progress_;   // owns nothing but the arrangement of its controls
+    std::unique_ptr<CancelOnSignals> signals_; // while job_ runs; destroyed after it
     std::unique_ptr<TImageJob> job_;
     bool asking_ = false;
     bool succeeded_ = false;

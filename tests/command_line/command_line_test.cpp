@@ -25,6 +25,7 @@
 #include "tests/export/burn_tools.h"
 #include "tests/support/mounts.h"
 #include "tests/support/temp_dir.h"
+#include "tests/write/write_fixture.h"
 
 namespace tolvane {
 namespace {
@@ -335,10 +336,7 @@ TEST_F(CommandLineTest, ASignalCancelsTheWriteAndLeavesNothing) {
         // Once the image is being written under its temporary name.
         bool writing = false;
         for (int i = 0; i < 600 && !writing; ++i) {
-            std::error_code gone; // a temporary may go between the listing and its size
-            for (const auto& e : std::filesystem::directory_iterator(out))
-                writing =
-                    writing || (e.path().extension() == ".part" && e.file_size(gone) > 0 && !gone);
+            writing = !test::ImageUnderWay(out, 0).empty();
             if (!writing)
                 ::usleep(50000);
         }

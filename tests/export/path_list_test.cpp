@@ -374,6 +374,37 @@ TEST(WritePathList, RefusesAnEmptyFolderThatIsNotEmpty) {
     EXPECT_EQ(ReadFile(temp / "L"), "old");
 }
 
+// The empty folder's name beside an export can be planted by whoever may write that folder: a
+// link to a folder of theirs, or a folder they made, which they could fill once the list is
+// written. Neither is taken; the one made new is not theirs to fill.
+TEST(WritePathList, AnEmptyFolderSomeoneElseControlsIsRefused) {
+    TempDir temp;
+    std::filesystem::create_directory(temp / "theirs");
+    WriteFile(temp / "L", "old");
+    std::filesystem::create_directory_symlink(temp / "theirs", temp / ".L.empty");
+    EXPECT_THROW(WritePathList(temp / "L", SampleTree()), EInOutError);
+    EXPECT_EQ(ReadFile(temp / "L"), "old");
+    std::filesystem::remove(temp / ".L.empty");
+
+    const mode_t mask = ::umask(0);
+    WritePathList(temp / "L", SampleTree());
+    ::umask(mask);
+    struct stat st {};
+    ASSERT_EQ(::lstat((temp / ".L.empty").c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 022, 0u) << "no one else may fill it, whatever the umask";
+}
+
+TEST(WritePathList, AnEmptyFolderOfAnotherUserIsRefused) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user";
+    TempDir temp;
+    WriteFile(temp / "L", "old");
+    std::filesystem::create_directory(temp / ".L.empty");
+    ASSERT_EQ(::chown((temp / ".L.empty").c_str(), 65534, 65534), 0);
+    EXPECT_THROW(WritePathList(temp / "L", SampleTree()), EInOutError);
+    EXPECT_EQ(ReadFile(temp / "L"), "old");
+}
+
 // A tree with many files: its list is bigger than what a full folder has left.
 ImageTree ManyFiles() {
     ImageTree tree = SampleTree();

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 namespace tolvane {
 namespace {
 
+namespace fs = std::filesystem;
 using test::FileExists;
 using test::TempDir;
 using test::WriteFile;
@@ -30,55 +32,110 @@ std::int64_t DeadPid() {
     return child;
 }
 
-TEST(Temporaries, NamesAreHiddenAndKnownByTheirOwner) {
-    EXPECT_EQ(TemporaryImageName("IMAGE.ISO", 42), ".IMAGE.ISO.tolvane-42.part");
-    EXPECT_EQ(TemporaryPathListName("IMAGE.ISO", 42), ".IMAGE.ISO.tolvane-42.lst");
+bool IsLink(const std::string& path) {
+    struct stat st {};
+    return ::lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode);
+}
+
+TEST(Temporaries, APrivateFolderIsMadeNewAndKnownByItsOwner) {
+    TempDir dir;
+    const std::string made = MakeTemporaryFolder(dir.Path(), "IMAGE.ISO", 42);
+    const std::string name = fs::path(made).filename().string();
+    EXPECT_EQ(fs::path(made).parent_path().string(), dir.Path());
+    EXPECT_TRUE(name.starts_with(".IMAGE.ISO.tolvane-42.")) << name;
+    EXPECT_EQ(TemporaryOwner(name, "IMAGE.ISO"), 42);
+    struct stat st {};
+    ASSERT_EQ(::lstat(made.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_NE(MakeTemporaryFolder(dir.Path(), "IMAGE.ISO", 42), made) << "a new one each time";
+
     struct Case {
         const char* entry;
         std::optional<std::int64_t> owner;
     } cases[] = {
-        {".IMAGE.ISO.tolvane-42.part", 42},
-        {".IMAGE.ISO.tolvane-42.lst", 42},
-        {".IMAGE.ISO.tolvane-42.lst.empty", 42},
+        {".IMAGE.ISO.tolvane-42.aZ09xy", 42},
         {"IMAGE.ISO", std::nullopt},
-        {".IMAGE.ISO.tolvane-42.iso", std::nullopt},
-        {".IMAGE.ISO.tolvane-.part", std::nullopt},
-        {".IMAGE.ISO.tolvane-042.part", std::nullopt},
-        {".IMAGE.ISO.tolvane-4x2.part", std::nullopt},
-        {".OTHER.ISO.tolvane-42.part", std::nullopt},
-        {".IMAGE.ISO.X.tolvane-42.part", std::nullopt},
+        {".IMAGE.ISO.tolvane-42.part", std::nullopt}, // what a write once left beside its image
+        {".IMAGE.ISO.tolvane-42.lst", std::nullopt},
+        {".IMAGE.ISO.tolvane-42.aZ09x", std::nullopt},
+        {".IMAGE.ISO.tolvane-42.aZ09xyz", std::nullopt},
+        {".IMAGE.ISO.tolvane-42.aZ-9xy", std::nullopt},
+        {".IMAGE.ISO.tolvane-.aZ09xy", std::nullopt},
+        {".IMAGE.ISO.tolvane-042.aZ09xy", std::nullopt},
+        {".OTHER.ISO.tolvane-42.aZ09xy", std::nullopt},
+        {".IMAGE.ISO.X.tolvane-42.aZ09xy", std::nullopt},
     };
     for (const Case& c : cases)
         EXPECT_EQ(TemporaryOwner(c.entry, "IMAGE.ISO"), c.owner) << c.entry;
-    // A long name is cut, and every temporary name stays a name the file system takes.
-    const std::string longName(300, 'n');
-    const std::string part = TemporaryImageName(longName, 4194304);
-    EXPECT_LE(part.size() + std::string(".empty").size(), 255u);
-    EXPECT_EQ(TemporaryOwner(part, longName), 4194304);
-    EXPECT_EQ(TemporaryOwner(EmptyFolderFor(TemporaryPathListName(longName, 7)), longName), 7);
+
+    // The longest final name the file system takes still gives a folder there, its name cut.
+    const std::string longName(255, 'n');
+    const std::string cut = MakeTemporaryFolder(dir.Path(), longName, 4194304);
+    EXPECT_EQ(TemporaryOwner(fs::path(cut).filename().string(), longName), 4194304);
 }
 
+// What killed runs left is removed by the next run, whoever the image was for; what is not
+// certainly a private folder of this user's ended run stays, and no link is followed.
 TEST(Temporaries, StaleOnesOfEndedRunsAreRemoved) {
     TempDir dir;
     const std::int64_t dead = DeadPid();
     const std::int64_t alive = ::getpid();
-    WriteFile(dir / TemporaryImageName("A.ISO", dead), "half");
-    WriteFile(dir / TemporaryPathListName("A.ISO", dead), "a=/a\n");
-    std::filesystem::create_directory(EmptyFolderFor(dir / TemporaryPathListName("A.ISO", dead)));
-    WriteFile(dir / TemporaryImageName("A.ISO", alive), "busy");
-    WriteFile(dir / TemporaryImageName("B.ISO", dead), "other image");
+    WriteFile(dir / "mine", "precious");
+    const auto filled = [&](std::string_view finalName, std::int64_t pid) {
+        const std::string folder = MakeTemporaryFolder(dir.Path(), finalName, pid);
+        WriteFile(folder + "/" + std::string(TemporaryImageEntry), "half");
+        WriteFile(folder + "/" + std::string(TemporaryPathListEntry), "a=/a\n");
+        fs::create_directory(EmptyFolderFor(folder + "/" + std::string(TemporaryPathListEntry)));
+        fs::create_symlink(dir / "mine", folder + "/link");
+        fs::create_symlink(dir.Path(), folder + "/folder link");
+        return folder;
+    };
+    const std::string killed = filled("A.ISO", dead);
+    const std::string other = filled("B.ISO", dead);
+    const std::string running = filled("A.ISO", alive);
+    // A folder of that form that others may enter was not made by a run: it stays, and so does
+    // a link of that form, and a folder in the private one that holds anything.
+    const std::string open = dir / (".A.ISO.tolvane-" + std::to_string(dead) + ".abcdef");
+    fs::create_directory(open);
+    ::chmod(open.c_str(), 0755);
+    const std::string link = dir / (".A.ISO.tolvane-" + std::to_string(dead) + ".linked");
+    fs::create_symlink(running, link);
+    const std::string busy = filled("C.ISO", dead);
+    WriteFile(EmptyFolderFor(busy + "/" + std::string(TemporaryPathListEntry)) + "/x", "");
+    WriteFile(dir / ".notes.tolvane-1.txt", "not a temporary");
     WriteFile(dir / "A.ISO", "the image");
 
-    WriteFile(dir / ".notes.tolvane-1.txt", "not a temporary");
-    EXPECT_EQ(RemoveStaleTemporaries(dir.Path()), 4) << "of any image";
-    EXPECT_FALSE(FileExists(dir / TemporaryImageName("A.ISO", dead)));
-    EXPECT_FALSE(FileExists(dir / TemporaryPathListName("A.ISO", dead)));
-    EXPECT_FALSE(
-        std::filesystem::exists(EmptyFolderFor(dir / TemporaryPathListName("A.ISO", dead))));
-    EXPECT_TRUE(FileExists(dir / TemporaryImageName("A.ISO", alive)));
-    EXPECT_FALSE(FileExists(dir / TemporaryImageName("B.ISO", dead)));
+    EXPECT_EQ(RemoveStaleTemporaries(dir.Path()), 2);
+    EXPECT_FALSE(fs::exists(killed));
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(test::ReadFile(dir / "mine"), "precious");
+    EXPECT_EQ(test::ReadFile(running + "/" + std::string(TemporaryImageEntry)), "half");
+    EXPECT_TRUE(fs::is_directory(open));
+    EXPECT_TRUE(IsLink(link));
+    EXPECT_TRUE(
+        FileExists(EmptyFolderFor(busy + "/" + std::string(TemporaryPathListEntry)) + "/x"));
     EXPECT_TRUE(FileExists(dir / ".notes.tolvane-1.txt"));
     EXPECT_TRUE(FileExists(dir / "A.ISO"));
+
+    // The running one goes when its own run removes it, links and all, none followed.
+    EXPECT_TRUE(RemoveTemporaryFolder(running));
+    EXPECT_FALSE(fs::exists(running));
+    EXPECT_EQ(test::ReadFile(dir / "mine"), "precious");
+    EXPECT_TRUE(fs::exists(dir / "A.ISO"));
+}
+
+// As root: a folder of that form that another user owns is theirs, even when it is private.
+TEST(Temporaries, AnotherUsersFolderIsNeverTakenForStale) {
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "needs root to give a folder to another user";
+    TempDir dir;
+    const std::string theirs = MakeTemporaryFolder(dir.Path(), "A.ISO", DeadPid());
+    WriteFile(theirs + "/" + std::string(TemporaryImageEntry), "theirs");
+    ASSERT_EQ(::chown(theirs.c_str(), 65534, 65534), 0);
+    EXPECT_EQ(RemoveStaleTemporaries(dir.Path()), 0);
+    EXPECT_FALSE(RemoveTemporaryFolder(theirs));
+    EXPECT_EQ(test::ReadFile(theirs + "/" + std::string(TemporaryImageEntry)), "theirs");
 }
 
 TEST(CompareStoredFiles, FindsTheFirstFileThatDiffers) {

@@ -52,4 +52,18 @@ inline std::vector<std::string> Names(const std::string& folder) {
     return names;
 }
 
+// The image under way below `folder` (in a run's private folder there) once it holds more than
+// `bytes`; empty before. A run may remove its temporaries while they are looked at.
+inline std::string ImageUnderWay(const std::string& folder, std::uintmax_t bytes) {
+    namespace fs = std::filesystem;
+    std::error_code gone;
+    for (fs::recursive_directory_iterator e(folder, gone), end; !gone && e != end;
+         e.increment(gone)) {
+        std::error_code sized;
+        if (e->path().extension() == ".part" && e->file_size(sized) > bytes && !sized)
+            return e->path().string();
+    }
+    return {};
+}
+
 } // namespace tolvane::test

@@ -12,13 +12,17 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <functional>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "jobs/image_job.h"
 #include "platform/image_temporaries.h"
@@ -80,6 +84,25 @@ TEST(SecondsUntil, TheEstimatedFinishInLocalTime) {
     EXPECT_EQ(SecondsUntil({2026, 12, 26, 8, 2, 0}, now), 0); // an estimate already past
     EXPECT_EQ(SecondsUntil({2026, 2, 30, 8, 0, 0}, now), -1);
 }
+
+// TMPDIR, the system's temporary folder, set for as long as it lives.
+class TemporaryFolderIs {
+public:
+    explicit TemporaryFolderIs(const std::string& folder) : before_(qgetenv("TMPDIR")) {
+        qputenv("TMPDIR", QByteArray::fromStdString(folder));
+    }
+    ~TemporaryFolderIs() {
+        if (before_.isNull())
+            qunsetenv("TMPDIR");
+        else
+            qputenv("TMPDIR", before_);
+    }
+    TemporaryFolderIs(const TemporaryFolderIs&) = delete;
+    TemporaryFolderIs& operator=(const TemporaryFolderIs&) = delete;
+
+private:
+    QByteArray before_;
+};
 
 class WriteJobTest : public ::testing::Test {
 protected:
@@ -209,9 +232,7 @@ TEST_F(WriteJobTest, AKilledProgramLeavesNoImageAndItsTemporariesGoNextTime) {
     std::string temporary;
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
     while (temporary.empty() && std::chrono::steady_clock::now() < deadline) {
-        for (const std::string& name : Names(out))
-            if (name.ends_with(".part") && fs::file_size(out + "/" + name) > (8u << 20))
-                temporary = out + "/" + name;
+        temporary = ImageUnderWay(out, 8u << 20);
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
     ::kill(child, SIGKILL);
@@ -231,6 +252,77 @@ TEST_F(WriteJobTest, AKilledProgramLeavesNoImageAndItsTemporariesGoNextTime) {
     RunToEnd(job);
     ASSERT_TRUE(job.Succeeded()) << job.Message().toStdString();
     EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
+}
+
+// Another user who can write the folder of the image, or the system's temporary folder, plants
+// links at every name a write or a burn of this process could be guessed to use there: to a file
+// of ours, into a folder of theirs, at a folder of theirs. No link is followed: our file keeps
+// its bytes, nothing appears in their folder, and the image holds the plan and nothing else.
+TEST_F(WriteJobTest, LinksPlantedAtGuessableNamesAreNeverFollowed) {
+    TOLVANE_REQUIRE_TOOLS();
+    TDirList list = MakePlan(work.Path());
+    fs::create_directory(work / "src/empty"); // its directory is grafted from an empty folder
+    AppendDir(list, work / "src/empty", 1, false);
+    const ImageFigures plan = ReadPlanAgain(list);
+    const std::string mine = work / "mine", theirs = work / "theirs", tmp = work / "tmp";
+    WriteFile(mine, "precious");
+    ::chmod(mine.c_str(), 0600);
+    fs::create_directory(theirs);
+    WriteFile(theirs + "/stray", "not planned");
+    fs::create_directory(tmp);
+    const auto plant = [&](const std::string& folder, const std::string& finalName,
+                           const std::string& listTarget) {
+        const std::string stem =
+            folder + "/." + finalName + ".tolvane-" + std::to_string(::getpid());
+        std::vector<std::string> names;
+        for (const auto& [end, target] : {std::pair<std::string, std::string>{".lst", listTarget},
+                                          {".part", mine},
+                                          {".lst.empty", theirs}}) {
+            fs::create_symlink(target, stem + end);
+            names.push_back(fs::path(stem + end).filename().string());
+            if (::geteuid() == 0) { // as root: the links are another user's
+                EXPECT_EQ(::lchown((stem + end).c_str(), 65534, 65534), 0);
+            }
+        }
+        if (::geteuid() == 0) // and the folder is one that everyone writes, as /tmp is
+            ::chmod(folder.c_str(), 01777);
+        std::sort(names.begin(), names.end());
+        return names;
+    };
+    const auto untouched = [&] {
+        EXPECT_EQ(ReadFile(mine), "precious");
+        EXPECT_EQ(fs::status(mine).permissions(), fs::perms::owner_read | fs::perms::owner_write);
+        EXPECT_EQ(Names(theirs), std::vector<std::string>{"stray"});
+        EXPECT_EQ(ReadFile(theirs + "/stray"), "not planned");
+    };
+
+    for (ImageTool tool : ImageTools) {
+        SCOPED_TRACE(std::string(ImageToolName(tool)));
+        fs::remove_all(out);
+        fs::create_directory(out);
+        std::vector<std::string> planted = plant(out, "PLAN.ISO", mine);
+        TImageJob job(plan, Request(tool));
+        RunToEnd(job);
+        ASSERT_TRUE(job.Succeeded()) << job.Message().toStdString();
+        EXPECT_EQ(ListWithXorriso(image), ExpectedEntries(plan.Tree));
+        untouched();
+        planted.push_back("PLAN.ISO");
+        std::sort(planted.begin(), planted.end());
+        EXPECT_EQ(Names(out), planted);
+    }
+
+    // The burn's path list: in the system's temporary folder, here a link into their folder.
+    const TemporaryFolderIs inTmp(tmp);
+    const std::vector<std::string> planted = plant(tmp, "tolvane-burn", theirs + "/list");
+    WriteRequest request;
+    request.Burn = true;
+    request.Output = "stdio:" + work / "disc";
+    TImageJob burn(plan, request);
+    RunToEnd(burn);
+    ASSERT_TRUE(burn.Succeeded()) << burn.Message().toStdString();
+    EXPECT_EQ(ListWithXorriso(work / "disc"), ExpectedEntries(plan.Tree));
+    untouched();
+    EXPECT_EQ(Names(tmp), planted);
 }
 
 TEST_F(WriteJobTest, ABurnToABlankPseudoDriveIsTheImageOfThePlan) {

@@ -9,7 +9,14 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <thread>
 
 #include "model/media.h"
 #include "tests/export/burn_tools.h"
@@ -19,6 +26,8 @@
 #include "windows/Burn.h"
 #include "windows/DiscImageMedium.h"
 #include "windows/WriteImage.h"
+
+extern char** environ;
 
 namespace tolvane {
 namespace {
@@ -248,6 +257,72 @@ TEST_F(WriteWindowTest, AMediumTooSmallIsNotOffered) {
     combo->setCurrentIndex(combo->count() - 1);
     EXPECT_EQ(state.ChosenMedium.Kind, MediumKind::Drive);
     EXPECT_EQ(Trailing(window->Lines[W::DiscSectorsLine]), drive.DriveSectors);
+}
+
+// Starts the windows' program on `args` with `env` added to this one's environment.
+pid_t StartWindowChild(std::vector<std::string> args, const std::vector<std::string>& env) {
+    args.insert(args.begin(), TOLVANE_WINDOW_CHILD);
+    std::vector<std::string> environment = env;
+    for (char** e = environ; *e; ++e)
+        environment.emplace_back(*e); // the first of a name is the one a program sees
+    std::vector<char*> argv, envp;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    for (std::string& e : environment)
+        envp.push_back(e.data());
+    argv.push_back(nullptr);
+    envp.push_back(nullptr);
+    pid_t child = 0;
+    return ::posix_spawn(&child, argv[0], nullptr, nullptr, argv.data(), envp.data()) == 0 ? child
+                                                                                           : -1;
+}
+
+// A kill, a logout or Ctrl+C in its terminal while a window writes or burns: the job is
+// cancelled, what it wrote goes (the image under way, the path list), and the program ends by
+// that signal.
+TEST(WindowSignals, ASignalCancelsTheJobAndLeavesNothingThenEndsTheProgram) {
+    if (!test::ProgramInPath("xorriso") || !test::ProgramInPath("genisoimage"))
+        GTEST_SKIP() << "xorriso or genisoimage is not installed";
+    const test::TempDir work;
+    const std::string list = work / "PLAN.TVL";
+    WriteListFile(list, test::MakePlan(work.Path(), std::int64_t{2} << 30));
+    fs::create_directory(work / "home");
+    fs::create_directory(work / "runtime");
+    fs::permissions(work / "runtime", fs::perms::owner_all);
+    for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+        for (const std::string mode : {"write", "burn"}) {
+            SCOPED_TRACE(mode + " " + std::to_string(signal));
+            const std::string out = work / "out", tmp = work / "tmp";
+            fs::remove_all(out);
+            fs::remove_all(tmp);
+            fs::create_directory(out);
+            fs::create_directory(tmp);
+            const std::string disc = out + "/disc";
+            const pid_t child = StartWindowChild(
+                {mode, list, mode == "write" ? out + "/PLAN.ISO" : "stdio:" + disc},
+                {"TMPDIR=" + tmp, "HOME=" + work / "home", "XDG_CONFIG_HOME=" + work / "home",
+                 "XDG_RUNTIME_DIR=" + work / "runtime"});
+            ASSERT_GT(child, 0);
+            // Once the tool is well under way.
+            bool writing = false;
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+            while (!writing && std::chrono::steady_clock::now() < deadline) {
+                std::error_code none;
+                writing = mode == "write" ? !test::ImageUnderWay(out, 8u << 20).empty()
+                                          : fs::file_size(disc, none) > (8u << 20) && !none;
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            }
+            ::kill(child, signal);
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            ASSERT_TRUE(writing) << "the tool did not get under way";
+            EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+            if (mode == "write") {
+                EXPECT_EQ(test::Names(out), std::vector<std::string>{});
+            }
+            EXPECT_EQ(test::Names(tmp), std::vector<std::string>{});
+        }
+    }
 }
 
 } // namespace
