@@ -1407,6 +1407,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>%1 finns redan. Vill du ersätta den och de andra listorna i den här uppdelningen?</translation>
     </message>
     <message>
+        <source>An earlier split under this name had more discs. Left from it in the DATA folder: %1. Remove what is left of the earlier split ?</source>
+        <translation>En tidigare uppdelning med det här namnet hade fler skivor. Kvar av den i mappen DATA: %1. Vill du ta bort det som är kvar av den tidigare uppdelningen?</translation>
+    </message>
+    <message>
         <source>%1 lists written in the DATA folder, %2 to %3; each loads as any list.</source>
         <translation>%1 listor skrevs i mappen DATA, %2 till %3; var och en läses in som vilken lista som helst.</translation>
     </message>
