@@ -164,6 +164,15 @@ int SplitCommand(const std::string& list, Figure capacity, const std::string& ou
         const std::string path = DiscListPath(output, k + 1);
         OnFile(path, [&] { WriteListFile(path, DiscList(plan, split.Discs[k])); });
     }
+    // The lists an earlier split over more discs left under this name would be taken with the
+    // new ones by NAME-*.TVL: they go, each named.
+    if (!split.Discs.empty())
+        for (const std::string& path : OlderDiscLists(output, split.Discs.size())) {
+            OnFile(path, [&] { RemoveDiscLists({path}); });
+            PrintError(CommandLine::tr("%1: left by an earlier split over more discs under this "
+                                       "name; removed.")
+                           .arg(ToQ(path)));
+        }
     for (std::size_t k = 0; k < split.Discs.size(); ++k) {
         const SplitDisc& disc = split.Discs[k];
         PrintFact({"disc", std::to_string(k + 1), std::to_string(disc.Folders.size()),

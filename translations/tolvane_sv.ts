@@ -312,6 +312,10 @@
         <translation>Inget verktyg kan skriva den här planen; ingen sökvägslista skrevs.</translation>
     </message>
     <message>
+        <source>%1: left by an earlier split over more discs under this name; removed.</source>
+        <translation>%1: lämnad av en tidigare uppdelning på fler skivor med samma namn; borttagen.</translation>
+    </message>
+    <message>
         <source>%1 needs %2 sectors, more than the medium holds (%3): it is left out.</source>
         <translation>%1 behöver %2 sektorer, mer än mediet rymmer (%3): mappen utelämnas.</translation>
     </message>
