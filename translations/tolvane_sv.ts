@@ -796,6 +796,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>Drive</source>
         <translation>Enhet</translation>
     </message>
+    <message>
+        <source>root folder</source>
+        <translation>rotmapp</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TFileListBox</name>
