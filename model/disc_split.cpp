@@ -492,7 +492,7 @@ std::vector<std::string> OlderDiscLists(const std::string& name, std::size_t dis
                                    : folderPart.substr(0, folderPart.size() - 1);
     std::vector<std::string> paths = OlderDiscListNames(name, discs, ListRegularFiles(folder));
     for (std::string& path : paths)
-        path = folderPart + path;
+        path.insert(0, folderPart);
     return paths;
 }
 
