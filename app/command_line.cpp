@@ -227,8 +227,9 @@ int Run(const QStringList& arguments) {
         QStringLiteral("split"),
         CommandLine::tr(
             "Divides the list's folders over the fewest discs of --medium it finds, writes "
-            "NAME-1.TVL and on beside the --output NAME, and prints each disc: its number, "
-            "folders and image sectors."),
+            "NAME-1.TVL and on beside the --output NAME (removing the later ones an earlier "
+            "split over more discs left there), and prints each disc: its number, folders and "
+            "image sectors."),
         CommandLine::tr("LIST"));
     const QCommandLineOption medium(
         QStringLiteral("medium"),

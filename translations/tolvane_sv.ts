@@ -348,8 +348,8 @@
         <translation>Skriver listans plan som en sökvägslista till --output.</translation>
     </message>
     <message>
-        <source>Divides the list&apos;s folders over the fewest discs of --medium it finds, writes NAME-1.TVL and on beside the --output NAME, and prints each disc: its number, folders and image sectors.</source>
-        <translation>Fördelar listans mappar på så få skivor av --medium som det hittar, skriver NAMN-1.TVL och så vidare bredvid NAMN i --output och skriver ut varje skiva: dess nummer, mappar och skivavbildens sektorer.</translation>
+        <source>Divides the list&apos;s folders over the fewest discs of --medium it finds, writes NAME-1.TVL and on beside the --output NAME (removing the later ones an earlier split over more discs left there), and prints each disc: its number, folders and image sectors.</source>
+        <translation>Fördelar listans mappar på så få skivor av --medium som det hittar, skriver NAMN-1.TVL och så vidare bredvid NAMN i --output (och tar bort de senare som en tidigare uppdelning på fler skivor lämnade där) och skriver ut varje skiva: dess nummer, mappar och skivavbildens sektorer.</translation>
     </message>
     <message>
         <source>The medium: %1 (cd: the CD of the settings).</source>
