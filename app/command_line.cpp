@@ -159,6 +159,15 @@ int SplitCommand(const std::string& list, Figure capacity, const std::string& ou
         const std::string path = DiscListPath(output, k + 1);
         OnFile(path, [&] { WriteListFile(path, DiscList(split.Discs[k])); });
     }
+    // The lists an earlier split over more discs left under this name would be taken with the
+    // new ones by NAME-*.TVL: they go, each named.
+    if (!split.Discs.empty())
+        for (const std::string& path : OlderDiscLists(output, split.Discs.size())) {
+            OnFile(path, [&] { RemoveDiscLists({path}); });
+            PrintError(CommandLine::tr("%1: left by an earlier split over more discs under this "
+                                       "name; removed.")
+                           .arg(ToQ(path)));
+        }
     for (std::size_t k = 0; k < split.Discs.size(); ++k) {
         const SplitDisc& disc = split.Discs[k];
         PrintFact({"disc", std::to_string(k + 1), std::to_string(disc.Folders.size()),
@@ -213,8 +222,9 @@ int Run(const QStringList& arguments) {
         QStringLiteral("split"),
         CommandLine::tr(
             "Divides the list's folders over the fewest discs of --medium it finds, writes "
-            "NAME-1.TVL and on beside the --output NAME, and prints each disc: its number, "
-            "folders and image sectors."),
+            "NAME-1.TVL and on beside the --output NAME (removing the later ones an earlier "
+            "split over more discs left there), and prints each disc: its number, folders and "
+            "image sectors."),
         CommandLine::tr("LIST"));
     const QCommandLineOption medium(
         QStringLiteral("medium"),

@@ -61,6 +61,17 @@ function(tolvane_add_test)
   set_tests_properties(${ARG_NAME} PROPERTIES TIMEOUT ${ARG_TIMEOUT} ENVIRONMENT "${env}"
                        LABELS "${ARG_LABELS}"
                        SKIP_REGULAR_EXPRESSION "${skipped_list}${disabled}\n*$")
+  if(ARG_WINDOW_MANAGER)
+    tolvane_x_test(${ARG_NAME})
+  endif()
+endfunction()
+
+# tolvane_x_test(NAME): the test `NAME` (of the calling folder) starts an X server. It carries
+# TOLVANE_X_RUN=<build folder> in its environment and needs the fixture "x_session", whose
+# cleanup (tests/e2e/leftovers.sh) fails on any process so tagged that is still running.
+function(tolvane_x_test name)
+  set_property(TEST ${name} APPEND PROPERTY ENVIRONMENT "TOLVANE_X_RUN=${PROJECT_BINARY_DIR}")
+  set_property(TEST ${name} APPEND PROPERTY FIXTURES_REQUIRED x_session)
 endfunction()
 
 # tolvane_add_bench(NAME name SOURCES ... LIBS ...)

@@ -3,11 +3,14 @@
 #include <algorithm>
 #include <cstdint>
 #include <functional>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 
 #include "model/list_file.h"
 #include "model/plan_reader.h"
+#include "platform/directories.h"
+#include "platform/folder_search.h"
 
 namespace tolvane {
 
@@ -425,6 +428,72 @@ std::string DiscListPath(const std::string& name, std::size_t k) {
                    [](char a, char b) { return a == (b >= 'A' && b <= 'Z' ? b - 'A' + 'a' : b); }))
         stem.resize(stem.size() - Tvl.size());
     return stem + "-" + std::to_string(k) + ".TVL";
+}
+
+namespace {
+
+// DiscListPath(name, k) cut before its K: the folder part as it gives it ("" for a plain name)
+// and the start of the file name ("PLAN-").
+std::pair<std::string, std::string> DiscListParts(const std::string& name) {
+    std::string first = DiscListPath(name, 1);
+    first.resize(first.size() - std::string_view("1.TVL").size());
+    const std::size_t slash = first.rfind('/');
+    if (slash == std::string::npos)
+        return {"", first};
+    return {first.substr(0, slash + 1), first.substr(slash + 1)};
+}
+
+bool AllDigits(std::string_view text) {
+    return !text.empty() &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// Numbers written without leading zeros, compared as numbers however long they are.
+bool NumberBefore(std::string_view a, std::string_view b) {
+    return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+} // namespace
+
+std::vector<std::string> OlderDiscListNames(const std::string& name, std::size_t discs,
+                                            const std::vector<std::string>& entries) {
+    const std::string prefix = DiscListParts(name).second;
+    constexpr std::string_view Tvl = ".TVL";
+    const std::string last = std::to_string(discs);
+    std::vector<std::pair<std::string_view, const std::string*>> older; // K, entry
+    for (const std::string& entry : entries) {
+        if (entry.size() <= prefix.size() + Tvl.size() || !entry.starts_with(prefix) ||
+            !entry.ends_with(Tvl))
+            continue;
+        const std::string_view k = std::string_view(entry).substr(
+            prefix.size(), entry.size() - prefix.size() - Tvl.size());
+        if (AllDigits(k) && k.front() != '0' && NumberBefore(last, k))
+            older.emplace_back(k, &entry);
+    }
+    std::sort(older.begin(), older.end(),
+              [](const auto& a, const auto& b) { return NumberBefore(a.first, b.first); });
+    std::vector<std::string> names;
+    names.reserve(older.size());
+    for (const auto& [k, entry] : older)
+        names.push_back(*entry);
+    return names;
+}
+
+std::vector<std::string> OlderDiscLists(const std::string& name, std::size_t discs) {
+    const auto [folderPart, prefix] = DiscListParts(name);
+    const std::string folder = folderPart.empty() ? std::string(".")
+                               : folderPart.size() == 1
+                                   ? folderPart
+                                   : folderPart.substr(0, folderPart.size() - 1);
+    std::vector<std::string> paths = OlderDiscListNames(name, discs, ListRegularFiles(folder));
+    for (std::string& path : paths)
+        path.insert(0, folderPart);
+    return paths;
+}
+
+void RemoveDiscLists(const std::vector<std::string>& paths) {
+    for (const std::string& path : paths)
+        RemoveFile(path);
 }
 
 std::vector<std::string> WriteDiscLists(const std::string& name, const DiscSplit& split) {

@@ -64,6 +64,22 @@ TDirList DiscList(const SplitDisc& disc);
 // ".TVL" at its end, in any case, is left off: "PLAN.TVL" gives "PLAN-1.TVL").
 std::string DiscListPath(const std::string& name, std::size_t k);
 
+// The entries among `entries` (names in the folder of `name`, without the folder) that are the
+// lists of discs beyond the first `discs` in DiscListPath's naming for `name`: "NAME-K.TVL" with
+// K a number beyond `discs`, written without leading zeros, as an earlier split over more discs
+// left them. In the order of K.
+std::vector<std::string> OlderDiscListNames(const std::string& name, std::size_t discs,
+                                            const std::vector<std::string>& entries);
+
+// The paths of the older lists beside `name` (OlderDiscListNames of the plain files in its
+// folder, links to them included), in the form DiscListPath gives them. None where the folder
+// cannot be read.
+std::vector<std::string> OlderDiscLists(const std::string& name, std::size_t discs);
+
+// Removes the lists at `paths` (a link itself, not its target). The first failure throws
+// EInOutError (those removed before it stay removed).
+void RemoveDiscLists(const std::vector<std::string>& paths);
+
 // Writes each disc's list as DiscListPath(name, k), atomically as list files are written;
 // returns the paths written. The first failure throws EInOutError (lists written before it
 // stay).

@@ -1,8 +1,12 @@
 #include "platform/directories.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
+
+#include "platform/io_error.h"
 
 namespace tolvane {
 
@@ -21,6 +25,11 @@ bool CanOpenForReadAndWrite(const std::string& path) {
         return false;
     std::fclose(f);
     return true;
+}
+
+void RemoveFile(const std::string& path) {
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+        ThrowLastIoError();
 }
 
 std::string JoinPath(const std::string& folder, const std::string& name) {

@@ -13,6 +13,10 @@ bool EntryExists(const std::string& path);
 // True when the file can be opened for reading and writing; it is closed again at once.
 bool CanOpenForReadAndWrite(const std::string& path);
 
+// Removes the entry `path` (a link itself, not what it points to); one that is gone already is
+// no failure. Throws EInOutError.
+void RemoveFile(const std::string& path);
+
 // Joins a folder and a name with exactly one "/" ("/" + "DATA" gives "/DATA").
 std::string JoinPath(const std::string& folder, const std::string& name);
 

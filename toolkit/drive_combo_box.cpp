@@ -55,7 +55,11 @@ QString VolumeRowText(const TVolume& volume) {
 TDriveComboBox::TDriveComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(false);
     SetAccessibleName(this, tr("Drive"));
-    const std::vector<TVolume> volumes = Provider() ? Provider()() : MountedVolumes();
+    std::vector<TVolume> volumes = Provider() ? Provider()() : MountedVolumes();
+    // Where the mount table lists no volume at all (a plain chroot), the root folder is still
+    // there: offered, OK leads to it rather than to an empty choice.
+    if (volumes.empty())
+        volumes.push_back({QStringLiteral("/"), tr("root folder")});
     for (const TVolume& v : volumes)
         addItem(VolumeRowText(v), v.Root);
 }

@@ -26,6 +26,8 @@ void SetVolumeListProvider(VolumeListProvider provider);
 // "/ [/dev/sda1]": the root path, then the label or device in brackets.
 QString VolumeRowText(const TVolume& volume);
 
+// Lists the volumes of the provider (MountedVolumes() when unset); where that list is empty,
+// the root folder "/" alone.
 class TDriveComboBox : public QComboBox {
     Q_OBJECT
 public:

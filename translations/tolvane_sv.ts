@@ -312,6 +312,10 @@
         <translation>Inget verktyg kan skriva den här planen; ingen sökvägslista skrevs.</translation>
     </message>
     <message>
+        <source>%1: left by an earlier split over more discs under this name; removed.</source>
+        <translation>%1: lämnad av en tidigare uppdelning på fler skivor med samma namn; borttagen.</translation>
+    </message>
+    <message>
         <source>%1 needs %2 sectors, more than the medium holds (%3): it is left out.</source>
         <translation>%1 behöver %2 sektorer, mer än mediet rymmer (%3): mappen utelämnas.</translation>
     </message>
@@ -344,8 +348,8 @@
         <translation>Skriver listans plan som en sökvägslista till --output.</translation>
     </message>
     <message>
-        <source>Divides the list&apos;s folders over the fewest discs of --medium it finds, writes NAME-1.TVL and on beside the --output NAME, and prints each disc: its number, folders and image sectors.</source>
-        <translation>Fördelar listans mappar på så få skivor av --medium som det hittar, skriver NAMN-1.TVL och så vidare bredvid NAMN i --output och skriver ut varje skiva: dess nummer, mappar och skivavbildens sektorer.</translation>
+        <source>Divides the list&apos;s folders over the fewest discs of --medium it finds, writes NAME-1.TVL and on beside the --output NAME (removing the later ones an earlier split over more discs left there), and prints each disc: its number, folders and image sectors.</source>
+        <translation>Fördelar listans mappar på så få skivor av --medium som det hittar, skriver NAMN-1.TVL och så vidare bredvid NAMN i --output (och tar bort de senare som en tidigare uppdelning på fler skivor lämnade där) och skriver ut varje skiva: dess nummer, mappar och skivavbildens sektorer.</translation>
     </message>
     <message>
         <source>The medium: %1 (cd: the CD of the settings).</source>
@@ -783,6 +787,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     <message>
         <source>Drive</source>
         <translation>Enhet</translation>
+    </message>
+    <message>
+        <source>root folder</source>
+        <translation>rotmapp</translation>
     </message>
 </context>
 <context>
@@ -1420,6 +1428,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     <message>
         <source>%1 exists already. Replace it and the other lists of this split ?</source>
         <translation>%1 finns redan. Vill du ersätta den och de andra listorna i den här uppdelningen?</translation>
+    </message>
+    <message>
+        <source>An earlier split under this name had more discs. Left from it in the DATA folder: %1. Remove what is left of the earlier split ?</source>
+        <translation>En tidigare uppdelning med det här namnet hade fler skivor. Kvar av den i mappen DATA: %1. Vill du ta bort det som är kvar av den tidigare uppdelningen?</translation>
     </message>
     <message>
         <source>%1 lists written in the DATA folder, %2 to %3; each loads as any list.</source>

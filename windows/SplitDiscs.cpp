@@ -5,6 +5,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QScreen>
+#include <QStringList>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -202,6 +203,18 @@ void TSplitDiscsForm::SaveClick() {
         }
     }
     const std::vector<std::string> written = WriteDiscLists(base, split_);
+    // Lists of an earlier split over more discs would be taken with these by NAME-*.TVL.
+    const std::vector<std::string> older = OlderDiscLists(base, written.size());
+    if (!older.empty()) {
+        QStringList names;
+        for (const std::string& path : older)
+            names << ToQ(path.substr(dataFolder.size() + 1));
+        if (MessageDlg(tr("An earlier split under this name had more discs. Left from it in the "
+                          "DATA folder: %1. Remove what is left of the earlier split ?")
+                           .arg(names.join(QStringLiteral(", "))),
+                       TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) == mrYes)
+            RemoveDiscLists(older);
+    }
     MessageDlg(tr("%1 lists written in the DATA folder, %2 to %3; each loads as any list.")
                    .arg(Number(static_cast<Figure>(written.size())),
                         ToQ(written.front().substr(dataFolder.size() + 1)),

@@ -45,7 +45,8 @@ public:
 
     const DiscSplit& Split() const { return split_; }
 
-    // Writes DATA/NAME-1.TVL ... (asking first where one of them exists).
+    // Writes DATA/NAME-1.TVL ... (asking first where one of them exists), then offers to remove
+    // the lists beyond them that an earlier split over more discs left.
     void SaveClick();
     void HelpClick();
 

@@ -18,7 +18,7 @@ fill="$build/bench/scan/bench_fill"
 source "$here/tests/e2e/xvfb.sh"
 
 top="$(mktemp -d "$where/tolvane-fill-XXXXXX")"
-trap 'stop_xvfb; rm -rf "$top"' EXIT
+trap 'stop_session; rm -rf "$top"' EXIT
 mkdir "$top/empty" "$top/full"
 printf '[Filer]\nAntal=999999999\n' >"$top/TOLVANE.INI"
 # The names and sizes of bench_scan's folder: "file" and a number scattered over a prime range,

@@ -240,9 +240,22 @@ TEST_F(CommandLineTest, Split) {
         Folder("m/mid2", {2 * gib})};
     const std::string list = List("BIG.TVL", folders);
     std::filesystem::create_directories(temp / "out");
+    // What an earlier split over more discs left: removed and named; other names stay.
+    for (const char* earlier : {"DISC-7.TVL", "DISC-12.TVL", "DISC-07.TVL", "DISC-8.TXT"})
+        test::WriteFile(temp / (std::string("out/") + earlier), "an earlier list");
     const std::string name = temp / "out/DISC.TVL";
     const ProgramRun run = Run({"--split", list, "--medium", "dvd+r", "--output", name});
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err,
+              "tolvane: " + temp / "out/DISC-7.TVL" +
+                  ": left by an earlier split over more discs under this name; removed.\n"
+                  "tolvane: " +
+                  temp / "out/DISC-12.TVL" +
+                  ": left by an earlier split over more discs under this name; removed.\n");
+    EXPECT_FALSE(test::FileExists(temp / "out/DISC-7.TVL"));
+    EXPECT_FALSE(test::FileExists(temp / "out/DISC-12.TVL"));
+    EXPECT_TRUE(test::FileExists(temp / "out/DISC-07.TVL"));
+    EXPECT_TRUE(test::FileExists(temp / "out/DISC-8.TXT"));
 
     const DiscSplit split = SplitOverDiscs(folders, cache, 2295104);
     ASSERT_GE(split.Discs.size(), 2U);

@@ -29,6 +29,8 @@ protected:
 };
 
 TEST_F(DriveDialog, RealVolumesListedOncePerRootWithNameInBrackets) {
+    if (!test::AnyVolumeListed())
+        GTEST_SKIP() << test::NoVolumeListed;
     TDriveComboBox box;
     ASSERT_GE(box.count(), 1);
     EXPECT_FALSE(box.isEditable());
@@ -108,13 +110,18 @@ TEST_F(DriveDialog, EnterPressesOk) {
     EXPECT_EQ(state.ChosenDrive, "/");
 }
 
-TEST_F(DriveDialog, EmptyVolumeListGivesAnEmptyChoice) {
+// With no volume listed (a chroot's mount table) the root folder is offered, and OK chooses it.
+TEST_F(DriveDialog, WithNoVolumeListedTheRootFolderIsOffered) {
     SetVolumeListProvider([] { return std::vector<TVolume>{}; });
     ProgramState state;
-    state.ChosenDrive = "/";
-    OnModal<TForm2>([](TForm2& f) { f.BitBtn1->click(); });
-    OpenModal<TForm2>(nullptr, state, QStringLiteral("/"));
-    EXPECT_EQ(state.ChosenDrive, "");
+    OnModal<TForm2>([](TForm2& f) {
+        ASSERT_EQ(f.DriveComboBox1->count(), 1);
+        EXPECT_EQ(f.DriveComboBox1->itemText(0), QStringLiteral("/ [root folder]"));
+        EXPECT_EQ(f.DriveComboBox1->Drive(), QStringLiteral("/"));
+        f.BitBtn1->click();
+    });
+    EXPECT_EQ(OpenModal<TForm2>(nullptr, state, ToQ(Start())), mrOk);
+    EXPECT_EQ(state.ChosenDrive, "/");
 }
 
 TEST_F(DriveDialog, LayoutCaptionAndFrame) {

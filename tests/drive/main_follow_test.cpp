@@ -9,6 +9,7 @@
 #include <QTimer>
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -167,6 +168,24 @@ TEST_F(DriveChange, BeforeAnyOkBothEntriesFailAsOnAVolumeThatCannotBeEntered) {
     EXPECT_EQ(Shown(), start);
     EXPECT_EQ(state.TargetDir, start);
     EXPECT_TRUE(state.ChosenDrive.empty());
+}
+
+// Where the mount table lists no volume (a chroot), the tool button and the menu both land on
+// the root folder that the picker offers alone, with no warning.
+using NoVolumeListed = MainWindowTest;
+TEST_F(NoVolumeListed, BothEntriesLandOnTheRootFolder) {
+    SetVolumeListProvider([] { return std::vector<TVolume>{}; });
+    for (const auto& run : std::vector<std::function<void()>>{
+             [this] { main->SpeedButton5->Click(); },
+             [this] { Deliver([this] { main->Drive1->Action()->trigger(); }); }}) {
+        main->DirectoryListBox1->SetDirectory(start);
+        OnModal<TForm2>([](TForm2& f) { QTest::mouseClick(f.BitBtn1, Qt::LeftButton); });
+        run();
+        EXPECT_TRUE(boxes.empty()) << boxes.front().Text.toStdString();
+        boxes.clear();
+        EXPECT_EQ(Shown(), "/");
+        EXPECT_EQ(state.ChosenDrive, "/");
+    }
 }
 
 TEST_F(DriveChange, ClosedWithoutOkUsesTheLastChoiceAgain) {

@@ -17,6 +17,14 @@ inline bool RootIsAVolume() {
                        [](const TVolume& v) { return v.Root == QStringLiteral("/"); });
 }
 
+// Whether the mount table lists any volume the picker can show.
+inline bool AnyVolumeListed() {
+    return !MountedVolumes().empty();
+}
+
+inline constexpr const char* NoVolumeListed =
+    "the mount table lists no volume (a chroot?): the picker offers the root folder alone";
+
 inline constexpr const char* NoRootVolume =
     "the mount table has no volume at \"/\" (a chroot?): the picker has no row for it";
 

@@ -13,6 +13,7 @@
 #include <grp.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <functional>
 #include <string>
 
@@ -29,11 +30,13 @@ using test::TempDir;
 using test::WriteFile;
 
 // What the plan of `folder` gives: each tool's verdict, and what the tools really did with it,
-// in a folder of `into` of the running user's own.
+// in a new folder inside `into` of the running user's own (one for each survey: an ordinary
+// user surveys twice).
 std::string Survey(const std::string& folder, const std::string& into) {
-    const std::string out = into + "/" + std::to_string(::geteuid());
-    if (::mkdir(out.c_str(), 0755) != 0)
-        return "cannot make " + out;
+    std::string made = into + "/" + std::to_string(::geteuid()) + "-XXXXXX";
+    if (::mkdtemp(made.data()) == nullptr)
+        return "cannot make a folder in " + into;
+    const std::string out = made;
     PlanScanCache cache;
     const ImageTree tree = BuildImageTree({folder}, cache);
     const ImageSize size = ComputeImageSize(tree);

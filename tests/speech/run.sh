@@ -29,7 +29,7 @@ cleanup() {
   for pid in $(started_processes); do kill "$pid" 2>/dev/null; done
   sleep 0.5
   for pid in $(started_processes); do kill -KILL "$pid" 2>/dev/null; done
-  stop_xvfb
+  stop_session
   rm -rf "$work"
 }
 trap cleanup EXIT

@@ -24,6 +24,7 @@ namespace {
 
 using test::MakeSparseFile;
 using test::TempDir;
+using test::WriteFile;
 
 // The exact figure of a disc holding `folders`.
 Figure Figure_(const std::vector<std::string>& folders, PlanScanCache& cache) {
@@ -220,6 +221,79 @@ TEST_F(DiscSplitTest, ListsHoldTheFoldersTrueSectorsAndLoadLikeAnyList) {
         total += list.ListSectors;
     }
     EXPECT_EQ(total, 61);
+}
+
+// Which entries beside a split's lists an earlier split over more discs left: exactly the names
+// the split's own naming gives to discs beyond the last one, in the order of their numbers.
+TEST(OlderDiscLists, OnlyTheSplitsOwnNamesBeyondItsDiscs) {
+    const std::vector<std::string> entries = {
+        "PLAN-1.TVL",  "PLAN-3.TVL",   "PLAN-12.TVL",
+        "PLAN-4.TVL",  "PLAN-04.TVL",  "PLAN-0.TVL",
+        "plan-5.tvl",  "plan-5.TVL",   "PLAN-5.tvl",
+        "PLAN-6.TXT",  "PLAN-.TVL",    "PLAN-7",
+        "PLAN-7.TVL~", "PLAN-3-2.TVL", "PLANS-9.TVL",
+        "PLAN--9.TVL", "XPLAN-9.TVL",  "PLAN-+9.TVL",
+        "PLAN- 9.TVL", "PLAN.TVL",     "PLAN-99999999999999999999999.TVL"};
+    struct Case {
+        std::string Name;
+        std::size_t Discs;
+        std::vector<std::string> Older;
+    };
+    const std::vector<Case> cases = {
+        {"PLAN",
+         2,
+         {"PLAN-3.TVL", "PLAN-4.TVL", "PLAN-12.TVL", "PLAN-99999999999999999999999.TVL"}},
+        {"PLAN", 3, {"PLAN-4.TVL", "PLAN-12.TVL", "PLAN-99999999999999999999999.TVL"}},
+        {"PLAN", 4, {"PLAN-12.TVL", "PLAN-99999999999999999999999.TVL"}},
+        {"PLAN", 12, {"PLAN-99999999999999999999999.TVL"}},
+        {"PLAN.TVL", 11, {"PLAN-12.TVL", "PLAN-99999999999999999999999.TVL"}},
+        {"/data/lists/PLAN.tvl", 11, {"PLAN-12.TVL", "PLAN-99999999999999999999999.TVL"}},
+        {"/data/plan", 1, {"plan-5.TVL"}},
+        {"PLAN-3", 1, {"PLAN-3-2.TVL"}},
+        {"PLAN-3", 2, {}},
+        {"PLANS", 9, {}},
+        {"OTHER", 0, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name + " over " + std::to_string(c.Discs));
+        EXPECT_EQ(OlderDiscListNames(c.Name, c.Discs, entries), c.Older);
+    }
+}
+
+// On real files: a split over five discs, then one over two under the same name. The older
+// lists are found past a gap in the numbers; a folder of that name is none; a link is one, and
+// removing it leaves what it points to.
+TEST(OlderDiscLists, FoundInTheFolderAndRemoved) {
+    TempDir temp;
+    DiscSplit five;
+    for (int k = 1; k <= 5; ++k)
+        five.Discs.push_back({{"/p/" + std::to_string(k)}, {}, 0, {k}});
+    const std::string name = temp / "lists/PLAN";
+    std::filesystem::create_directory(temp / "lists");
+    WriteDiscLists(name, five);
+    std::filesystem::remove(temp / "lists/PLAN-4.TVL");
+    WriteFile(temp / "kept.TVL", "elsewhere");
+    std::filesystem::create_symlink(temp / "kept.TVL", temp / "lists/PLAN-6.TVL");
+    std::filesystem::create_directory(temp / "lists/PLAN-7.TVL");
+    WriteFile(temp / "lists/OTHER-3.TVL", "another split");
+
+    DiscSplit two;
+    two.Discs = {five.Discs[0], five.Discs[1]};
+    EXPECT_TRUE(OlderDiscLists(name, 5 + 2).empty()) << "nothing beyond the sixth";
+    WriteDiscLists(name, two);
+    const std::vector<std::string> older = OlderDiscLists(name, two.Discs.size());
+    EXPECT_EQ(older, (std::vector<std::string>{temp / "lists/PLAN-3.TVL", temp / "lists/PLAN-5.TVL",
+                                               temp / "lists/PLAN-6.TVL"}));
+    RemoveDiscLists(older);
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(temp / "lists"))
+        left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left,
+              (std::vector<std::string>{"OTHER-3.TVL", "PLAN-1.TVL", "PLAN-2.TVL", "PLAN-7.TVL"}));
+    EXPECT_EQ(test::ReadFile(temp / "kept.TVL"), "elsewhere");
+    EXPECT_TRUE(OlderDiscLists(name, 2).empty());
+    EXPECT_TRUE(OlderDiscLists(temp / "gone/PLAN", 2).empty()) << "a folder that is not there";
 }
 
 // Each disc's image as both tools write it from its own path list: the size the split gave,

@@ -4,7 +4,10 @@
 #include <QLabel>
 #include <QListWidget>
 
+#include <algorithm>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "model/disc_split.h"
 #include "model/list_file.h"
@@ -104,6 +107,57 @@ TEST_F(SplitWindow, TableLowerBoundLeftOutAndSavedLists) {
     answer = [](const MessageRecord& m) { return m.Buttons & mbOK ? mrOk : mrYes; };
     w.SaveButton->Click();
     EXPECT_EQ(test::ReadFile(base + "/DATA/PART-1.TVL"), before);
+}
+
+// Saved over the lists of an earlier split over more discs: the lists beyond the new ones are
+// named and removed only on Yes; files that the split's naming does not make stay either way.
+TEST_F(SplitWindow, SavingOverALongerSplitOffersToRemoveItsLaterLists) {
+    MakePlan();
+    state.ChosenMedium = Medium{};
+    TSplitDiscsForm w(main.get(), state);
+    ASSERT_EQ(w.Split().Discs.size(), 2U);
+    const std::string data = base + "/DATA/";
+    std::filesystem::create_directories(data);
+    for (const char* name :
+         {"PART-3.TVL", "PART-5.TVL", "PART-04.TVL", "PART-6.TXT", "PARTS-7.TVL"})
+        test::WriteFile(data + name, "an earlier list");
+    w.NameEdit->setText("part");
+
+    answer = [](const MessageRecord& m) { return m.Buttons & mbOK ? mrOk : mrNo; };
+    w.SaveButton->Click();
+    ASSERT_EQ(boxes.size(), 2U);
+    EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtConfirmation);
+    EXPECT_EQ(boxes[0].Buttons, mbYesNo);
+    EXPECT_EQ(boxes[0].HelpContext, TSplitDiscsForm::HelpTopic);
+    EXPECT_EQ(boxes[0].Text, "An earlier split under this name had more discs. Left from it in "
+                             "the DATA folder: PART-3.TVL, PART-5.TVL. Remove what is left of the "
+                             "earlier split ?");
+    EXPECT_EQ(boxes[1].Type, TMsgDlgType::mtInformation);
+    EXPECT_TRUE(test::FileExists(data + "PART-3.TVL"));
+    EXPECT_TRUE(test::FileExists(data + "PART-5.TVL"));
+
+    // Saved again: the lists of this split are replaced, and Yes removes the two.
+    boxes.clear();
+    answer = [](const MessageRecord& m) { return m.Buttons & mbOK ? mrOk : mrYes; };
+    w.SaveButton->Click();
+    ASSERT_EQ(boxes.size(), 3U);
+    EXPECT_EQ(boxes[0].Text,
+              "PART-1.TVL exists already. Replace it and the other lists of this split ?");
+    EXPECT_TRUE(boxes[1].Text.startsWith("An earlier split")) << boxes[1].Text.toStdString();
+    EXPECT_EQ(boxes[2].Text,
+              "2 lists written in the DATA folder, PART-1.TVL to PART-2.TVL; each loads as any "
+              "list.");
+    std::vector<std::string> left;
+    for (const auto& e : std::filesystem::directory_iterator(data))
+        left.push_back(e.path().filename());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<std::string>{"PART-04.TVL", "PART-1.TVL", "PART-2.TVL",
+                                              "PART-6.TXT", "PARTS-7.TVL"}));
+
+    // With nothing left over, no question.
+    boxes.clear();
+    w.SaveButton->Click();
+    EXPECT_EQ(boxes.size(), 2U);
 }
 
 // The disc image window's button opens the split for the medium chosen there.
