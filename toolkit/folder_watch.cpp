@@ -17,13 +17,13 @@ namespace tolvane {
 
 namespace {
 
-// A planned folder's own watch: its files and the folder itself.
-constexpr std::uint32_t FilesEvents = IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | IN_CREATE |
-                                      IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF |
-                                      IN_MOVE_SELF;
-// A folder on the way to one: the folders in it that come and go, and the folder itself.
-constexpr std::uint32_t WayEvents =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+// The folder itself renamed or removed.
+constexpr std::uint32_t SelfEvents = IN_DELETE_SELF | IN_MOVE_SELF;
+// Entries in it that come and go.
+constexpr std::uint32_t EntryEvents = IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO;
+// A planned folder: its files too.
+constexpr std::uint32_t FilesEvents =
+    IN_MODIFY | IN_ATTRIB | IN_CLOSE_WRITE | EntryEvents | SelfEvents;
 // The watch no longer follows the folder at its path: the folder went (or went elsewhere), or its
 // file system did.
 constexpr std::uint32_t EndingEvents = IN_IGNORED | IN_UNMOUNT | IN_DELETE_SELF | IN_MOVE_SELF;
@@ -166,39 +166,54 @@ void TFolderWatch::Rewatch(bool reportNew) {
 
 void TFolderWatch::WatchTheWayTo(const std::string& folder, std::set<std::string>& wanted,
                                  bool reportNew) {
-    // From the root down: each folder's watch begins before the next one is looked for, so one
-    // made meanwhile is seen by the watch above it.
-    for (const std::string& path : WayTo(folder)) {
-        const bool files = folders_.count(path) > 0;
+    // From the root down, each folder on the way for its going, and the one a planned folder is
+    // in for the folders that come in it too; where the way ends early, the last folder there
+    // tells when the next one comes. Each watch begins before the next folder is looked for, so
+    // one made meanwhile is seen.
+    const std::vector<std::string> way = WayTo(folder);
+    for (std::size_t i = 0; i < way.size(); ++i) {
+        const std::string& path = way[i];
+        const bool planned = folders_.count(path) > 0;
+        const std::uint32_t events = planned               ? FilesEvents
+                                     : i + 2 == way.size() ? EntryEvents | SelfEvents
+                                                           : SelfEvents;
         const auto it = watches_.find(path);
-        if (it != watches_.end() && (it->second.Files || !files)) {
-            wanted.insert(path);
-            continue;
-        }
-        if (!AddWatch(path, files))
-            return; // not there (its watch above tells when it comes), or no watch left
+        const bool had = it != watches_.end() && (it->second.Events & events) == events;
+        const auto tellsWhenItComes = [&] {
+            const std::string& above = way[i - 1];
+            return (watches_.at(above).Events & EntryEvents) == EntryEvents ||
+                   AddWatch(above, EntryEvents);
+        };
+        if (!had && !AddWatch(path, events) &&
+            (i == 0 || !tellsWhenItComes() || !AddWatch(path, events)))
+            return; // not there, or no watch left
         wanted.insert(path);
         // A planned folder watched anew may have been filled before its watch began.
-        if (reportNew && files)
+        if (reportNew && planned && !had)
             changed_.insert(path);
     }
 }
 
-bool TFolderWatch::AddWatch(const std::string& path, bool files) {
-    DropPath(path); // a watch of its way only becomes one of its files too
-    if (fd_ < 0 || static_cast<int>(watches_.size()) >= maxWatches_)
+bool TFolderWatch::AddWatch(const std::string& path, std::uint32_t events) {
+    const auto old = watches_.find(path);
+    if (fd_ < 0 || (old == watches_.end() && static_cast<int>(watches_.size()) >= maxWatches_))
         return false;
     struct stat s {};
     if (stat(path.c_str(), &s) != 0 || !S_ISDIR(s.st_mode))
         return false;
-    // Two paths of one folder (a link) share its watch, which then reports what either of them
-    // asked for.
-    const int wd = inotify_add_watch(fd_, path.c_str(),
-                                     (files ? FilesEvents : WayEvents) | IN_ONLYDIR | IN_MASK_ADD);
+    // Two paths of one folder (a link) share its watch, which reports what either asked for.
+    const int wd = inotify_add_watch(fd_, path.c_str(), events | IN_ONLYDIR | IN_MASK_ADD);
     if (wd < 0)
         return false; // gone meanwhile, or no watch left
+    std::uint32_t asked = events;
+    if (old != watches_.end()) {
+        if (old->second.Wd == wd)
+            asked |= old->second.Events;
+        else
+            DropPath(path); // it leads to another folder now
+    }
     paths_[wd].insert(path);
-    watches_[path] = {wd, s.st_dev, s.st_ino, files};
+    watches_[path] = {wd, s.st_dev, s.st_ino, asked};
     return true;
 }
 

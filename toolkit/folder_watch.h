@@ -50,7 +50,7 @@ private:
         // The folder the path led to when its watch began.
         std::uint64_t Device = 0;
         std::uint64_t Inode = 0;
-        bool Files = false; // its files' changes are watched too, not only its way
+        std::uint32_t Events = 0; // what the path asked its watch for
     };
 
     void ReadEvents();
@@ -60,7 +60,8 @@ private:
     // changed.
     void Rewatch(bool reportNew = false);
     void WatchTheWayTo(const std::string& folder, std::set<std::string>& wanted, bool reportNew);
-    bool AddWatch(const std::string& path, bool files);
+    // Watches `path` for `events` too; false when it is not a folder now or no watch is left.
+    bool AddWatch(const std::string& path, std::uint32_t events);
     // Whether `path` still leads to the folder its watch began on.
     bool StillWatched(const std::string& path, const Watched& watched) const;
     // What one event on the watch of `path` says; true when a folder went or came.
