@@ -203,6 +203,8 @@ TEST(FolderWatch, AMountOnAPlannedFolderEndsItsWatch) {
     qRegisterMetaType<std::vector<std::string>>();
     test::Mount mount = test::Mount::Tmpfs(1 << 20);
     TOLVANE_REQUIRE_MOUNT(mount);
+    if (!fs::exists("/proc/self/mountinfo"))
+        GTEST_SKIP() << "no /proc/self/mountinfo here: mounts cannot be followed";
     const std::string m = mount.Path(), in = m + "/in";
     fs::create_directory(in);
     TFolderWatch watch;

@@ -110,6 +110,8 @@ TEST_F(LiveFigures, EachChangeOnTheDiskIsCountedWithinASecondWhileTheWindowIsOpe
 TEST_F(LiveFigures, APlannedFolderUnmountedAndMountedAgainIsCountedAgain) {
     test::Mount mount = test::Mount::Tmpfs(8 << 20);
     TOLVANE_REQUIRE_MOUNT(mount);
+    if (!fs::exists("/proc/self/mountinfo"))
+        GTEST_SKIP() << "no /proc/self/mountinfo here: mounts cannot be followed";
     const std::string m = mount.Path();
     for (int i = 0; i < 5; ++i)
         MakeFile(m + "/mounted" + std::to_string(i), 4000 + i);
