@@ -1,13 +1,17 @@
 #pragma once
 // Watches folders with the system's file notification (inotify): a file in one added, removed,
-// renamed, written, grown or shrunk, or the folder itself renamed, removed or made again. Each
-// folder's own folder is watched too, so a folder that goes and comes back is seen. Changes are
-// gathered for a moment and reported together. A folder that cannot be watched (no watch left,
-// a file system whose changes made elsewhere send no notification) is named in Unwatched().
+// renamed, written, grown or shrunk, or the folder itself renamed, removed or made again. The
+// folders on the way to each one are watched too, and the system's mounts are followed: a folder
+// that goes, by itself, with a folder above it or with the file system unmounted from it, is
+// watched for its return through the nearest folder above it that is there, and watched anew when
+// it is back or another file system is mounted on it. Changes are gathered for a moment and
+// reported together. A folder that cannot be watched (no watch left, a file system whose changes
+// made elsewhere send no notification) is named in Unwatched().
 
 #include <QObject>
 #include <QTimer>
 
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
@@ -41,25 +45,43 @@ Q_SIGNALS:
     void Changed(const std::vector<std::string>& folders);
 
 private:
+    struct Watched {
+        int Wd = -1;
+        // The folder the path led to when its watch began.
+        std::uint64_t Device = 0;
+        std::uint64_t Inode = 0;
+        std::uint32_t Events = 0; // what the path asked its watch for
+    };
+
     void ReadEvents();
     void Report();
-    // Watches what Watch asked for; with `reportNew`, a planned folder watched anew is changed.
+    // Watches the way to each folder Watch asked for, as far as it is there. A watch whose path
+    // leads to another folder now ends first. With `reportNew`, a planned folder watched anew is
+    // changed.
     void Rewatch(bool reportNew = false);
-    bool AddWatch(const std::string& path);
+    void WatchTheWayTo(const std::string& folder, std::set<std::string>& wanted, bool reportNew);
+    // Watches `path` for `events` too; false when it is not a folder now or no watch is left.
+    bool AddWatch(const std::string& path, std::uint32_t events);
+    // Whether `path` still leads to the folder its watch began on.
+    bool StillWatched(const std::string& path, const Watched& watched) const;
     // What one event on the watch of `path` says; true when a folder went or came.
     bool Note(const inotify_event& event, const char* name, const std::string& path);
     void DropPath(const std::string& path); // its watch goes with the last path it has
     void DropWatch(int wd);
     void DropBelow(const std::string& path); // the watches at or below `path`
     void DropAll();
+    void Gather();
 
     int fd_ = -1;
+    int mountsFd_ = -1;
     int maxWatches_;
     QSocketNotifier* notifier_ = nullptr;
+    QSocketNotifier* mounts_ = nullptr;
     QTimer gather_;
     std::set<std::string> folders_;              // watched for
+    std::set<std::string> ways_;                 // on the way to them, they themselves included
     std::map<int, std::set<std::string>> paths_; // watch -> the paths it stands for
-    std::map<std::string, int> watches_;         // path -> watch
+    std::map<std::string, Watched> watches_;     // path -> watch
     std::set<std::string> changed_;
 };
 

@@ -37,8 +37,10 @@ void TImageWorker::Follow(const std::vector<std::string>& folders, const std::st
     const bool again = !reread.empty() && Holds(folders, reread);
     if (asked_ && folders == plan_ && !again)
         return;
+    // Watched before they are read: a change made while they are read, or as soon as they
+    // have been, is heard of and counted again.
+    watch_.Watch(folders);
     Request(folders, again ? std::vector<std::string>{reread} : std::vector<std::string>{});
-    watch_.Watch(plan_);
 }
 
 void TImageWorker::Recount(const std::vector<std::string>& folders) {

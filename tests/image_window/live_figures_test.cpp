@@ -1,8 +1,9 @@
 // The disc image figures stay true of the disk while the window is open: the planned folders are
 // watched, and each change (a file grown, added, removed or renamed, a planned folder renamed
-// away and back) is counted again at once. Where a folder cannot be watched the window says when
-// the figures were checked and reads the plan again as it opens; every export reads it again.
-// The oracle is genisoimage's -print-size on a fresh export of the plan as it is on the disk.
+// away and back, a file system unmounted from one and mounted again) is counted again at once.
+// Where a folder cannot be watched the window says when the figures were checked and reads the
+// plan again as it opens; every export reads it again. The oracle is genisoimage's -print-size
+// on a fresh export of the plan as it is on the disk.
 
 #include <QLabel>
 
@@ -13,6 +14,7 @@
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"
 #include "tests/image_window/image_fixture.h"
+#include "tests/support/mounts.h"
 #include "windows/DiscImageExport.h"
 #include "windows/ListFileDialog.h"
 
@@ -113,6 +115,44 @@ TEST_F(LiveFigures, EachChangeOnTheDiskIsCountedWithinASecondWhileTheWindowIsOpe
             main->ImageFill->Used(),
             std::max(expected, main->ImageWorker->Current()->Size.For(ImageTool::Xorriso).Sectors));
     }
+    EXPECT_TRUE(boxes.empty());
+}
+
+// A planned folder that a file system is mounted on: unmounted, it is the empty folder beneath,
+// and mounted again, the new file system's files count, as the disk holds them each time.
+TEST_F(LiveFigures, APlannedFolderUnmountedAndMountedAgainIsCountedAgain) {
+    test::Mount mount = test::Mount::Tmpfs(8 << 20);
+    TOLVANE_REQUIRE_MOUNT(mount);
+    if (!fs::exists("/proc/self/mountinfo"))
+        GTEST_SKIP() << "no /proc/self/mountinfo here: mounts cannot be followed";
+    const std::string m = mount.Path();
+    for (int i = 0; i < 5; ++i)
+        MakeFile(m + "/mounted" + std::to_string(i), 4000 + i);
+    Start();
+    Add(a);
+    Add(m);
+    main->DiscImageButton->Click();
+    W& w = *main->DiscImageWindow;
+    const std::vector<std::string> plan = {a, m};
+    ASSERT_TRUE(Shows(w, PrintedNow(plan), 10000));
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+        {"unmounted", [&] { ASSERT_TRUE(mount.Unmount()); }},
+        {"mounted again, and filled",
+         [&] {
+             ASSERT_TRUE(mount.MountAgain());
+             for (int i = 0; i < 3; ++i)
+                 MakeFile(m + "/again" + std::to_string(i), 90000);
+         }},
+        {"a file added to it", [&] { MakeFile(m + "/later", 300000); }},
+    };
+    for (const auto& [what, change] : changes) {
+        SCOPED_TRACE(what);
+        change();
+        const Figure expected = PrintedNow(plan);
+        EXPECT_TRUE(Shows(w, expected)) << w.LineText(W::GenisoimageLine).toStdString();
+    }
+    EXPECT_FALSE(w.CheckedLabel->isVisible()) << "every folder is watched";
     EXPECT_TRUE(boxes.empty());
 }
 

@@ -1,12 +1,14 @@
 // The folder watch on real folders: which watched folders each change reports (a folder's own
-// files, the folder renamed away and back, a folder made where none was), that changes are
-// gathered into one report, and which folders it says it cannot watch.
+// files, the folder renamed away and back, a folder made where none was, a folder above it or a
+// mount on it that goes and comes back), that changes are gathered into one report, and which
+// folders it says it cannot watch.
 
 #include <gtest/gtest.h>
 
 #include <QSignalSpy>
 #include <QTest>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -15,6 +17,7 @@
 #include <vector>
 
 #include "jobs/folder_watch.h"
+#include "tests/support/mounts.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolvane {
@@ -105,11 +108,117 @@ TEST(FolderWatch, FollowsAFolderAboveThePlannedOnes) {
     std::ofstream(base + "/x/sub/old") << "x";
     EXPECT_EQ(NextReport(spy), Folders{}) << "the folder that moved away is no longer planned";
 
-    // The folder above a planned one moves away: the planned folder is gone, and said to be.
+    // The folder above a planned one moves away: the planned folder is gone, and watched for
+    // its return through the folder that held them.
     spy.clear();
     fs::rename(p, base + "/elsewhere");
     EXPECT_EQ(NextReport(spy), Folders{deep});
-    EXPECT_EQ(watch.Unwatched(), std::vector<std::string>{deep});
+    EXPECT_TRUE(watch.Unwatched().empty());
+    QTest::qWait(TFolderWatch::GatherMilliseconds);
+    spy.clear();
+    fs::rename(base + "/elsewhere", p);
+    EXPECT_EQ(NextReport(spy), Folders{deep});
+}
+
+// Waits until the reports since the last call name at least `expected`, for at most five
+// seconds, and gives every folder they named.
+Folders ReportsOf(QSignalSpy& spy, const Folders& expected) {
+    Folders seen;
+    const auto covered = [&] {
+        for (; !spy.isEmpty(); spy.removeFirst()) {
+            const auto folders = spy.first().at(0).value<std::vector<std::string>>();
+            seen.insert(folders.begin(), folders.end());
+        }
+        return std::includes(seen.begin(), seen.end(), expected.begin(), expected.end());
+    };
+    static_cast<void>(QTest::qWaitFor(covered, 5000)); // the caller compares what came
+    return seen;
+}
+
+struct Step {
+    const char* What;
+    std::function<void()> Change;
+    Folders Reported;
+};
+
+// Takes the steps in turn: each reports what it should and no more, and every planned folder
+// stays watched, a gone one through the nearest folder above it that is there.
+void Take(TFolderWatch& watch, const std::vector<Step>& steps) {
+    QSignalSpy spy(&watch, &TFolderWatch::Changed);
+    for (const Step& s : steps) {
+        SCOPED_TRACE(s.What);
+        s.Change();
+        if (s.Reported.empty())
+            EXPECT_EQ(NextReport(spy), Folders{});
+        else
+            EXPECT_EQ(ReportsOf(spy, s.Reported), s.Reported);
+        EXPECT_EQ(watch.Unwatched(), std::vector<std::string>{});
+        QTest::qWait(TFolderWatch::GatherMilliseconds); // nothing left over for the next step
+        spy.clear();
+    }
+}
+
+// A planned folder that goes, or whose folder above goes, is watched for its return and
+// watched anew when it is back, however it went and came.
+TEST(FolderWatch, AFolderThatComesBackIsWatchedAgain) {
+    qRegisterMetaType<std::vector<std::string>>();
+    test::TempDir work;
+    const std::string base = fs::canonical(work.Path()).string();
+    const std::string r = base + "/r", m = base + "/m", g = base + "/g", q = g + "/p/q",
+                      up = base + "/up", down = up + "/down";
+    for (const std::string& f : {r, m, q, down})
+        fs::create_directories(f);
+    TFolderWatch watch;
+    watch.Watch({r, m, q, down});
+    const auto write = [](const std::string& file) { std::ofstream(file) << "x"; };
+    Take(watch, {
+                    {"a planned folder removed", [&] { fs::remove_all(r); }, {r}},
+                    {"and made again", [&] { fs::create_directory(r); }, {r}},
+                    {"a file in it", [&] { write(r + "/f"); }, {r}},
+                    {"a planned folder moved away", [&] { fs::rename(m, base + "/away"); }, {m}},
+                    {"and back", [&] { fs::rename(base + "/away", m); }, {m}},
+                    {"a file in it", [&] { write(m + "/f"); }, {m}},
+                    {"a folder two above it moved away", [&] { fs::rename(g, base + "/g2"); }, {q}},
+                    {"a file in it where it went", [&] { write(base + "/g2/p/q/f"); }, {}},
+                    {"and back", [&] { fs::rename(base + "/g2", g); }, {q}},
+                    {"a file in it", [&] { write(q + "/g"); }, {q}},
+                    {"the folder above it removed", [&] { fs::remove_all(up); }, {down}},
+                    {"and made again with it", [&] { fs::create_directories(down); }, {down}},
+                    {"a file in it", [&] { write(down + "/f"); }, {down}},
+                    {"a folder two above it removed", [&] { fs::remove_all(g); }, {q}},
+                    {"and made again, filled at once",
+                     [&] {
+                         fs::create_directories(q);
+                         write(q + "/f");
+                     },
+                     {q}},
+                    {"a file in it", [&] { write(q + "/g"); }, {q}},
+                });
+}
+
+// A tmpfs unmounted from a planned folder leaves the folder beneath it, and one mounted there
+// again is a new folder: each ends the watch of the planned folders at and below it, which are
+// read again and watched anew. The system's mounts send no file notification of their own.
+TEST(FolderWatch, AMountOnAPlannedFolderEndsItsWatch) {
+    qRegisterMetaType<std::vector<std::string>>();
+    test::Mount mount = test::Mount::Tmpfs(1 << 20);
+    TOLVANE_REQUIRE_MOUNT(mount);
+    if (!fs::exists("/proc/self/mountinfo"))
+        GTEST_SKIP() << "no /proc/self/mountinfo here: mounts cannot be followed";
+    const std::string m = mount.Path(), in = m + "/in";
+    fs::create_directory(in);
+    TFolderWatch watch;
+    watch.Watch({m, in});
+    const auto write = [](const std::string& file) { std::ofstream(file) << "x"; };
+    Take(watch, {
+                    {"a file in it", [&] { write(m + "/f"); }, {m}},
+                    {"unmounted", [&] { ASSERT_TRUE(mount.Unmount()); }, {m, in}},
+                    {"a file in the folder beneath", [&] { write(m + "/under"); }, {m}},
+                    {"mounted again", [&] { ASSERT_TRUE(mount.MountAgain()); }, {m, in}},
+                    {"a file in the new one", [&] { write(m + "/f"); }, {m}},
+                    {"the folder in it made again", [&] { fs::create_directory(in); }, {m, in}},
+                    {"a file in that", [&] { write(in + "/f"); }, {in}},
+                });
 }
 
 // Two paths of one folder share its watch: a change is reported for the planned one, whichever
@@ -137,8 +246,9 @@ TEST(FolderWatch, NamesTheFoldersItCannotWatch) {
     const std::string base = fs::canonical(work.Path()).string();
     for (const char* name : {"/a", "/b"})
         fs::create_directory(base + name);
-    // Two watches: the folder of both, and one of them.
-    TFolderWatch watch(nullptr, 2);
+    // Each folder on the way from the root to theirs, and one of them.
+    const int above = static_cast<int>(std::count(base.begin(), base.end(), '/')) + 1;
+    TFolderWatch watch(nullptr, above + 1);
     watch.Watch({base + "/a", base + "/b"});
     EXPECT_EQ(watch.Unwatched().size(), 1u);
     watch.Watch({base + "/a"});

@@ -15,6 +15,7 @@
 #include <mutex>
 #include <new>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobs/image_worker.h"
@@ -223,6 +224,43 @@ TEST(ImageWorker, AFolderReadAgainIsReadAgainAlsoWhenItsPlanGaveWay) {
     ASSERT_NE(it, tree.Root.Dirs.end());
     ASSERT_EQ(it->Files.size(), 1u);
     EXPECT_EQ(it->Files[0].Size, 30);
+}
+
+// A folder changed while it is being read for the first time, or just after: whatever the
+// computation saw, the change is counted. The owning thread is held inside Follow, on the first
+// report of the new plan, until the first computation has read the folder and changed it; a
+// watch taken only after the reading would never hear of that change.
+TEST(ImageWorker, AFolderIsWatchedBeforeItIsRead) {
+    qRegisterMetaType<std::vector<std::string>>();
+    test::TempDir dir;
+    const std::string x = dir / "x";
+    std::filesystem::create_directories(x);
+    test::WriteFile(x + "/one", "1");
+    std::mutex m;
+    std::condition_variable cv;
+    bool changed = false;
+    TImageWorker worker(
+        nullptr, [&](const Plan& folders, PlanScanCache& cache, const Interruption& interrupted) {
+            std::optional<ImageFigures> figures = ComputeImageFigures(folders, cache, interrupted);
+            const std::lock_guard lock(m);
+            if (!changed) {
+                test::WriteFile(x + "/two", "2");
+                changed = true;
+                cv.notify_all();
+            }
+            return figures;
+        });
+    bool held = false;
+    QObject::connect(&worker, &TImageWorker::Changed, &worker, [&] {
+        if (std::exchange(held, true))
+            return;
+        std::unique_lock lock(m);
+        EXPECT_TRUE(cv.wait_for(lock, std::chrono::seconds(10), [&] { return changed; }));
+    });
+    worker.Follow({x});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return worker.Current() != nullptr && worker.Current()->Size.Files == 2; }, 10000))
+        << "the second file is never counted";
 }
 
 TEST(ImageWorker, TheProgramsComputationIsTheModelsTreeAndSize) {

@@ -18,12 +18,17 @@ public:
     const std::string& Path() const { return path_; }
     // Remounts read-only (files made before stay readable).
     bool MakeReadOnly();
+    // Unmounts it, leaving the empty folder it was mounted on.
+    bool Unmount();
+    // Mounts a new, empty tmpfs of the same size at the same folder.
+    bool MountAgain();
 
 private:
     Mount() = default;
     bool ok_ = false;
     std::string why_;
     std::string path_;
+    long sizeBytes_ = 0;
 };
 
 // Skips the current test when the mount failed: GTEST_SKIP needs a macro.
