@@ -1,59 +1,27 @@
 #include "jobs/plan_read.h"
 
-#include <QMetaObject>
-
-#include <exception>
-#include <new>
-
-#include "platform/translatable.h"
-
 namespace tolvane {
 
-TPlanRead::TPlanRead(QObject* parent) : QObject(parent) {}
-
-TPlanRead::~TPlanRead() {
-    Stop();
-}
-
-void TPlanRead::Stop() {
-    if (giveUp_)
-        *giveUp_ = true;
-    if (thread_.joinable())
-        thread_.join();
+TPlanRead::TPlanRead(QObject* parent) : QObject(parent) {
+    connect(&job_, &TBackgroundJob::Done, this, [this](const std::string& failure) {
+        facts_ = std::move(*reading_);
+        facts_.Failure = failure;
+        Q_EMIT Read();
+    });
 }
 
 void TPlanRead::Start(std::vector<std::string> folders) {
-    Stop(); // what the old read posted is dropped by its generation
-    running_ = true;
-    giveUp_ = std::make_shared<std::atomic<bool>>(false);
-    thread_ = std::thread([this, folders = std::move(folders), generation = ++generation_,
-                           giveUp = giveUp_]() mutable {
-        // Nothing may escape the thread: a failure becomes facts that say why.
-        auto facts = std::make_shared<ImageFigures>();
-        try {
-            PlanScanCache cache;
-            std::optional<ImageFigures> read =
-                ComputeImageFigures(folders, cache, [&giveUp] { return giveUp->load(); });
-            if (!read)
-                return; // given up: a newer read or the end of the reader
-            *facts = std::move(*read);
-        } catch (const std::bad_alloc&) {
-            facts->Failure = QT_TRANSLATE_NOOP("Errors", "Out of memory");
-        } catch (const std::exception& e) {
-            facts->Failure = e.what();
-        }
-        facts->Folders = std::move(folders);
-        QMetaObject::invokeMethod(
-            this,
-            [this, generation, facts] {
-                if (generation != generation_)
-                    return;
-                facts_ = std::move(*facts);
-                running_ = false;
-                Q_EMIT Read();
-            },
-            Qt::QueuedConnection);
+    auto reading = std::make_shared<ImageFigures>();
+    reading->Folders = folders;
+    job_.Start([reading, folders = std::move(folders)](const Interruption& interrupted) {
+        PlanScanCache cache;
+        std::optional<ImageFigures> read = ComputeImageFigures(folders, cache, interrupted);
+        if (!read)
+            return false;
+        *reading = std::move(*read);
+        return true;
     });
+    reading_ = std::move(reading);
 }
 
 } // namespace tolvane

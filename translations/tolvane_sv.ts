@@ -1437,6 +1437,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>%1 lists written in the DATA folder, %2 to %3; each loads as any list.</source>
         <translation>%1 listor skrevs i mappen DATA, %2 till %3; var och en läses in som vilken lista som helst.</translation>
     </message>
+    <message>
+        <source>counting...</source>
+        <translation>räknar...</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TStatusBar</name>

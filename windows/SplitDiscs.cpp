@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <stdexcept>
 
 #include "jobs/names.h"
 #include "jobs/translation.h"
@@ -19,7 +20,6 @@
 #include "platform/program_paths.h"
 #include "toolkit/help.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/wait_cursor.h"
 #include "windows/ListFileDialog.h"
 
 namespace tolvane {
@@ -50,7 +50,25 @@ QListWidget* FixedList(QWidget* parent, const QString& name, int rows) {
 TSplitDiscsForm::TSplitDiscsForm(QWidget* owner, ProgramState& state)
     : TForm(owner), state_(state), plan_(state.DirList) {
     setWindowTitle(tr("Tolvane - Split over discs"));
+    CreateFigureControls();
+    CreateNameAndButtons();
+    CreateLayout();
+    connect(DiscsView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
+            [this] { ShowDiscFolders(); });
+    connect(&job_, &TBackgroundJob::Done, this, [this](const std::string& failure) {
+        split_ = std::move(*splitting_);
+        ShowSplit();
+        // A failure (an overflow) is reported; the window stays, with no discs.
+        if (!failure.empty())
+            ReportException(std::runtime_error(failure));
+    });
+    StartSplit();
+    resize(std::max(sizeHint().width(), 520), sizeHint().height());
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        move(screen->availableGeometry().center() - rect().center());
+}
 
+void TSplitDiscsForm::CreateFigureControls() {
     MediumLabel = PlainLabel(this);
     DiscsView = new TListView(this);
     DiscsView->setAccessibleName(tr("Discs"));
@@ -67,13 +85,14 @@ TSplitDiscsForm::TSplitDiscsForm(QWidget* owner, ProgramState& state)
     UnreadableLabel =
         PlainLabel(this, tr("Planned folders that could not be read (each counts as empty) :"));
     UnreadableList = FixedList(this, tr("Planned folders that could not be read"), 4);
+}
 
+void TSplitDiscsForm::CreateNameAndButtons() {
     NameLabel = PlainLabel(this, tr("Name of the lists in the DATA folder (NAME-1.TVL ...) :"));
     NameEdit = new TUpperCaseEdit(this);
     NameEdit->setText(QString::fromLatin1(DefaultName));
     NameEdit->setAccessibleName(tr("Name of the lists"));
     NameLabel->setBuddy(NameEdit);
-
     SaveButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Save lists"));
     HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
     CloseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Close"));
@@ -81,7 +100,9 @@ TSplitDiscsForm::TSplitDiscsForm(QWidget* owner, ProgramState& state)
     HelpButton->OnClick = [this] { HelpClick(); };
     CloseButton->OnClick = [this] { SetModalResult(mrOk); };
     CloseButton->setDefault(true);
+}
 
+void TSplitDiscsForm::CreateLayout() {
     auto* nameRow = new QHBoxLayout;
     nameRow->addWidget(NameEdit, 1);
     nameRow->addWidget(SaveButton);
@@ -89,35 +110,27 @@ TSplitDiscsForm::TSplitDiscsForm(QWidget* owner, ProgramState& state)
     buttons->addStretch(1);
     buttons->addWidget(HelpButton);
     buttons->addWidget(CloseButton);
-
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(MediumLabel);
-    layout->addWidget(DiscsView, 1);
-    layout->addWidget(BoundLabel);
-    layout->addWidget(FoldersLabel);
-    layout->addWidget(FoldersList);
-    layout->addWidget(LeftOutLabel);
-    layout->addWidget(LeftOutList);
-    layout->addWidget(UnreadableLabel);
-    layout->addWidget(UnreadableList);
-    layout->addWidget(NameLabel);
+    for (QWidget* w : std::initializer_list<QWidget*>{
+             MediumLabel, DiscsView, BoundLabel, FoldersLabel, FoldersList, LeftOutLabel,
+             LeftOutList, UnreadableLabel, UnreadableList, NameLabel})
+        layout->addWidget(w, w == DiscsView ? 1 : 0);
     layout->addLayout(nameRow);
     layout->addLayout(buttons);
+}
 
-    connect(DiscsView->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { ShowDiscFolders(); });
-    // A failure (an overflow) is reported; the window still opens, with no discs.
-    Guarded([this] {
-        const WaitCursor wait;
+void TSplitDiscsForm::StartSplit() {
+    auto splitting = std::make_shared<DiscSplit>();
+    const Figure capacity = state_.ChosenMedium.Capacity(state_.Settings.CdMinutes);
+    splitting->Capacity = capacity;
+    splitting_ = splitting;
+    split_ = *splitting;
+    job_.Start([splitting, capacity, folders = PlanFolders(plan_)](const Interruption&) {
         PlanScanCache cache;
-        split_ = SplitOverDiscs(PlanFolders(plan_), cache,
-                                state_.ChosenMedium.Capacity(state_.Settings.CdMinutes));
+        *splitting = SplitOverDiscs(folders, cache, capacity);
+        return true;
     });
-    ShowSplit();
-
-    resize(std::max(sizeHint().width(), 520), sizeHint().height());
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
-        move(screen->availableGeometry().center() - rect().center());
+    ShowSplit(); // nothing split yet: the discs are counting
 }
 
 void TSplitDiscsForm::ShowSplit() {
@@ -147,7 +160,8 @@ void TSplitDiscsForm::ShowSplit() {
     }
     DiscsView->Clear();
     DiscsView->AddRows(std::move(rows));
-    BoundLabel->setText(split_.Discs.empty()
+    BoundLabel->setText(Splitting() ? tr("counting...")
+                        : split_.Discs.empty()
                             ? tr("No folder to put on a disc.")
                             : tr("%1 discs; at least %2 are needed: the image of every folder "
                                  "placed, %3 sectors, over %4 sectors a disc.")

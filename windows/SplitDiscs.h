@@ -6,7 +6,10 @@
 
 #include <QString>
 
+#include <memory>
 #include <string>
+
+#include "jobs/background_job.h"
 
 #include "model/disc_split.h"
 #include "model/image_plan.h"
@@ -25,7 +28,8 @@ class TUpperCaseEdit;
 class TSplitDiscsForm final : public TForm {
     Q_OBJECT
 public:
-    // Splits the plan of state.DirList for state.ChosenMedium at once (the folders are read).
+    // Opens at once and splits the plan of state.DirList for state.ChosenMedium in a job (the
+    // folders are read there); "counting..." shows until the discs are in.
     TSplitDiscsForm(QWidget* owner, ProgramState& state);
 
     QLabel* MediumLabel = nullptr;
@@ -44,6 +48,8 @@ public:
     TBitBtn* CloseButton = nullptr;
 
     const DiscSplit& Split() const { return split_; }
+    // The split is being worked out.
+    bool Splitting() const { return job_.Running(); }
 
     // Writes DATA/NAME-1.TVL ... (asking first where one of them exists), then offers to remove
     // the lists beyond them that an earlier split over more discs left.
@@ -54,12 +60,18 @@ public:
     static constexpr const char* DefaultName = "DISC";
 
 private:
+    void CreateFigureControls();
+    void CreateNameAndButtons();
+    void CreateLayout();
+    void StartSplit();
     void ShowSplit();
     void ShowDiscFolders();
 
     ProgramState& state_;
     TDirList plan_; // the list split, as it was when the window opened
     DiscSplit split_;
+    std::shared_ptr<DiscSplit> splitting_; // filled by the job's thread until it is done
+    TBackgroundJob job_;
 };
 
 } // namespace tolvane

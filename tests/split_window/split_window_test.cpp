@@ -3,6 +3,7 @@
 
 #include <QLabel>
 #include <QListWidget>
+#include <QTest>
 
 #include <algorithm>
 #include <filesystem>
@@ -52,6 +53,11 @@ TEST_F(SplitWindow, TableLowerBoundLeftOutAndSavedLists) {
     ASSERT_EQ(model.Discs.size(), 2U);
 
     TSplitDiscsForm w(main.get(), state);
+    // Open at once, the discs counting beside the window and nothing to save yet.
+    EXPECT_TRUE(w.Splitting());
+    EXPECT_EQ(w.BoundLabel->text(), "counting...");
+    EXPECT_FALSE(w.SaveButton->isEnabled());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Splitting(); }, 30000));
     EXPECT_EQ(w.MediumLabel->text(), "Medium : CD of 74 minutes, 333000 sectors a disc");
     ASSERT_EQ(w.DiscsView->Count(), 2);
     for (int k = 0; k < 2; ++k) {
@@ -115,6 +121,7 @@ TEST_F(SplitWindow, SavingOverALongerSplitOffersToRemoveItsLaterLists) {
     MakePlan();
     state.ChosenMedium = Medium{};
     TSplitDiscsForm w(main.get(), state);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Splitting(); }, 30000));
     ASSERT_EQ(w.Split().Discs.size(), 2U);
     const std::string data = base + "/DATA/";
     std::filesystem::create_directories(data);
@@ -170,6 +177,8 @@ TEST_F(SplitWindow, OpensFromTheDiscImageWindow) {
         auto* split = dynamic_cast<TSplitDiscsForm*>(&f);
         ASSERT_NE(split, nullptr);
         ++opened;
+        // The window opens at once and splits beside it.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !split->Splitting(); }, 30000));
         EXPECT_EQ(split->Split().Capacity, 2295104);
         EXPECT_EQ(split->DiscsView->Count(), 1);
         EXPECT_TRUE(split->LeftOutList->count() == 0);
