@@ -332,6 +332,14 @@ int Run(const QStringList& arguments) {
     const std::string out = FromQ(parser.value(output));
     if (list.empty() || (needsOutput && out.empty()))
         return Usage(CommandLine::tr("A file name is empty."));
+    // Before the plan is read: nothing is written over what is no regular file.
+    if (action == &exportList || action == &writeImage) {
+        const QString refused = OnFile(out, [&] { return OutputRefusalText(out); });
+        if (!refused.isEmpty()) {
+            PrintError(refused);
+            return Failed;
+        }
+    }
 
     if (action == &imageSize)
         return ImageSizeCommand(list, capacity);

@@ -15,6 +15,7 @@
 #include "model/image_plan.h"
 #include "model/path_list.h"
 #include "model/status_texts.h"
+#include "platform/atomic_file.h"
 #include "platform/directories.h"
 #include "platform/empty_folder.h"
 #include "platform/image_temporaries.h"
@@ -97,6 +98,13 @@ void TImageJob::Start() {
 }
 
 void TImageJob::Begin() {
+    // Nothing is written over what is no regular file; an image goes to a link's final target,
+    // so the link stays.
+    if (!request_.Burn) {
+        if (const QString refused = OutputRefusalText(request_.Output); !refused.isEmpty())
+            return Fail(refused);
+        request_.Output = FinalLinkTarget(request_.Output);
+    }
     const ImageTool tool = request_.Tool;
     const ToolImageSize& figure = plan_.Size.For(tool);
     if (!figure.Writable)

@@ -165,6 +165,10 @@ void TWriteImageForm::WriteClick() {
     const std::optional<ImageTool> tool = ChosenTool();
     if (!tool)
         return;
+    if (const QString refused = OutputRefusalText(output); !refused.isEmpty()) {
+        MessageDlg(refused, TMsgDlgType::mtError, mbOK, HelpTopic);
+        return;
+    }
     if (EntryExists(output) && MessageDlg(tr("%1 exists already. Replace it ?").arg(ToQ(output)),
                                           TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) != mrYes)
         return;

@@ -5,11 +5,14 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -24,6 +27,7 @@
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"
 #include "tests/support/mounts.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolvane {
@@ -151,6 +155,60 @@ TEST_F(CommandLineTest, UsageErrorsExitTwo) {
         EXPECT_NE(run.Err.find("tolvane --help"), std::string::npos) << run.Err;
     }
     EXPECT_FALSE(test::FileExists(temp / "x"));
+}
+
+// An output that exists and is no regular file is refused as what it is before anything is
+// written, and so is a read-only one; the node stays as it was and nothing is left beside it.
+TEST_F(CommandLineTest, AnOutputThatIsNoRegularFileIsRefused) {
+    const std::string list = List("L.TVL", {Folder("a", {10, 5000})});
+    const std::string out = temp / "out";
+    for (const test::SpecialCase& c : test::SpecialCases) {
+        SCOPED_TRACE(c.Word);
+        std::filesystem::create_directories(out);
+        const std::string node = out + "/NODE";
+        std::string why;
+        if (!test::MakeSpecialFile(c.Kind, node, why)) {
+            std::cout << "not tried: " << c.Word << " (" << why << ")\n";
+            std::filesystem::remove_all(out);
+            continue;
+        }
+        std::filesystem::create_symlink("NODE", out + "/LINK");
+        for (const std::string& path : {node, out + "/LINK"})
+            for (const char* action : {"--export", "--write-image"}) {
+                const ProgramRun run = Run({action, list, "--output", path});
+                EXPECT_EQ(run.ExitCode, 1) << action;
+                EXPECT_EQ(run.Out, "");
+                EXPECT_NE(run.Err.find(path + " is a " + c.Word + ", not a file"),
+                          std::string::npos)
+                    << run.Err;
+            }
+        EXPECT_TRUE(test::IsSpecialFile(c.Kind, node));
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out))
+            ++entries;
+        EXPECT_EQ(entries, 2u) << "the node and the link, nothing else";
+        std::filesystem::remove_all(out);
+    }
+
+    // Read-only: a file of mode 444 for an ordinary user, one on a read-only mount for root.
+    std::string locked = temp / "LOCKED.ISO";
+    std::optional<test::Mount> mount;
+    if (::geteuid() == 0) {
+        mount.emplace(test::Mount::Tmpfs(1 << 20));
+        TOLVANE_REQUIRE_MOUNT(*mount);
+        locked = mount->Path() + "/LOCKED.ISO";
+    }
+    test::WriteFile(locked, "kept");
+    if (mount)
+        ASSERT_TRUE(mount->MakeReadOnly());
+    else
+        ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    for (const char* action : {"--export", "--write-image"}) {
+        const ProgramRun run = Run({action, list, "--output", locked});
+        EXPECT_EQ(run.ExitCode, 1) << action;
+        EXPECT_NE(run.Err.find(locked + " is read-only"), std::string::npos) << run.Err;
+        EXPECT_EQ(test::ReadFile(locked), "kept");
+    }
 }
 
 // Each tool's figure as the model gives it, or "refused" and why; with a medium its capacity and
@@ -311,6 +369,22 @@ TEST_F(CommandLineTest, WriteImageAndBurn) {
     EXPECT_EQ(refused.Out, "");
     EXPECT_FALSE(refused.Err.empty());
     EXPECT_FALSE(test::FileExists(small) && std::filesystem::file_size(small) > 0);
+}
+
+// A link at the output keeps pointing where it did, and its target takes the image.
+TEST_F(CommandLineTest, AnImageGoesToTheTargetOfALinkAtTheOutput) {
+    if (!test::ProgramInPath("xorriso"))
+        GTEST_SKIP() << "xorriso is missing";
+    const std::string list = List("L.TVL", {Folder("a", {10, 5000})});
+    std::filesystem::create_directories(temp / "elsewhere");
+    test::WriteFile(temp / "elsewhere/OLD.ISO", "old");
+    std::filesystem::create_symlink("elsewhere/OLD.ISO", temp / "IMAGE.ISO");
+    const ProgramRun run = Run({"--write-image", list, "--output", temp / "IMAGE.ISO"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_TRUE(std::filesystem::is_symlink(temp / "IMAGE.ISO"));
+    const Figure sectors = SizeOf({temp / "a"}).For(ImageTool::Xorriso).Sectors;
+    EXPECT_EQ(static_cast<Figure>(std::filesystem::file_size(temp / "elsewhere/OLD.ISO")),
+              sectors * 2048);
 }
 
 // Ctrl+C, a logout or a kill while an image is written: the write is cancelled, what it wrote

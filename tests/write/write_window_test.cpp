@@ -9,12 +9,17 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <filesystem>
+#include <iostream>
 
 #include "model/media.h"
 #include "tests/export/burn_tools.h"
 #include "tests/image_window/image_fixture.h"
 #include "tests/support/mounts.h"
+#include "tests/support/special_files.h"
 #include "tests/write/write_fixture.h"
 #include "windows/Burn.h"
 #include "windows/DiscImageMedium.h"
@@ -127,6 +132,44 @@ TEST_F(WriteWindowTest, WritesWithTheChosenToolAndChecksIt) {
         EXPECT_EQ(boxes[0].Text.toStdString(), image + " exists already. Replace it ?");
         EXPECT_FALSE(f.Busy());
         EXPECT_EQ(fs::last_write_time(image), before);
+    });
+}
+
+// An image file that is no regular file is refused as what it is, before replacing it is asked,
+// and nothing is written; a read-only one is refused as such.
+TEST_F(WriteWindowTest, AnImageFileThatIsNoRegularFileIsRefused) {
+    answer = [](const MessageRecord&) { return mrYes; };
+    const std::string node = base + "/NODE.ISO";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        f.OutputEdit->setText(QString::fromStdString(node));
+        for (const test::SpecialCase& c : test::SpecialCases) {
+            SCOPED_TRACE(c.Word);
+            std::string why;
+            if (!test::MakeSpecialFile(c.Kind, node, why)) {
+                std::cout << "not tried: " << c.Word << " (" << why << ")\n";
+                continue;
+            }
+            boxes.clear();
+            f.WriteButton->click();
+            EXPECT_FALSE(f.Busy());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtError);
+            EXPECT_EQ(boxes[0].Text.toStdString(),
+                      node + " is a " + c.Word + ", not a file: nothing is written to it.");
+            EXPECT_TRUE(test::IsSpecialFile(c.Kind, node));
+            fs::remove(node);
+        }
+        EXPECT_EQ(test::Names(base), (std::vector<std::string>{"DATA", "cfg", "src"}))
+            << "no temporary left beside it";
+        if (::geteuid() != 0) {
+            test::WriteFile(node, "kept");
+            ASSERT_EQ(::chmod(node.c_str(), 0444), 0);
+            boxes.clear();
+            f.WriteButton->click();
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].Text.toStdString(), node + " is read-only: it is not replaced.");
+            EXPECT_EQ(test::ReadFile(node), "kept");
+        }
     });
 }
 
