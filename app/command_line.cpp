@@ -332,6 +332,8 @@ int Run(const QStringList& arguments) {
     const std::string out = FromQ(parser.value(output));
     if (list.empty() || (needsOutput && out.empty()))
         return Usage(CommandLine::tr("A file name is empty."));
+    if (action == &burn && !ValidDriveAddress(FromQ(parser.value(drive))))
+        return Usage(Translated("Media", NoDriveFormat).arg(parser.value(drive)));
     // Before the plan is read: nothing is written over what is no regular file.
     if (action == &exportList || action == &writeImage) {
         const QString refused = OnFile(out, [&] { return OutputRefusalText(out); });

@@ -13,6 +13,7 @@
 
 #include "model/figures.h"
 #include "model/image_plan.h"
+#include "model/media.h"
 #include "model/path_list.h"
 #include "model/status_texts.h"
 #include "platform/atomic_file.h"
@@ -99,7 +100,9 @@ void TImageJob::Start() {
 
 void TImageJob::Begin() {
     // Nothing is written over what is no regular file; an image goes to a link's final target,
-    // so the link stays.
+    // so the link stays. A burn goes to a drive, never to a tool's standard output or option.
+    if (request_.Burn && !ValidDriveAddress(request_.Output))
+        return Fail(Translated("Media", NoDriveFormat).arg(ToQ(request_.Output)));
     if (!request_.Burn) {
         if (const QString refused = OutputRefusalText(request_.Output); !refused.isEmpty())
             return Fail(refused);

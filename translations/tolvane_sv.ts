@@ -211,6 +211,10 @@
         <source>BD-R DL</source>
         <translation>BD-R DL</translation>
     </message>
+    <message>
+        <source>%1 is no drive: give a device such as /dev/sr0, or stdio: and a file&apos;s path.</source>
+        <translation>%1 är ingen enhet: ange en enhet som /dev/sr0, eller stdio: och sökvägen till en fil.</translation>
+    </message>
 </context>
 <context>
     <name>MessageDlg</name>

@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "model/disc_name.h"
+#include "model/media.h"
 #include "model/status_texts.h"
 #include "platform/program_paths.h"
 #include "toolkit/accessible_name.h"
@@ -144,6 +145,12 @@ void TBurnForm::ReadMedium() {
     const std::string drive = Drive();
     if (Busy() || drive.empty() || !ToolInstalled("xorriso"))
         return;
+    if (!ValidDriveAddress(drive)) {
+        medium_.reset();
+        MediumLabel->setText(Translated("Media", NoDriveFormat).arg(ToQ(drive)));
+        UpdateBurnButton();
+        return;
+    }
     ToolRun run;
     {
         const WaitCursor wait;

@@ -147,6 +147,11 @@ TEST_F(CommandLineTest, UsageErrorsExitTwo) {
         {"--burn", list, "--drive", "stdio:" + temp / "x", "--tool", "xorriso"},
         {"--burn", list, "--drive", "stdio:" + temp / "x", "--output", temp / "x"},
         {"--export", list, "--output", temp / "x", "--disc-name", "A"},
+        // xorriso's standard output and its options are no drives.
+        {"--burn", list, "--drive", "-"},
+        {"--burn", list, "--drive", "-version"},
+        {"--burn", list, "--drive", "stdio:-"},
+        {"--burn", list, "--drive", ""},
     };
     for (const auto& args : cases) {
         const ProgramRun run = Run(args);
@@ -155,6 +160,9 @@ TEST_F(CommandLineTest, UsageErrorsExitTwo) {
         EXPECT_NE(run.Err.find("tolvane --help"), std::string::npos) << run.Err;
     }
     EXPECT_FALSE(test::FileExists(temp / "x"));
+    EXPECT_FALSE(test::FileExists("-version")) << "no file burned in the working folder";
+    const ProgramRun drive = Run({"--burn", list, "--drive", "-"});
+    EXPECT_NE(drive.Err.find("- is no drive"), std::string::npos) << drive.Err;
 }
 
 // An output that exists and is no regular file is refused as what it is before anything is

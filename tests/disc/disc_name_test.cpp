@@ -143,6 +143,16 @@ TEST(DiscName, NameFileKeepsTheFirstLine) {
     EXPECT_EQ(ReadDiscNameFile(dir.Path()), ""); // a folder keeps no name
 }
 
+// A device's path or "stdio:" and a file's; never xorriso's standard output nor an option.
+TEST(Media, ADriveAddressIsADevicePathOrAStdioFile) {
+    for (const char* drive : {"/dev/sr0", "/dev/cdrom", "stdio:/tmp/disc.iso", "stdio:disc.iso",
+                              "disc.iso", "stdio:./-x"})
+        EXPECT_TRUE(ValidDriveAddress(drive)) << drive;
+    for (const char* drive :
+         {"", "-", "-version", "--devices", "stdio:", "stdio:-", "stdio:-version"})
+        EXPECT_FALSE(ValidDriveAddress(drive)) << drive;
+}
+
 TEST(Media, ExcessInTenthsOfMegabytesRoundsUp) {
     EXPECT_EQ(TenthsOfMegabytes(0), 0);
     EXPECT_EQ(TenthsOfMegabytes(1), 1);           // 2048 bytes

@@ -265,8 +265,9 @@ TEST_F(WriteJobTest, ABurnToABlankPseudoDriveIsTheImageOfThePlan) {
 }
 
 // The job itself refuses an output that is no regular file, before anything is written (no
-// temporary, no path list); a link at the output keeps pointing to the image.
-TEST_F(WriteJobTest, OnlyARegularFileIsWritten) {
+// temporary, no path list), and a burn to what is no drive; a link at the output keeps pointing
+// to the image.
+TEST_F(WriteJobTest, OnlyARegularFileOrADriveIsWritten) {
     TOLVANE_REQUIRE_TOOLS();
     const FreshPlan plan = Plan();
     for (const SpecialCase& c : SpecialCases) {
@@ -284,6 +285,18 @@ TEST_F(WriteJobTest, OnlyARegularFileIsWritten) {
         EXPECT_TRUE(IsSpecialFile(c.Kind, image));
         EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
         fs::remove(image);
+    }
+
+    for (const char* drive : {"-", "-version", "stdio:-"}) {
+        WriteRequest burn;
+        burn.Burn = true;
+        burn.Output = drive;
+        TImageJob job(plan, burn);
+        RunToEnd(job);
+        EXPECT_FALSE(job.Succeeded());
+        EXPECT_TRUE(job.Message().startsWith(QString::fromStdString(drive) + " is no drive"))
+            << job.Message().toStdString();
+        EXPECT_EQ(job.ToolPid(), 0);
     }
 
     fs::create_directory(work / "kept");

@@ -173,6 +173,23 @@ TEST_F(WriteWindowTest, AnImageFileThatIsNoRegularFileIsRefused) {
     });
 }
 
+// "-" is xorriso's standard output and "-version" one of its options: neither is read as a
+// drive, and nothing can be burned to them.
+TEST_F(WriteWindowTest, OnlyADriveIsRead) {
+    Open<TBurnForm>(window->BurnButton, [&](TBurnForm& f) {
+        for (const char* drive : {"-", "-version", "stdio:-"}) {
+            SCOPED_TRACE(drive);
+            f.DriveBox->setEditText(QString::fromUtf8(drive));
+            f.MediumButton->click();
+            EXPECT_EQ(f.MediumLabel->text().toStdString(),
+                      std::string(drive) + " is no drive: give a device such as /dev/sr0, or "
+                                           "stdio: and a file's path.");
+            EXPECT_FALSE(f.BurnButton->isEnabled());
+            EXPECT_NE(state.ChosenMedium.Kind, MediumKind::Drive);
+        }
+    });
+}
+
 TEST_F(WriteWindowTest, AScreenReaderFindsEveryControlNamed) {
     Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
         EXPECT_EQ(Nameless(&f), std::vector<std::string>{});
