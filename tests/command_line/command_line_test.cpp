@@ -98,6 +98,9 @@ TEST(WantsCommandLine, TheProgramsOptionsNotQts) {
         {{"--platform", "offscreen", "--version"}, true},
         {{"--bogus"}, true},
         {{"--output=x"}, true},
+        {{"-bogus"}, true},
+        {{"-platform", "offscreen", "-image-size", "L"}, true},
+        {{"-qwindowtitle", "-x", "-reverse", "-"}, false},
     };
     for (const auto& [args, wanted] : cases) {
         std::vector<std::string> words = {"tolvane"};
@@ -152,6 +155,9 @@ TEST_F(CommandLineTest, UsageErrorsExitTwo) {
         {"--burn", list, "--drive", "-version"},
         {"--burn", list, "--drive", "stdio:-"},
         {"--burn", list, "--drive", ""},
+        // A mistyped one-dash option, which no display could take either.
+        {"-bogus"},
+        {"-platfrom", "offscreen"},
     };
     for (const auto& args : cases) {
         const ProgramRun run = Run(args);
@@ -163,6 +169,27 @@ TEST_F(CommandLineTest, UsageErrorsExitTwo) {
     EXPECT_FALSE(test::FileExists("-version")) << "no file burned in the working folder";
     const ProgramRun drive = Run({"--burn", list, "--drive", "-"});
     EXPECT_NE(drive.Err.find("- is no drive"), std::string::npos) << drive.Err;
+}
+
+// Qt's options before the command line's own are Qt's; one after them is one unknown option.
+TEST_F(CommandLineTest, QtOptionsBeforeTheCommandLineAreQts) {
+    const std::string list = List("L.TVL", {Folder("a", {10})});
+    const ProgramRun plain = Run({"--image-size", list});
+    ASSERT_EQ(plain.ExitCode, 0) << plain.Err;
+    for (const std::vector<std::string>& qt :
+         {std::vector<std::string>{"-platform", "offscreen"},
+          std::vector<std::string>{"--platform", "offscreen", "-reverse", "-style=fusion"}}) {
+        std::vector<std::string> args = qt;
+        args.insert(args.end(), {"--image-size", list});
+        const ProgramRun run = Run(args);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Out, plain.Out);
+        EXPECT_EQ(run.Err, "");
+    }
+    const ProgramRun after = Run({"--image-size", list, "-platform", "offscreen"});
+    EXPECT_EQ(after.ExitCode, 2);
+    EXPECT_NE(after.Err.find("'platform'"), std::string::npos) << after.Err;
+    EXPECT_EQ(after.Err.find("p, l"), std::string::npos) << after.Err;
 }
 
 // An output that exists and is no regular file is refused as what it is before anything is
