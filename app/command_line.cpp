@@ -17,7 +17,6 @@
 #include <vector>
 
 #include "app/write_commands.h"
-#include "model/disc_name.h"
 #include "model/disc_split.h"
 #include "model/figures.h"
 #include "model/image/image_size.h"
@@ -356,7 +355,7 @@ int Run(const QStringList& arguments) {
         command.List = list;
         command.Output = out;
         command.Tool = FromQ(parser.value(tool));
-        command.DiscName = FitDiscName(FromQ(parser.value(discName)));
+        command.DiscName = FromQ(parser.value(discName));
         command.Verify = parser.isSet(verify);
         command.Progress = ErrorsGoToTerminal();
         return RunWriteImageCommand(command, std::cout, std::cerr);
@@ -364,7 +363,7 @@ int Run(const QStringList& arguments) {
     BurnCommand command;
     command.List = list;
     command.Drive = FromQ(parser.value(drive));
-    command.DiscName = FitDiscName(FromQ(parser.value(discName)));
+    command.DiscName = FromQ(parser.value(discName));
     command.Verify = parser.isSet(verify);
     command.Eject = parser.isSet(eject);
     command.Progress = ErrorsGoToTerminal();

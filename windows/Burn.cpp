@@ -109,6 +109,7 @@ std::string TBurnForm::Drive() const {
 
 void TBurnForm::ShowSize() {
     const ToolImageSize& size = plan_.Size.For(ImageTool::Xorriso);
+    DiscNameEdit->setPlaceholderText(ToQ(DefaultDiscName(plan_.Tree.Base)));
     if (!ToolInstalled("xorriso"))
         SizeLabel->setText(tr("xorriso is not installed."));
     else if (!size.Writable)
@@ -197,7 +198,7 @@ void TBurnForm::BurnClick() {
     WriteRequest request;
     request.Burn = true;
     request.Output = Drive();
-    request.DiscName = FitDiscName(FromQ(DiscNameEdit->text()));
+    request.DiscName = DiscNameFor(FromQ(DiscNameEdit->text()), plan_.Tree.Base);
     request.Verify = VerifyCheck->isChecked();
     request.Eject = EjectCheck->isChecked();
     job_ = std::make_unique<TImageJob>(plan_, request);

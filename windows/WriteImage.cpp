@@ -124,6 +124,7 @@ void TWriteImageForm::ShowPlan() {
     const int xorriso = ToolBox->findData(static_cast<int>(ImageTool::Xorriso));
     const int kept = before ? ToolBox->findData(static_cast<int>(*before)) : -1;
     ToolBox->setCurrentIndex(kept >= 0 ? kept : xorriso >= 0 ? xorriso : 0);
+    DiscNameEdit->setPlaceholderText(ToQ(DefaultDiscName(plan_.Tree.Base)));
     RefusedLabel->setText(refused.join(QLatin1Char('\n')));
     RefusedLabel->setVisible(!refused.isEmpty());
     ShowTool();
@@ -176,7 +177,7 @@ void TWriteImageForm::WriteClick() {
     WriteRequest request;
     request.Tool = *tool;
     request.Output = output;
-    request.DiscName = FitDiscName(FromQ(DiscNameEdit->text()));
+    request.DiscName = DiscNameFor(FromQ(DiscNameEdit->text()), plan_.Tree.Base);
     request.Verify = VerifyCheck->isChecked();
     job_ = std::make_unique<TImageJob>(plan_, request);
     connect(job_.get(), &TImageJob::Progress, this, &TWriteImageForm::JobProgress);

@@ -422,6 +422,45 @@ TEST_F(CommandLineTest, AnImageGoesToTheTargetOfALinkAtTheOutput) {
               sectors * 2048);
 }
 
+// With no name, or one of which nothing fits, the disc is named after the image's root folder,
+// as the window names it, by each tool and by a burn.
+TEST_F(CommandLineTest, WithoutAFittingNameTheDiscIsNamedAfterItsRootFolder) {
+    if (!test::ProgramInPath("xorriso") || !test::ProgramInPath("genisoimage") ||
+        !test::ProgramInPath("isoinfo"))
+        GTEST_SKIP() << "xorriso, genisoimage or isoinfo is missing";
+    const std::string list =
+        List("L.TVL", {Folder("Semester på Åland/a", {10}), Folder("Semester på Åland/b", {20})});
+    const auto volumeId = [](const std::string& image) {
+        const ProgramRun info = test::RunProgram({"isoinfo", "-d", "-i", image}, 60);
+        const std::size_t at = info.Out.find("Volume id: ");
+        return at == std::string::npos
+                   ? info.Out
+                   : info.Out.substr(at + 11, info.Out.find('\n', at) - at - 11);
+    };
+    struct Case {
+        const char* tool;
+        std::vector<std::string> name;
+    };
+    const Case cases[] = {{"xorriso", {}},
+                          {"genisoimage", {}},
+                          {"xorriso", {"--disc-name", "-"}},
+                          {"genisoimage", {"--disc-name", "日本語"}}};
+    int k = 0;
+    for (const Case& c : cases) {
+        const std::string image = temp / ("IMAGE" + std::to_string(++k) + ".ISO");
+        std::vector<std::string> args = {"--write-image", list,     "--output",
+                                         image,           "--tool", c.tool};
+        args.insert(args.end(), c.name.begin(), c.name.end());
+        const ProgramRun run = Run(args);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(volumeId(image), "SEMESTER_PA_ALAND") << c.tool << " " << c.name.size();
+    }
+    const std::string disc = temp / "DISC.ISO";
+    const ProgramRun burned = Run({"--burn", list, "--drive", "stdio:" + disc});
+    ASSERT_EQ(burned.ExitCode, 0) << burned.Err;
+    EXPECT_EQ(volumeId(disc), "SEMESTER_PA_ALAND");
+}
+
 // Ctrl+C, a logout or a kill while an image is written: the write is cancelled, what it wrote
 // goes, and the program ends by that signal.
 TEST_F(CommandLineTest, ASignalCancelsTheWriteAndLeavesNothing) {

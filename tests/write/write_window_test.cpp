@@ -173,6 +173,28 @@ TEST_F(WriteWindowTest, AnImageFileThatIsNoRegularFileIsRefused) {
     });
 }
 
+// With the name field cleared, or a name of which nothing fits, the disc is named after the
+// image's root folder, as the disc image window names it.
+TEST_F(WriteWindowTest, WithoutAFittingNameTheImageIsNamedAfterItsRootFolder) {
+    const std::string image = base + "/out.iso";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        EXPECT_EQ(f.DiscNameEdit->text(), "SRC");
+        EXPECT_EQ(f.DiscNameEdit->placeholderText(), "SRC");
+        for (const char* typed : {"", "-"}) {
+            SCOPED_TRACE(typed);
+            fs::remove(image);
+            f.OutputEdit->setText(QString::fromStdString(image));
+            f.DiscNameEdit->setText(QString::fromUtf8(typed));
+            f.WriteButton->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+            ASSERT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+            const test::ProgramRun info =
+                test::RunProgram({"xorriso", "-indev", "stdio:" + image, "-pvd_info"});
+            EXPECT_NE(info.Out.find("Volume Id    : SRC\n"), std::string::npos) << info.Out;
+        }
+    });
+}
+
 // "-" is xorriso's standard output and "-version" one of its options: neither is read as a
 // drive, and nothing can be burned to them.
 TEST_F(WriteWindowTest, OnlyADriveIsRead) {
