@@ -263,6 +263,8 @@ int Run(const QStringList& arguments) {
         CommandLine::tr("Also compares every file's bytes on the disc with its source."));
     const QCommandLineOption eject(QStringLiteral("eject"),
                                    CommandLine::tr("Ejects the disc after the check."));
+    // "-platfrom" is one unknown option, not eight unknown letters.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     parser.addOptions({help, version, imageSize, exportList, split, writeImage, burn, medium,
                        output, tool, discName, drive, verify, eject});
 
@@ -337,6 +339,16 @@ int Run(const QStringList& arguments) {
     const std::string out = FromQ(parser.value(output));
     if (list.empty() || (needsOutput && out.empty()))
         return Usage(CommandLine::tr("A file name is empty."));
+    if (action == &burn && !ValidDriveAddress(FromQ(parser.value(drive))))
+        return Usage(Translated("Media", NoDriveFormat).arg(parser.value(drive)));
+    // Before the plan is read: nothing is written over what is no regular file.
+    if (action == &exportList || action == &writeImage) {
+        const QString refused = OnFile(out, [&] { return OutputRefusalText(out); });
+        if (!refused.isEmpty()) {
+            PrintError(refused);
+            return Failed;
+        }
+    }
 
     if (action == &imageSize)
         return ImageSizeCommand(list, capacity);
@@ -349,7 +361,7 @@ int Run(const QStringList& arguments) {
         command.List = list;
         command.Output = out;
         command.Tool = FromQ(parser.value(tool));
-        command.DiscName = FitDiscName(FromQ(parser.value(discName)));
+        command.DiscName = FromQ(parser.value(discName));
         command.Verify = parser.isSet(verify);
         command.Progress = ErrorsGoToTerminal();
         return RunWriteImageCommand(command, std::cout, std::cerr);
@@ -357,59 +369,92 @@ int Run(const QStringList& arguments) {
     BurnCommand command;
     command.List = list;
     command.Drive = FromQ(parser.value(drive));
-    command.DiscName = FitDiscName(FromQ(parser.value(discName)));
+    command.DiscName = FromQ(parser.value(discName));
     command.Verify = parser.isSet(verify);
     command.Eject = parser.isSet(eject);
     command.Progress = ErrorsGoToTerminal();
     return RunBurnCommand(command, std::cout, std::cerr);
 }
 
+// Qt's own options, with one dash or two; a value goes in the next argument or after "=".
+struct QtOption {
+    std::string_view Name;
+    bool TakesValue;
+};
+constexpr QtOption QtOptions[] = {{"platform", true},
+                                  {"platformpluginpath", true},
+                                  {"platformtheme", true},
+                                  {"plugin", true},
+                                  {"qwindowgeometry", true},
+                                  {"qwindowicon", true},
+                                  {"qwindowtitle", true},
+                                  {"reverse", false},
+                                  {"session", true},
+                                  {"style", true},
+                                  {"stylesheet", true},
+                                  {"widgetcount", false},
+                                  {"display", true},
+                                  {"geometry", true},
+                                  {"name", true},
+                                  {"title", true},
+                                  {"visual", true},
+                                  {"ncols", true},
+                                  {"cmap", false},
+                                  {"nograb", false},
+                                  {"dograb", false},
+                                  {"sync", false},
+                                  {"qmljsdebugger", false}};
+
+// How many arguments from argv[i] on make one of Qt's options with its value; 0 where argv[i]
+// is none of them.
+int QtOptionAt(int argc, char** argv, int i) {
+    std::string_view arg = argv[i];
+    if (!arg.starts_with('-'))
+        return 0;
+    arg.remove_prefix(arg.starts_with("--") ? 2 : 1);
+    const std::size_t equals = arg.find('=');
+    const std::string_view name = arg.substr(0, equals);
+    for (const QtOption& option : QtOptions)
+        if (!name.empty() && option.Name == name)
+            return option.TakesValue && equals == std::string_view::npos && i + 1 < argc ? 2 : 1;
+    return 0;
+}
+
 } // namespace
 
 bool WantsCommandLine(int argc, char** argv) {
     // Qt takes its own options with one dash or two ("--platform offscreen"): they open the
-    // window as they always did. Any other long option is the command line's, if only to be
-    // refused there as a usage error.
-    static constexpr std::string_view QtOptions[] = {"platform",
-                                                     "platformpluginpath",
-                                                     "platformtheme",
-                                                     "plugin",
-                                                     "qwindowgeometry",
-                                                     "qwindowicon",
-                                                     "qwindowtitle",
-                                                     "reverse",
-                                                     "session",
-                                                     "style",
-                                                     "stylesheet",
-                                                     "widgetcount",
-                                                     "display",
-                                                     "geometry",
-                                                     "name",
-                                                     "title",
-                                                     "visual",
-                                                     "ncols",
-                                                     "cmap",
-                                                     "nograb",
-                                                     "dograb",
-                                                     "sync",
-                                                     "qmljsdebugger"};
-    for (int i = 1; i < argc; ++i) {
-        const std::string_view arg = argv[i];
-        if (arg == "-h" || arg == "-v" || arg == "-?")
-            return true;
-        if (!arg.starts_with("--"))
+    // window as they always did. Any other option is the command line's, if only to be refused
+    // there as a usage error: a mistyped one never reaches Qt, which would abort without a
+    // display.
+    for (int i = 1; i < argc;) {
+        if (const int taken = QtOptionAt(argc, argv, i)) {
+            i += taken;
             continue;
-        const std::string_view name =
-            arg.substr(2, arg.find('=') == std::string_view::npos ? std::string_view::npos
-                                                                  : arg.find('=') - 2);
-        if (std::find(std::begin(QtOptions), std::end(QtOptions), name) == std::end(QtOptions))
+        }
+        const std::string_view arg = argv[i];
+        if (arg.starts_with('-') && arg != "-")
             return true;
+        ++i;
     }
     return false;
 }
 
 int RunCommandLine(int argc, char** argv) {
-    QCoreApplication app(argc, argv);
+    // Qt's options before the command line's own are Qt's, and without a window they have
+    // nothing to do; one after them is the command line's, and an unknown option there.
+    std::vector<char*> args(argv, argv + std::min(argc, 1));
+    int first = 1;
+    while (first < argc) {
+        const int taken = QtOptionAt(argc, argv, first);
+        if (taken == 0)
+            break;
+        first += taken;
+    }
+    args.insert(args.end(), argv + std::min(first, argc), argv + argc);
+    int count = static_cast<int>(args.size());
+    args.push_back(nullptr);
+    QCoreApplication app(count, args.data());
     QCoreApplication::setApplicationName(QStringLiteral("tolvane"));
     QCoreApplication::setApplicationVersion(QStringLiteral(TOLVANE_VERSION));
     InstallTranslations(QLocale());

@@ -5,9 +5,10 @@
 
 namespace tolvane {
 
-// Whether the arguments ask for the command line rather than the window: any "--" option or
-// -h, -v, -?. Decided before any application object exists; the window's Qt options (such as
-// "-platform offscreen") still go to the window.
+// Whether the arguments ask for the command line rather than the window: any option, with one
+// dash or two, that is not one of Qt's. Decided before any application object exists; Qt's
+// options (such as "-platform offscreen") alone still go to the window, and before a command
+// line's option they are Qt's and left out.
 bool WantsCommandLine(int argc, char** argv);
 
 // Runs the command line with its own core application object (no display); returns the exit

@@ -13,6 +13,7 @@
 #include "jobs/names.h"
 #include "jobs/tool_process.h"
 #include "jobs/translation.h"
+#include "model/disc_name.h"
 #include "model/list_file.h"
 #include "model/status_texts.h"
 
@@ -150,7 +151,7 @@ int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, st
     WriteRequest request;
     request.Tool = *tool;
     request.Output = command.Output;
-    request.DiscName = command.DiscName;
+    request.DiscName = DiscNameFor(command.DiscName, plan->Tree.Base);
     request.Verify = command.Verify;
     if (!RunJob(*plan, request, command.Progress, err))
         return 1;
@@ -167,7 +168,7 @@ int RunBurnCommand(const BurnCommand& command, std::ostream& out, std::ostream& 
     WriteRequest request;
     request.Burn = true;
     request.Output = command.Drive;
-    request.DiscName = command.DiscName;
+    request.DiscName = DiscNameFor(command.DiscName, plan->Tree.Base);
     request.Verify = command.Verify;
     request.Eject = command.Eject;
     if (!RunJob(*plan, request, command.Progress, err))

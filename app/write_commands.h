@@ -16,15 +16,16 @@ struct WriteImageCommand {
     std::string Output;    // the image file's path
     std::string Tool;      // "xorriso", "genisoimage", or empty: xorriso where it can write the
                            // plan, else genisoimage
-    std::string DiscName;  // the volume ID; empty: the tool's own
+    std::string DiscName;  // the name typed: fitted, or the image root's where nothing of it
+                           // fits (DiscNameFor)
     bool Verify = false;   // also compare every file's bytes with its source
     bool Progress = false; // progress on `err`, rewritten in place (for a terminal)
 };
 
 struct BurnCommand {
     std::string List;
-    std::string Drive; // xorriso's address of the drive: "/dev/sr0", "stdio:/path/disc.iso"
-    std::string DiscName;
+    std::string Drive;    // xorriso's address of the drive: "/dev/sr0", "stdio:/path/disc.iso"
+    std::string DiscName; // as for WriteImageCommand
     bool Verify = false;
     bool Eject = false;
     bool Progress = false;

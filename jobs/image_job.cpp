@@ -17,8 +17,10 @@
 #include "jobs/translation.h"
 #include "model/figures.h"
 #include "model/image_plan.h"
+#include "model/media.h"
 #include "model/path_list.h"
 #include "model/status_texts.h"
+#include "platform/atomic_file.h"
 #include "platform/directories.h"
 #include "platform/image_temporaries.h"
 #include "platform/io_error.h"
@@ -89,6 +91,15 @@ void TImageJob::Start() {
 }
 
 void TImageJob::Begin() {
+    // Nothing is written over what is no regular file; an image goes to a link's final target,
+    // so the link stays. A burn goes to a drive, never to a tool's standard output or option.
+    if (request_.Burn && !ValidDriveAddress(request_.Output))
+        return Fail(Translated("Media", NoDriveFormat).arg(ToQ(request_.Output)));
+    if (!request_.Burn) {
+        if (const QString refused = OutputRefusalText(request_.Output); !refused.isEmpty())
+            return Fail(refused);
+        request_.Output = FinalLinkTarget(request_.Output);
+    }
     const ImageTool tool = request_.Tool;
     const ToolImageSize& figure = plan_.Size.For(tool);
     if (!figure.Writable)

@@ -9,6 +9,7 @@
 
 #include "jobs/names.h"
 #include "platform/io_error.h"
+#include "platform/output_file.h"
 
 namespace tolvane {
 
@@ -90,6 +91,13 @@ QString RefusalText(const ToolImageSize& size) {
 QString RefusalText(const std::string& reason, const std::string& subject) {
     const QString text = Translated("ImageRefusals", reason);
     return subject.empty() ? text : text.arg(ToQ(subject));
+}
+
+QString OutputRefusalText(const std::string& path) {
+    const OutputRefusal why = WhyOutputRefused(path);
+    if (why == OutputRefusal::None)
+        return {};
+    return Translated("Errors", OutputRefusalFormat(why)).arg(ToQ(path));
 }
 
 } // namespace tolvane

@@ -39,4 +39,9 @@ std::string StatusFormat(const char* format);
 // any other text as it is.
 QString ErrorText(const std::string& what);
 
+// Why no file can be written at the output `path` (platform/output_file.h: a folder, a FIFO, a
+// device node, a socket, a read-only file), in the user's language; empty where one can.
+// Throws EInOutError for a chain of more than 40 links.
+QString OutputRefusalText(const std::string& path);
+
 } // namespace tolvane

@@ -144,6 +144,11 @@ std::string DefaultDiscName(const std::string& imageBase) {
     return FitDiscName(slash == std::string::npos ? imageBase : imageBase.substr(slash + 1));
 }
 
+std::string DiscNameFor(std::string_view typed, const std::string& imageBase) {
+    std::string fitted = FitDiscName(typed);
+    return fitted.empty() ? DefaultDiscName(imageBase) : fitted;
+}
+
 std::string DiscNameFileFor(const std::string& pathList) {
     return pathList + ".name";
 }

@@ -38,6 +38,12 @@ std::string FitDiscName(std::string_view typed);
 // folder that holds every planned folder), fitted; empty for "/".
 std::string DefaultDiscName(const std::string& imageBase);
 
+// The volume ID that every window and command passes for the name typed on a plan whose image
+// root is `imageBase`: the typed name fitted, or, where nothing of it fits (nothing typed, "-",
+// "日本語"), the default name. Empty only where that fits to nothing too ("/"): the command
+// lines then carry no -V and the tools write their own.
+std::string DiscNameFor(std::string_view typed, const std::string& imageBase);
+
 // The file beside the path list `pathList` that keeps the disc name typed for that export.
 std::string DiscNameFileFor(const std::string& pathList);
 

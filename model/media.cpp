@@ -40,4 +40,11 @@ Figure Medium::Capacity(Figure cdMinutes) const {
     return found == FixedMedia.end() ? 0 : found->Sectors;
 }
 
+bool ValidDriveAddress(std::string_view address) {
+    static constexpr std::string_view Stdio = "stdio:";
+    if (address.starts_with(Stdio))
+        address.remove_prefix(Stdio.size());
+    return !address.empty() && !address.starts_with('-');
+}
+
 } // namespace tolvane

@@ -64,4 +64,13 @@ struct Medium {
     Figure Capacity(Figure cdMinutes) const;
 };
 
+// Whether `address` can name a drive for xorriso: a device's path ("/dev/sr0") or "stdio:"
+// followed by a file's path. Nothing empty and nothing that begins with "-", after "stdio:" or
+// not: xorriso takes "-" for its standard output and any other such word for an option.
+bool ValidDriveAddress(std::string_view address);
+// The text for an address that is none, "%1" the address; translated where it is shown.
+inline constexpr const char* NoDriveFormat =
+    QT_TRANSLATE_NOOP("Media", "%1 is no drive: give a device such as /dev/sr0, or stdio: and a "
+                               "file's path.");
+
 } // namespace tolvane

@@ -51,6 +51,34 @@
         <source>A name holds a NUL byte, a line feed or a carriage return, which no path list line can carry.</source>
         <translation>Ett namn innehåller en NUL-byte, en radmatning eller en vagnretur, som ingen rad i sökvägslistan kan bära.</translation>
     </message>
+    <message>
+        <source>%1 is a folder, not a file: nothing is written to it.</source>
+        <translation>%1 är en mapp, inte en vanlig fil: ingenting skrivs till den.</translation>
+    </message>
+    <message>
+        <source>%1 is a FIFO, not a file: nothing is written to it.</source>
+        <translation>%1 är en FIFO, inte en vanlig fil: ingenting skrivs till den.</translation>
+    </message>
+    <message>
+        <source>%1 is a character device, not a file: nothing is written to it.</source>
+        <translation>%1 är en teckenspecialfil, inte en vanlig fil: ingenting skrivs till den.</translation>
+    </message>
+    <message>
+        <source>%1 is a block device, not a file: nothing is written to it.</source>
+        <translation>%1 är en blockspecialfil, inte en vanlig fil: ingenting skrivs till den.</translation>
+    </message>
+    <message>
+        <source>%1 is a socket, not a file: nothing is written to it.</source>
+        <translation>%1 är ett uttag (socket), inte en vanlig fil: ingenting skrivs till den.</translation>
+    </message>
+    <message>
+        <source>%1 is no regular file: nothing is written to it.</source>
+        <translation>%1 är ingen vanlig fil: ingenting skrivs till den.</translation>
+    </message>
+    <message>
+        <source>%1 is read-only: it is not replaced.</source>
+        <translation>%1 är skrivskyddad: den ersätts inte.</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -182,6 +210,10 @@
     <message>
         <source>BD-R DL</source>
         <translation>BD-R DL</translation>
+    </message>
+    <message>
+        <source>%1 is no drive: give a device such as /dev/sr0, or stdio: and a file&apos;s path.</source>
+        <translation>%1 är ingen enhet: ange en enhet som /dev/sr0, eller stdio: och sökvägen till en fil.</translation>
     </message>
 </context>
 <context>

@@ -11,6 +11,7 @@
 #include "jobs/tool_process.h"
 #include "jobs/translation.h"
 #include "model/disc_name.h"
+#include "model/media.h"
 #include "model/status_texts.h"
 #include "toolkit/accessible_name.h"
 
@@ -72,6 +73,7 @@ std::string TBurnForm::Drive() const {
 
 void TBurnForm::ShowPlan() {
     const ToolImageSize& size = Plan().Size.For(ImageTool::Xorriso);
+    DiscNameEdit->setPlaceholderText(ToQ(DefaultDiscName(Plan().Tree.Base)));
     if (!Plan().Failure.empty())
         SizeLabel->setText(
             tr("The image figures could not be computed: %1.").arg(ErrorText(Plan().Failure)));
@@ -121,6 +123,12 @@ void TBurnForm::ReadMedium() {
     const std::string drive = Drive();
     if (Busy() || drive.empty() || !ToolInstalled("xorriso"))
         return;
+    if (!ValidDriveAddress(drive)) {
+        medium_.reset();
+        MediumLabel->setText(Translated("Media", NoDriveFormat).arg(ToQ(drive)));
+        UpdateControls();
+        return;
+    }
     Ask({"xorriso", "-outdev", drive, "-toc", "-tell_media_space"},
         [this, drive](int exitCode, const std::string& said) {
             MediumRead(exitCode, said, drive);
@@ -169,7 +177,7 @@ void TBurnForm::BurnClick() {
         WriteRequest request;
         request.Burn = true;
         request.Output = Drive();
-        request.DiscName = FitDiscName(FromQ(DiscNameEdit->text()));
+        request.DiscName = DiscNameFor(FromQ(DiscNameEdit->text()), Plan().Tree.Base);
         request.Verify = VerifyCheck->isChecked();
         request.Eject = EjectCheck->isChecked();
         // The plan read now may no longer fit the medium that was read.

@@ -323,6 +323,10 @@ void TDiscImageForm::ExportClick() {
     CheckTypedListFileName(name);
     const std::string dataFolder = DataFolder(state_.BaseDir);
     const std::string path = JoinPath(dataFolder, name);
+    if (const QString refused = OutputRefusalText(path); !refused.isEmpty()) {
+        MessageDlg(refused, TMsgDlgType::mtError, mbOK, HelpTopic);
+        return;
+    }
     if (ListFileExists(path) &&
         MessageDlg(tr("%1 exists already. Replace it ?").arg(ToQ(name)),
                    TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) != mrYes)

@@ -139,8 +139,7 @@ void TDiscMediumPanel::SetImageBase(const std::string& base) {
 }
 
 std::string TDiscMediumPanel::VolumeId() const {
-    const std::string typed = FromQ(DiscNameEdit->text());
-    return typed.empty() ? DefaultDiscName(imageBase_) : FitDiscName(typed);
+    return DiscNameFor(FromQ(DiscNameEdit->text()), imageBase_);
 }
 
 void TDiscMediumPanel::KeepNameWith(const std::string& pathList) const {

@@ -88,6 +88,7 @@ void TWriteImageForm::ShowPlan() {
     const int xorriso = ToolBox->findData(static_cast<int>(ImageTool::Xorriso));
     const int kept = before ? ToolBox->findData(static_cast<int>(*before)) : -1;
     ToolBox->setCurrentIndex(kept >= 0 ? kept : xorriso >= 0 ? xorriso : 0);
+    DiscNameEdit->setPlaceholderText(ToQ(DefaultDiscName(Plan().Tree.Base)));
     RefusedLabel->setText(refused.join(QLatin1Char('\n')));
     RefusedLabel->setVisible(!refused.isEmpty());
     ShowTool();
@@ -131,13 +132,17 @@ void TWriteImageForm::Write(const std::string& output) {
     const std::optional<ImageTool> tool = ChosenTool();
     if (!tool || !Plan().Failure.empty())
         return;
+    if (const QString refused = OutputRefusalText(output); !refused.isEmpty()) {
+        MessageDlg(refused, TMsgDlgType::mtError, mbOK, HelpTopic);
+        return;
+    }
     if (EntryExists(output) && MessageDlg(tr("%1 exists already. Replace it ?").arg(ToQ(output)),
                                           TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) != mrYes)
         return;
     WriteRequest request;
     request.Tool = *tool;
     request.Output = output;
-    request.DiscName = FitDiscName(FromQ(DiscNameEdit->text()));
+    request.DiscName = DiscNameFor(FromQ(DiscNameEdit->text()), Plan().Tree.Base);
     request.Verify = VerifyCheck->isChecked();
     StartJob(request);
 }

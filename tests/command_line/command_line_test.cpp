@@ -5,11 +5,14 @@
 
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <iostream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -24,6 +27,7 @@
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"
 #include "tests/support/mounts.h"
+#include "tests/support/special_files.h"
 #include "tests/support/temp_dir.h"
 #include "tests/write/write_fixture.h"
 
@@ -95,6 +99,9 @@ TEST(WantsCommandLine, TheProgramsOptionsNotQts) {
         {{"--platform", "offscreen", "--version"}, true},
         {{"--bogus"}, true},
         {{"--output=x"}, true},
+        {{"-bogus"}, true},
+        {{"-platform", "offscreen", "-image-size", "L"}, true},
+        {{"-qwindowtitle", "-x", "-reverse", "-"}, false},
     };
     for (const auto& [args, wanted] : cases) {
         std::vector<std::string> words = {"tolvane"};
@@ -144,6 +151,14 @@ TEST_F(CommandLineTest, UsageErrorsExitTwo) {
         {"--burn", list, "--drive", "stdio:" + temp / "x", "--tool", "xorriso"},
         {"--burn", list, "--drive", "stdio:" + temp / "x", "--output", temp / "x"},
         {"--export", list, "--output", temp / "x", "--disc-name", "A"},
+        // xorriso's standard output and its options are no drives.
+        {"--burn", list, "--drive", "-"},
+        {"--burn", list, "--drive", "-version"},
+        {"--burn", list, "--drive", "stdio:-"},
+        {"--burn", list, "--drive", ""},
+        // A mistyped one-dash option, which no display could take either.
+        {"-bogus"},
+        {"-platfrom", "offscreen"},
     };
     for (const auto& args : cases) {
         const ProgramRun run = Run(args);
@@ -152,6 +167,84 @@ TEST_F(CommandLineTest, UsageErrorsExitTwo) {
         EXPECT_NE(run.Err.find("tolvane --help"), std::string::npos) << run.Err;
     }
     EXPECT_FALSE(test::FileExists(temp / "x"));
+    EXPECT_FALSE(test::FileExists("-version")) << "no file burned in the working folder";
+    const ProgramRun drive = Run({"--burn", list, "--drive", "-"});
+    EXPECT_NE(drive.Err.find("- is no drive"), std::string::npos) << drive.Err;
+}
+
+// Qt's options before the command line's own are Qt's; one after them is one unknown option.
+TEST_F(CommandLineTest, QtOptionsBeforeTheCommandLineAreQts) {
+    const std::string list = List("L.TVL", {Folder("a", {10})});
+    const ProgramRun plain = Run({"--image-size", list});
+    ASSERT_EQ(plain.ExitCode, 0) << plain.Err;
+    for (const std::vector<std::string>& qt :
+         {std::vector<std::string>{"-platform", "offscreen"},
+          std::vector<std::string>{"--platform", "offscreen", "-reverse", "-style=fusion"}}) {
+        std::vector<std::string> args = qt;
+        args.insert(args.end(), {"--image-size", list});
+        const ProgramRun run = Run(args);
+        EXPECT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(run.Out, plain.Out);
+        EXPECT_EQ(run.Err, "");
+    }
+    const ProgramRun after = Run({"--image-size", list, "-platform", "offscreen"});
+    EXPECT_EQ(after.ExitCode, 2);
+    EXPECT_NE(after.Err.find("'platform'"), std::string::npos) << after.Err;
+    EXPECT_EQ(after.Err.find("p, l"), std::string::npos) << after.Err;
+}
+
+// An output that exists and is no regular file is refused as what it is before anything is
+// written, and so is a read-only one; the node stays as it was and nothing is left beside it.
+TEST_F(CommandLineTest, AnOutputThatIsNoRegularFileIsRefused) {
+    const std::string list = List("L.TVL", {Folder("a", {10, 5000})});
+    const std::string out = temp / "out";
+    for (const test::SpecialCase& c : test::SpecialCases) {
+        SCOPED_TRACE(c.Word);
+        std::filesystem::create_directories(out);
+        const std::string node = out + "/NODE";
+        std::string why;
+        if (!test::MakeSpecialFile(c.Kind, node, why)) {
+            std::cout << "not tried: " << c.Word << " (" << why << ")\n";
+            std::filesystem::remove_all(out);
+            continue;
+        }
+        std::filesystem::create_symlink("NODE", out + "/LINK");
+        for (const std::string& path : {node, out + "/LINK"})
+            for (const char* action : {"--export", "--write-image"}) {
+                const ProgramRun run = Run({action, list, "--output", path});
+                EXPECT_EQ(run.ExitCode, 1) << action;
+                EXPECT_EQ(run.Out, "");
+                EXPECT_NE(run.Err.find(path + " is a " + c.Word + ", not a file"),
+                          std::string::npos)
+                    << run.Err;
+            }
+        EXPECT_TRUE(test::IsSpecialFile(c.Kind, node));
+        std::size_t entries = 0;
+        for ([[maybe_unused]] const auto& e : std::filesystem::directory_iterator(out))
+            ++entries;
+        EXPECT_EQ(entries, 2u) << "the node and the link, nothing else";
+        std::filesystem::remove_all(out);
+    }
+
+    // Read-only: a file of mode 444 for an ordinary user, one on a read-only mount for root.
+    std::string locked = temp / "LOCKED.ISO";
+    std::optional<test::Mount> mount;
+    if (::geteuid() == 0) {
+        mount.emplace(test::Mount::Tmpfs(1 << 20));
+        TOLVANE_REQUIRE_MOUNT(*mount);
+        locked = mount->Path() + "/LOCKED.ISO";
+    }
+    test::WriteFile(locked, "kept");
+    if (mount)
+        ASSERT_TRUE(mount->MakeReadOnly());
+    else
+        ASSERT_EQ(::chmod(locked.c_str(), 0444), 0);
+    for (const char* action : {"--export", "--write-image"}) {
+        const ProgramRun run = Run({action, list, "--output", locked});
+        EXPECT_EQ(run.ExitCode, 1) << action;
+        EXPECT_NE(run.Err.find(locked + " is read-only"), std::string::npos) << run.Err;
+        EXPECT_EQ(test::ReadFile(locked), "kept");
+    }
 }
 
 // Each tool's figure as the model gives it, or "refused" and why; with a medium its capacity and
@@ -325,6 +418,61 @@ TEST_F(CommandLineTest, WriteImageAndBurn) {
     EXPECT_EQ(refused.Out, "");
     EXPECT_FALSE(refused.Err.empty());
     EXPECT_FALSE(test::FileExists(small) && std::filesystem::file_size(small) > 0);
+}
+
+// A link at the output keeps pointing where it did, and its target takes the image.
+TEST_F(CommandLineTest, AnImageGoesToTheTargetOfALinkAtTheOutput) {
+    if (!test::ProgramInPath("xorriso"))
+        GTEST_SKIP() << "xorriso is missing";
+    const std::string list = List("L.TVL", {Folder("a", {10, 5000})});
+    std::filesystem::create_directories(temp / "elsewhere");
+    test::WriteFile(temp / "elsewhere/OLD.ISO", "old");
+    std::filesystem::create_symlink("elsewhere/OLD.ISO", temp / "IMAGE.ISO");
+    const ProgramRun run = Run({"--write-image", list, "--output", temp / "IMAGE.ISO"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_TRUE(std::filesystem::is_symlink(temp / "IMAGE.ISO"));
+    const Figure sectors = SizeOf({temp / "a"}).For(ImageTool::Xorriso).Sectors;
+    EXPECT_EQ(static_cast<Figure>(std::filesystem::file_size(temp / "elsewhere/OLD.ISO")),
+              sectors * 2048);
+}
+
+// With no name, or one of which nothing fits, the disc is named after the image's root folder,
+// as the window names it, by each tool and by a burn.
+TEST_F(CommandLineTest, WithoutAFittingNameTheDiscIsNamedAfterItsRootFolder) {
+    if (!test::ProgramInPath("xorriso") || !test::ProgramInPath("genisoimage") ||
+        !test::ProgramInPath("isoinfo"))
+        GTEST_SKIP() << "xorriso, genisoimage or isoinfo is missing";
+    const std::string list =
+        List("L.TVL", {Folder("Semester på Åland/a", {10}), Folder("Semester på Åland/b", {20})});
+    const auto volumeId = [](const std::string& image) {
+        const ProgramRun info = test::RunProgram({"isoinfo", "-d", "-i", image}, 60);
+        const std::size_t at = info.Out.find("Volume id: ");
+        return at == std::string::npos
+                   ? info.Out
+                   : info.Out.substr(at + 11, info.Out.find('\n', at) - at - 11);
+    };
+    struct Case {
+        const char* tool;
+        std::vector<std::string> name;
+    };
+    const Case cases[] = {{"xorriso", {}},
+                          {"genisoimage", {}},
+                          {"xorriso", {"--disc-name", "-"}},
+                          {"genisoimage", {"--disc-name", "日本語"}}};
+    int k = 0;
+    for (const Case& c : cases) {
+        const std::string image = temp / ("IMAGE" + std::to_string(++k) + ".ISO");
+        std::vector<std::string> args = {"--write-image", list,     "--output",
+                                         image,           "--tool", c.tool};
+        args.insert(args.end(), c.name.begin(), c.name.end());
+        const ProgramRun run = Run(args);
+        ASSERT_EQ(run.ExitCode, 0) << run.Err;
+        EXPECT_EQ(volumeId(image), "SEMESTER_PA_ALAND") << c.tool << " " << c.name.size();
+    }
+    const std::string disc = temp / "DISC.ISO";
+    const ProgramRun burned = Run({"--burn", list, "--drive", "stdio:" + disc});
+    ASSERT_EQ(burned.ExitCode, 0) << burned.Err;
+    EXPECT_EQ(volumeId(disc), "SEMESTER_PA_ALAND");
 }
 
 // Ctrl+C, a logout or a kill while an image is written: the write is cancelled, what it wrote

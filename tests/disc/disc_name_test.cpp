@@ -65,6 +65,26 @@ TEST(DiscName, DefaultIsTheRootFolderNameFitted) {
     EXPECT_EQ(DefaultDiscName("/data/日本"), "");
 }
 
+// What every window and command passes: the typed name fitted, else the root folder's.
+TEST(DiscName, ANameOfWhichNothingFitsIsTheDefault) {
+    struct Case {
+        const char* typed;
+        const char* base;
+        const char* id;
+    };
+    const Case cases[] = {
+        {"", "/data/Holiday photos", "HOLIDAY_PHOTOS"},
+        {"-", "/data/Holiday photos", "HOLIDAY_PHOTOS"},
+        {"日本語", "/data/Holiday photos", "HOLIDAY_PHOTOS"},
+        {" *** ", "/music", "MUSIC"},
+        {"Sommar på Åland", "/music", "SOMMAR_PA_ALAND"},
+        {"-", "/", ""},
+        {"日本語", "/data/日本", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(DiscNameFor(c.typed, c.base), c.id) << c.typed << " on " << c.base;
+}
+
 TEST(DiscName, WhatEachToolWritesForAVolumeId) {
     using R = VolumeIdRefusal;
     struct Case {
@@ -141,6 +161,16 @@ TEST(DiscName, NameFileKeepsTheFirstLine) {
     WriteFile(file, std::string(100000, 'n'));
     EXPECT_EQ(ReadDiscNameFile(file), std::string(MaxTypedDiscName, 'n'));
     EXPECT_EQ(ReadDiscNameFile(dir.Path()), ""); // a folder keeps no name
+}
+
+// A device's path or "stdio:" and a file's; never xorriso's standard output nor an option.
+TEST(Media, ADriveAddressIsADevicePathOrAStdioFile) {
+    for (const char* drive : {"/dev/sr0", "/dev/cdrom", "stdio:/tmp/disc.iso", "stdio:disc.iso",
+                              "disc.iso", "stdio:./-x"})
+        EXPECT_TRUE(ValidDriveAddress(drive)) << drive;
+    for (const char* drive :
+         {"", "-", "-version", "--devices", "stdio:", "stdio:-", "stdio:-version"})
+        EXPECT_FALSE(ValidDriveAddress(drive)) << drive;
 }
 
 TEST(Media, ExcessInTenthsOfMegabytesRoundsUp) {

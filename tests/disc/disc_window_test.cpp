@@ -186,14 +186,15 @@ TEST_F(DiscWindow, DiscNameSaysWhatEachDescriptorHoldsAndComesBackWithTheExport)
     for (const QString& c : commands)
         EXPECT_TRUE(c.contains(" -V HOLIDAY_PHOTOS ")) << c.toStdString();
 
+    // Nothing of the name fits: the disc keeps the root folder's name, as with none typed.
     edit->setFocus();
     Type(edit, QString::fromUtf8("日本語"));
-    EXPECT_EQ(said->text(), "No letter or digit of this name fits a disc name: genisoimage "
-                            "names the disc CDROM, xorriso ISOIMAGE.");
+    EXPECT_EQ(said->text(), "ISO 9660 volume ID: HOLIDAY_PHOTOS (A-Z, 0-9 and _, at most 32)\n"
+                            "Joliet volume ID: HOLIDAY_PHOTOS (at most 16 characters)");
     commands = ExportCommands(*w, "NONE.LST", onModal);
     ASSERT_EQ(commands.size(), 2);
     for (const QString& c : commands)
-        EXPECT_FALSE(c.contains(" -V ")) << c.toStdString();
+        EXPECT_TRUE(c.contains(" -V HOLIDAY_PHOTOS ")) << c.toStdString();
 
     edit->clear();
     const QString typed = QString::fromUtf8("Semester på Åland 2026 – bilder");

@@ -14,6 +14,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <iostream>
 
 #include "model/disc_name.h"
 #include "model/image/image_size.h"
@@ -22,6 +23,7 @@
 #include "model/path_list.h"
 #include "tests/image_window/image_fixture.h"
 #include "tests/support/mounts.h"
+#include "tests/support/special_files.h"
 #include "windows/DiscImageExport.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
@@ -407,6 +409,29 @@ TEST_F(ImageWindow, ExportWritesThePathListAndShowsBothCommandLines) {
         }
     }
 
+    // A name that is no regular file is refused as what it is, before replacing it is asked.
+    answer = [](const MessageRecord&) { return mrYes; };
+    typed = "NODE.LST";
+    const std::string node = base + "/DATA/NODE.LST";
+    for (const test::SpecialCase& c : test::SpecialCases) {
+        SCOPED_TRACE(c.Word);
+        std::string why;
+        if (!test::MakeSpecialFile(c.Kind, node, why)) {
+            std::cout << "not tried: " << c.Word << " (" << why << ")\n";
+            continue;
+        }
+        boxes.clear();
+        commandsShown = 0;
+        w->ExportButton->click();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtError);
+        EXPECT_EQ(boxes[0].Text.toStdString(),
+                  node + " is a " + c.Word + ", not a file: nothing is written to it.");
+        EXPECT_EQ(commandsShown, 0);
+        EXPECT_TRUE(test::IsSpecialFile(c.Kind, node));
+        fs::remove(node);
+    }
+
     // Cancel asks nothing more.
     namesAsked = commandsShown = 0;
     onModal = [&](TForm& f) {
@@ -450,9 +475,15 @@ TEST_F(ImageWindow, ExportIntoAReadOnlyDataFolderReportsAndLosesNothing) {
         w->ExportButton->click();
         ASSERT_FALSE(boxes.empty());
         const MessageRecord& report = boxes.back();
-        EXPECT_EQ(report.Type, TMsgDlgType::mtReport);
-        EXPECT_EQ(report.Title, "Tolvane");
-        EXPECT_TRUE(report.Text.endsWith('.'));
+        if (std::string(name) == "KEEP.LST") { // refused before anything is tried
+            EXPECT_EQ(report.Type, TMsgDlgType::mtError);
+            EXPECT_EQ(report.Text.toStdString(),
+                      base + "/ro/DATA/KEEP.LST is read-only: it is not replaced.");
+        } else {
+            EXPECT_EQ(report.Type, TMsgDlgType::mtReport);
+            EXPECT_EQ(report.Title, "Tolvane");
+            EXPECT_TRUE(report.Text.endsWith('.'));
+        }
         EXPECT_EQ(commandsShown, 0);
         EXPECT_FALSE(fs::exists(mount.Path() + "/NEW.LST"));
         EXPECT_EQ(ReadFile(mount.Path() + "/KEEP.LST"), "kept\n");

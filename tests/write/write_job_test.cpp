@@ -20,6 +20,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -29,6 +30,7 @@
 #include "tests/export/burn_tools.h"
 #include "tests/support/mounts.h"
 #include "tests/support/qstring_print.h"
+#include "tests/support/special_files.h"
 #include "tests/write/write_fixture.h"
 
 extern char** environ;
@@ -352,6 +354,52 @@ TEST_F(WriteJobTest, ABurnToABlankPseudoDriveIsTheImageOfThePlan) {
     EXPECT_TRUE(again.Message().contains(QStringLiteral("is not blank")))
         << again.Message().toStdString();
     EXPECT_EQ(ReadFile(disc), before);
+}
+
+// The job itself refuses an output that is no regular file, before anything is written (no
+// temporary, no path list), and a burn to what is no drive; a link at the output keeps pointing
+// to the image.
+TEST_F(WriteJobTest, OnlyARegularFileOrADriveIsWritten) {
+    TOLVANE_REQUIRE_TOOLS();
+    const ImageFigures plan = Plan();
+    for (const SpecialCase& c : SpecialCases) {
+        SCOPED_TRACE(c.Word);
+        std::string why;
+        if (!MakeSpecialFile(c.Kind, image, why)) {
+            std::cout << "not tried: " << c.Word << " (" << why << ")\n";
+            continue;
+        }
+        TImageJob job(plan, Request(ImageTool::Xorriso));
+        RunToEnd(job);
+        EXPECT_FALSE(job.Succeeded());
+        EXPECT_EQ(job.Message(), QString::fromStdString(image + " is a " + c.Word +
+                                                        ", not a file: nothing is written to it."));
+        EXPECT_TRUE(IsSpecialFile(c.Kind, image));
+        EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
+        fs::remove(image);
+    }
+
+    for (const char* drive : {"-", "-version", "stdio:-"}) {
+        WriteRequest burn;
+        burn.Burn = true;
+        burn.Output = drive;
+        TImageJob job(plan, burn);
+        RunToEnd(job);
+        EXPECT_FALSE(job.Succeeded());
+        EXPECT_TRUE(job.Message().startsWith(QString::fromStdString(drive) + " is no drive"))
+            << job.Message().toStdString();
+        EXPECT_EQ(job.ToolPid(), 0);
+    }
+
+    fs::create_directory(work / "kept");
+    WriteFile(work / "kept/OLD.ISO", "old");
+    fs::create_symlink("../kept/OLD.ISO", image);
+    TImageJob linked(plan, Request(ImageTool::Genisoimage));
+    RunToEnd(linked);
+    ASSERT_TRUE(linked.Succeeded()) << linked.Message().toStdString();
+    EXPECT_TRUE(fs::is_symlink(image));
+    EXPECT_EQ(ListWithXorriso(work / "kept/OLD.ISO"), ExpectedEntries(plan.Tree));
+    EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
 }
 
 TEST_F(WriteJobTest, AMediumTooSmallIsRefusedBeforeTheBurnStarts) {

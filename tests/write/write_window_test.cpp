@@ -9,19 +9,21 @@
 #include <QLineEdit>
 #include <QProgressBar>
 
-#include <signal.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
+#include <iostream>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 #include "model/media.h"
 #include "tests/export/burn_tools.h"
 #include "tests/image_window/image_fixture.h"
 #include "tests/support/mounts.h"
+#include "tests/support/special_files.h"
 #include "tests/write/write_fixture.h"
 #include "windows/Burn.h"
 #include "windows/DiscImageMedium.h"
@@ -167,6 +169,85 @@ TEST_F(WriteWindowTest, JobWindowsOpenAtOnceAndNameFoldersThatCannotBeRead) {
     }
     EXPECT_TRUE(write.WriteButton->isEnabled());
     EXPECT_EQ(Trailing(write.SizeLabel), Trailing(window->Lines[W::XorrisoLine]));
+}
+
+// An image file that is no regular file is refused as what it is, before replacing it is asked,
+// and nothing is written; a read-only one is refused as such.
+TEST_F(WriteWindowTest, AnImageFileThatIsNoRegularFileIsRefused) {
+    answer = [](const MessageRecord&) { return mrYes; };
+    const std::string node = base + "/NODE.ISO";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        f.OutputEdit->setText(QString::fromStdString(node));
+        for (const test::SpecialCase& c : test::SpecialCases) {
+            SCOPED_TRACE(c.Word);
+            std::string why;
+            if (!test::MakeSpecialFile(c.Kind, node, why)) {
+                std::cout << "not tried: " << c.Word << " (" << why << ")\n";
+                continue;
+            }
+            boxes.clear();
+            f.WriteButton->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
+            EXPECT_FALSE(f.Succeeded());
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtError);
+            EXPECT_EQ(boxes[0].Text.toStdString(),
+                      node + " is a " + c.Word + ", not a file: nothing is written to it.");
+            EXPECT_TRUE(test::IsSpecialFile(c.Kind, node));
+            fs::remove(node);
+        }
+        EXPECT_EQ(test::Names(base), (std::vector<std::string>{"DATA", "cfg", "src"}))
+            << "no temporary left beside it";
+        if (::geteuid() != 0) {
+            test::WriteFile(node, "kept");
+            ASSERT_EQ(::chmod(node.c_str(), 0444), 0);
+            boxes.clear();
+            f.WriteButton->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
+            ASSERT_EQ(boxes.size(), 1u);
+            EXPECT_EQ(boxes[0].Text.toStdString(), node + " is read-only: it is not replaced.");
+            EXPECT_EQ(test::ReadFile(node), "kept");
+        }
+    });
+}
+
+// With the name field cleared, or a name of which nothing fits, the disc is named after the
+// image's root folder, as the disc image window names it.
+TEST_F(WriteWindowTest, WithoutAFittingNameTheImageIsNamedAfterItsRootFolder) {
+    const std::string image = base + "/out.iso";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        EXPECT_EQ(f.DiscNameEdit->text(), "SRC");
+        EXPECT_EQ(f.DiscNameEdit->placeholderText(), "SRC");
+        for (const char* typed : {"", "-"}) {
+            SCOPED_TRACE(typed);
+            fs::remove(image);
+            f.OutputEdit->setText(QString::fromStdString(image));
+            f.DiscNameEdit->setText(QString::fromUtf8(typed));
+            f.WriteButton->click();
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+            ASSERT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+            const test::ProgramRun info =
+                test::RunProgram({"xorriso", "-indev", "stdio:" + image, "-pvd_info"});
+            EXPECT_NE(info.Out.find("Volume Id    : SRC\n"), std::string::npos) << info.Out;
+        }
+    });
+}
+
+// "-" is xorriso's standard output and "-version" one of its options: neither is read as a
+// drive, and nothing can be burned to them.
+TEST_F(WriteWindowTest, OnlyADriveIsRead) {
+    Open<TBurnForm>(window->BurnButton, [&](TBurnForm& f) {
+        for (const char* drive : {"-", "-version", "stdio:-"}) {
+            SCOPED_TRACE(drive);
+            f.DriveBox->setEditText(QString::fromUtf8(drive));
+            f.MediumButton->click();
+            EXPECT_EQ(f.MediumLabel->text().toStdString(),
+                      std::string(drive) + " is no drive: give a device such as /dev/sr0, or "
+                                           "stdio: and a file's path.");
+            EXPECT_FALSE(f.BurnButton->isEnabled());
+            EXPECT_NE(state.ChosenMedium.Kind, MediumKind::Drive);
+        }
+    });
 }
 
 TEST_F(WriteWindowTest, AScreenReaderFindsEveryControlNamed) {
