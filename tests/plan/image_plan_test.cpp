@@ -69,7 +69,7 @@ TEST(CommonBase, DeepestFolderHoldingAll) {
         {{"/x", "/y"}, "/"},
         {{"/"}, "/"},
         {{"/a//b/", "/a/b/./c"}, "/a/b"},
-        {{"relative", "/a/b", "/a/../etc"}, "/a/b"}, // no absolute folder path: left out
+        {{"relative", "/a/b", std::string("/a\0b", 4)}, "/a/b"}, // no folder path: left out
         {{"relative"}, ""},
     };
     for (const Case& c : cases)
@@ -231,6 +231,53 @@ TEST(BuildImageTree, FifosSocketsAndDeviceNodesAreRefusalsThatNameTheFile) {
     }
     if (!skipped.empty())
         GTEST_SKIP() << skipped;
+}
+
+TEST(BuildImageTree, FolderNamedThroughDotsIsTheFolderTheSystemReaches) {
+    // A hand-made list may name a folder with "..", "." or doubled "/": the image holds what the
+    // file display lists for that name, placed where the folder is.
+    TempDir t;
+    for (const char* d : {"a", "a/s", "a/x", "b", "x"})
+        ASSERT_EQ(::mkdir((t / d).c_str(), 0755), 0);
+    WriteFile(t / "b/f", "1");
+    WriteFile(t / "a/x/under-a", "2");
+    WriteFile(t / "x/under-top", "3");
+    ASSERT_EQ(::symlink((t / "a/s").c_str(), (t / "link").c_str()), 0);
+    const std::string real = std::filesystem::canonical(t.Path()).string();
+    const struct {
+        std::string Planned, Source;
+    } cases[] = {
+        {t / "a/s/../../b", t / "b"},
+        {t / "a/./s/.././../b/.", t / "b"},
+        {t.Path() + "//b//", t / "b"},
+        {"/.." + t.Path() + "/b", t / "b"}, // ".." at the root stays there
+        // The system takes ".." after a link as the parent of the link's target.
+        {t / "link/../x", real + "/a/x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Planned);
+        PlanScanCache cache;
+        const ImageTree tree = BuildImageTree({c.Planned}, cache);
+        EXPECT_TRUE(tree.Unreadable.empty());
+        EXPECT_EQ(tree.Base, c.Source);
+        EXPECT_EQ(tree.Root.Source, c.Source);
+        std::vector<std::string> listed;
+        for (const ScanRow& row : ScanFolderFiles(c.Planned, 100).Rows)
+            listed.push_back(row.Name);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(Names(tree.Root), listed);
+        EXPECT_EQ(listed.size(), 1u);
+    }
+    // Two names of one folder are one directory of the image.
+    PlanScanCache cache;
+    const ImageTree both = BuildImageTree({t / "b", t / "a/../b", t / "x"}, cache);
+    EXPECT_EQ(both.Base, t.Path());
+    ASSERT_EQ(both.Root.Dirs.size(), 2u);
+    EXPECT_EQ(both.Root.Dirs[0].Name, "b");
+    EXPECT_EQ(both.Root.Dirs[1].Name, "x");
+    // Where the system cannot follow a "..", neither does the plan.
+    const std::vector<std::string> nowhere = {t / "gone/../b", t / "b/f/../../b"};
+    EXPECT_EQ(BuildImageTree(nowhere, cache).Unreadable, nowhere);
 }
 
 TEST(PlanScanCache, ReadsAgainWhenTheFolderChangedOrWasMarkedStale) {
