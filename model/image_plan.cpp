@@ -4,9 +4,12 @@
 #include <atomic>
 #include <exception>
 #include <future>
+#include <iterator>
 #include <optional>
 #include <thread>
 #include <unordered_set>
+
+#include "platform/folder_paths.h"
 
 namespace tolvane {
 
@@ -15,24 +18,25 @@ namespace {
 // Folders read at the same time.
 constexpr std::size_t ReadingThreads = 4;
 
-// The components of an absolute folder path ("/a//b/./c" gives a, b, c; "/" gives none);
-// false for a relative name, one that climbs with "..", and one holding a NUL byte: the system
-// would take the part before the NUL for the folder, which is not what was planned.
-bool SplitFolderPath(std::string_view path, std::vector<std::string_view>& parts) {
+// The normal form of a planned folder's name, by which the image reads and places it: "/a//b/./c"
+// is "/a/b/c", and a ".." is followed as the system follows it ("/a/link/../b" is the folder
+// beside the link's target). "" for a relative name, one whose ".." leads nowhere, and one
+// holding a NUL byte: the system would take the part before the NUL for the folder, which is
+// not what was planned.
+std::string PlanFolderPath(const std::string& folder) {
+    if (folder.find('\0') != std::string::npos)
+        return {};
+    return ReachedFolderPath(folder);
+}
+
+// The components of a normal folder path ("/" has none).
+void SplitNormalPath(std::string_view path, std::vector<std::string_view>& parts) {
     parts.clear();
-    if (path.empty() || path.front() != '/' || path.find('\0') != std::string_view::npos)
-        return false;
-    std::size_t at = 0;
-    while (at < path.size()) {
+    for (std::size_t at = 1; at < path.size();) {
         const std::size_t end = std::min(path.find('/', at), path.size());
-        const std::string_view part = path.substr(at, end - at);
-        if (part == "..")
-            return false;
-        if (!part.empty() && part != ".")
-            parts.push_back(part);
+        parts.push_back(path.substr(at, end - at));
         at = end + 1;
     }
-    return true;
 }
 
 std::string JoinParts(const std::vector<std::string_view>& parts, std::size_t count) {
@@ -66,12 +70,16 @@ std::vector<std::string> PlanFolders(const TDirList& list) {
     return folders;
 }
 
-std::string CommonBase(const std::vector<std::string>& folders) {
+namespace {
+
+// The deepest folder that holds the normal paths `normals` ("" ones left out).
+std::string CommonBaseOfNormals(const std::vector<std::string>& normals) {
     std::vector<std::string_view> common, parts;
     bool any = false;
-    for (const std::string& folder : folders) {
-        if (!SplitFolderPath(folder, parts))
+    for (const std::string& normal : normals) {
+        if (normal.empty())
             continue;
+        SplitNormalPath(normal, parts);
         if (!any) {
             common = parts;
             any = true;
@@ -81,6 +89,20 @@ std::string CommonBase(const std::vector<std::string>& folders) {
         common.erase(diff.first, common.end());
     }
     return any ? JoinParts(common, common.size()) : std::string();
+}
+
+std::vector<std::string> PlanFolderPaths(const std::vector<std::string>& folders) {
+    std::vector<std::string> normals;
+    normals.reserve(folders.size());
+    for (const std::string& folder : folders)
+        normals.push_back(PlanFolderPath(folder));
+    return normals;
+}
+
+} // namespace
+
+std::string CommonBase(const std::vector<std::string>& folders) {
+    return CommonBaseOfNormals(PlanFolderPaths(folders));
 }
 
 FolderFiles ReadFolderFiles(const std::string& folder) {
@@ -96,8 +118,8 @@ FolderFiles ReadFolderFiles(const std::string& folder) {
     }
     FolderEntry entry;
     while (search.Next(entry))
-        result.Files.push_back(
-            {std::move(entry.Name), entry.Size, entry.Device, entry.Inode, entry.Readable});
+        result.Files.push_back({std::move(entry.Name), entry.Size, entry.Device, entry.Inode,
+                                entry.Readable, entry.Special});
     return result;
 }
 
@@ -179,9 +201,8 @@ bool PlanScanCache::ReadFolders(const std::vector<std::string>& folders,
 void PlanScanCache::MarkStale(const std::string& folder) {
     // The image reads each folder by its normal name ("/a/b" for "/a//b/"), which a plan's own
     // name need not be.
-    std::vector<std::string_view> parts;
-    for (const std::string& name :
-         {folder, SplitFolderPath(folder, parts) ? JoinParts(parts, parts.size()) : folder}) {
+    const std::string normal = PlanFolderPath(folder);
+    for (const std::string& name : {folder, normal.empty() ? folder : normal}) {
         const auto it = entries_.find(name);
         if (it != entries_.end())
             it->second.Stale = true;
@@ -200,23 +221,24 @@ void PlanScanCache::Keep(const std::vector<std::string>& keep) {
 
 ImageTree BuildImageTree(const std::vector<std::string>& folders, PlanScanCache& cache) {
     ImageTree tree;
-    tree.Base = CommonBase(folders);
+    // "/a//b", "/a/./b", "/a/c/../b" and "/a/b" are one folder of the image.
+    const std::vector<std::string> normals = PlanFolderPaths(folders);
+    tree.Base = CommonBaseOfNormals(normals);
     std::vector<std::string_view> baseParts, parts;
-    SplitFolderPath(tree.Base, baseParts);
-    // "/a//b" and "/a/b" are one folder of the image.
-    std::vector<std::string> normals;
-    normals.reserve(folders.size());
-    for (const std::string& folder : folders)
-        if (SplitFolderPath(folder, parts))
-            normals.push_back(JoinParts(parts, parts.size()));
-    cache.ReadFolders(normals);
+    SplitNormalPath(tree.Base, baseParts);
+    std::vector<std::string> readable;
+    std::copy_if(normals.begin(), normals.end(), std::back_inserter(readable),
+                 [](const std::string& normal) { return !normal.empty(); });
+    cache.ReadFolders(readable);
     std::unordered_set<std::string> placed;
-    for (const std::string& folder : folders) {
-        if (!SplitFolderPath(folder, parts)) {
+    for (std::size_t k = 0; k < folders.size(); ++k) {
+        const std::string& folder = folders[k];
+        const std::string& normal = normals[k];
+        if (normal.empty()) {
             tree.Unreadable.push_back(folder);
             continue;
         }
-        const std::string normal = JoinParts(parts, parts.size());
+        SplitNormalPath(normal, parts);
         if (!placed.insert(normal).second)
             continue;
         ImageDir* dir = &tree.Root;

@@ -18,9 +18,11 @@ namespace tolvane {
 // The distinct names of the list's leading run, in slot order (a folder listed twice once).
 std::vector<std::string> PlanFolders(const TDirList& list);
 
-// The deepest folder that holds every one of `folders` (absolute paths): the folder itself for
-// one folder, "/" at the least, "" for none. Names that are no absolute folder path (relative,
-// holding ".." or a NUL byte) are left out.
+// The deepest folder that holds every one of `folders` (absolute paths, each in the normal form
+// by which the image reads it: "." parts and doubled "/" dropped, ".." followed as the system
+// follows it): the folder itself for one folder, "/" at the least, "" for none. Names that are
+// no absolute folder path (relative, or holding a NUL byte), and those whose ".." leads
+// nowhere, are left out.
 std::string CommonBase(const std::vector<std::string>& folders);
 
 // Every file of one folder as the file display finds them (hidden files too, links followed,

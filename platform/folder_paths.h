@@ -10,6 +10,14 @@ namespace tolvane {
 // Relative paths are taken from `base`.
 std::string NormalFolderPath(const std::string& path, const std::string& base);
 
+// The folder that the system reaches by the absolute `path`, in the lexical normal form: a
+// ".." is the parent of the folder reached so far, as the system takes it, links followed. Where
+// the lexical form reaches the same folder (no link before a ".." leads elsewhere), that is the
+// answer, so that a plan keeps the names it was given; else the folder's real path without links
+// up to its last ".." and the lexical rest after it. "" when the system cannot reach the folder
+// up to its last ".." (or `path` is not absolute). A path without ".." costs no system call.
+std::string ReachedFolderPath(const std::string& path);
+
 // "/" and the folders above the normal folder path `folder`, top down, ending with `folder`.
 std::vector<std::string> FolderChain(const std::string& folder);
 

@@ -39,7 +39,7 @@ Kind Classify(int dirFd, const char* name, unsigned char type, const FolderSearc
               FolderEntryView& entry) {
     entry.Size = 0;
     entry.Device = entry.Inode = 0;
-    entry.Regular = false;
+    entry.Regular = entry.Special = false;
     entry.Readable = true;
     if (type == DT_DIR)
         return Kind::Folder;
@@ -52,6 +52,7 @@ Kind Classify(int dirFd, const char* name, unsigned char type, const FolderSearc
         entry.Device = static_cast<std::uint64_t>(st.st_dev);
         entry.Inode = static_cast<std::uint64_t>(st.st_ino);
         entry.Regular = S_ISREG(st.st_mode);
+        entry.Special = !entry.Regular; // not a folder (above): a FIFO, socket or device node
         entry.Readable = reader == nullptr || MayRead(dirFd, name, st, *reader);
         return Kind::File;
     }
@@ -193,6 +194,7 @@ bool FolderSearch::Next(FolderEntry& entry) {
     entry.Device = view.Device;
     entry.Inode = view.Inode;
     entry.Regular = view.Regular;
+    entry.Special = view.Special;
     entry.Readable = view.Readable;
     return true;
 }

@@ -19,6 +19,7 @@ struct FolderEntry {
     std::uint64_t Device = 0; // the identity of what it points to; both 0 for a broken link
     std::uint64_t Inode = 0;
     bool Regular = false; // what it points to is a regular file (not a device, pipe or socket)
+    bool Special = false; // what it points to is a FIFO, a socket or a device node
     bool Readable = true; // the running user may read what it points to (true for a broken link)
 };
 
@@ -30,6 +31,7 @@ struct FolderEntryView {
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
     bool Regular = false;
+    bool Special = false;
     bool Readable = true;
 };
 

@@ -161,6 +161,10 @@
         <source>%1 cannot be read by this user: neither tool can put it on the disc.</source>
         <translation>%1 kan inte läsas av den här användaren: inget av verktygen kan lägga den på skivan.</translation>
     </message>
+    <message>
+        <source>%1 is not a regular file (a FIFO, socket or device node): neither tool can put its contents on the disc.</source>
+        <translation>%1 är ingen vanlig fil (utan en FIFO, en socket eller en enhetsnod): inget av verktygen kan lägga dess innehåll på skivan.</translation>
+    </message>
 </context>
 <context>
     <name>ListFileTypes</name>

@@ -192,6 +192,14 @@ JolietName GenisoimageJolietName(std::string_view name, Known known) {
     return out;
 }
 
+namespace {
+
+// The marks a key holds below every written character (those below U+0020 are written "_").
+constexpr char32_t SemicolonMark = U'\x01'; // a ";", where the comparison ends
+constexpr char32_t CutShortMark = U'\x02';  // a sequence that the end of the name cuts short
+
+} // namespace
+
 std::u32string GenisoimageJolietKey(std::string_view name) {
     const std::string_view head = name.substr(0, JolietLimit);
     std::u32string key;
@@ -199,16 +207,21 @@ std::u32string GenisoimageJolietKey(std::string_view name) {
         const std::size_t at = i;
         const char32_t c = NextCodePoint(head, i);
         if (c == InvalidByte) {
-            std::size_t whole = at;
-            if (NextCodePoint(name, whole) != InvalidByte && whole > head.size()) {
-                key += static_cast<unsigned char>(head[at]); // a character cut short
+            if (IsCutShort(name.substr(at))) {
+                key += CutShortMark;
+                break;
+            }
+            std::size_t end = at;
+            if (const char32_t whole = NextCodePoint(name, end);
+                whole != InvalidByte && end > head.size()) {
+                key += whole >= BeyondUcs2 ? NotUcs2 + whole : whole; // the last one it compares
                 break;
             }
             key += NotUcs2;
         } else if (c >= BeyondUcs2) {
             key += NotUcs2 + c;
         } else if (c == ';') { // written as "_", yet it ends the comparison
-            key += U'\x01';
+            key += SemicolonMark;
             break;
         } else {
             key += IsJolietReplaced(c) || c == 0x7F ? U'_' : c;
@@ -272,6 +285,21 @@ void Reorder(std::vector<JolietEntry>& entries, const std::vector<const JolietEn
     entries = std::move(ordered);
 }
 
+// Whether two names have the same first 64 bytes. genisoimage refuses two such names as one
+// Joliet name when its sort compares them: always where they end up side by side, and for most
+// of the orders in which it meets them where a name that compares alike with both (or, after
+// a sequence that the end of a name cuts short, a name between them) ends up between. Both
+// cases are refused here, wherever the two stand.
+bool TwoAlikeHeads(const std::vector<JolietEntry>& entries) {
+    std::vector<std::string_view> heads;
+    for (const JolietEntry& e : entries) {
+        if (e.Original.size() >= JolietLimit) // shorter names are alike only to themselves
+            heads.push_back(e.Original.substr(0, JolietLimit));
+    }
+    std::sort(heads.begin(), heads.end());
+    return std::adjacent_find(heads.begin(), heads.end()) != heads.end();
+}
+
 // A renamed identifier takes three base-36 digits.
 constexpr std::size_t RenameDigits = 3;
 constexpr unsigned RenameRadix = 36;
@@ -333,31 +361,24 @@ JolietProblem GenisoimageSettleJolietNames(std::vector<JolietEntry>& entries) {
     });
     JolietProblem problem = JolietProblem::None;
     if (plain) {
-        // Sorted by their written names; alike ones clash when alike in their first 64 bytes.
+        // Sorted by their written names; only names written alike can be alike in their first
+        // 64 bytes.
         if (!SortBy(entries, [](const JolietEntry& e) { return e.Name.Bytes.view(); }))
             return problem;
-        for (std::size_t k = 1; k < entries.size(); ++k) {
-            if (entries[k].Name == entries[k - 1].Name &&
-                entries[k].Original.substr(0, JolietLimit) ==
-                    entries[k - 1].Original.substr(0, JolietLimit))
-                problem = JolietProblem::SameName;
-        }
-        return problem;
+        return TwoAlikeHeads(entries) ? JolietProblem::SameName : problem;
     }
     struct Keyed {
         std::u32string Written;
-        std::string_view Raw;
         const JolietEntry* Entry;
     };
     std::vector<Keyed> keyed;
     keyed.reserve(entries.size());
     for (const JolietEntry& e : entries)
-        keyed.push_back({GenisoimageJolietKey(e.Original), e.Original.substr(0, JolietLimit), &e});
+        keyed.push_back({GenisoimageJolietKey(e.Original), &e});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
         return a.Written != b.Written ? a.Written < b.Written : a.Entry->Order < b.Entry->Order;
     });
-    // Neighbours compared up to a character it cannot convert while both names go on, or alike
-    // in their first 64 bytes.
+    // Neighbours compared up to a character it cannot convert while both names go on.
     for (std::size_t k = 1; k < keyed.size() && problem == JolietProblem::None; ++k) {
         const std::u32string& a = keyed[k - 1].Written;
         const std::u32string& b = keyed[k].Written;
@@ -365,12 +386,14 @@ JolietProblem GenisoimageSettleJolietNames(std::vector<JolietEntry>& entries) {
         while (p < a.size() && p < b.size() && a[p] == b[p] && a[p] < NotUcs2)
             ++p;
         if (p < a.size() && p < b.size()) {
-            if (a[p] >= NotUcs2 || b[p] >= NotUcs2)
+            // A ";" in either ends the comparison before the other's character is converted.
+            if ((a[p] >= NotUcs2 || b[p] >= NotUcs2) && a[p] != SemicolonMark &&
+                b[p] != SemicolonMark)
                 problem = JolietProblem::Unencodable;
-        } else if (a == b && keyed[k - 1].Raw == keyed[k].Raw) {
-            problem = JolietProblem::SameName;
         }
     }
+    if (problem == JolietProblem::None && TwoAlikeHeads(entries))
+        problem = JolietProblem::SameName;
     std::vector<const JolietEntry*> sorted;
     sorted.reserve(keyed.size());
     for (const Keyed& k : keyed)

@@ -43,10 +43,14 @@ void GenisoimageJolietName(std::string_view name, Known known, JolietName& out);
 bool GenisoimageReadsName(std::string_view name);
 
 // What genisoimage sorts Joliet names by: the characters of the name's first 64 bytes as they
-// are written, each a code point, except that a ";" ends the comparison and comes before any
-// character, a character the 64 bytes cut short counts as its first byte, and one beyond UCS-2
-// (or a byte that is no UTF-8) is NotUcs2 or more, which it cannot compare. Names alike in
-// their first 64 bytes clash.
+// are written, each a code point, except that
+// - a ";" ends the comparison, before the other name's character is converted, and comes
+//   before any character;
+// - a sequence that the end of the name cuts short comes after a ";" and before any character;
+// - a character that the 64 bytes cut short counts whole, as the last one compared; and
+// - a character beyond UCS-2 (cut short or not), or a byte that is no UTF-8, is NotUcs2 or
+//   more, which it cannot compare.
+// Names alike in their first 64 bytes clash, whatever their keys.
 std::u32string GenisoimageJolietKey(std::string_view name);
 inline constexpr char32_t NotUcs2 = 0x110000;
 // True when a name sorts by its written Joliet name alone: valid UTF-8 within UCS-2, no ";", and

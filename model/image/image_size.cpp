@@ -98,6 +98,14 @@ void SurveyDir(const ImageDir& dir, Survey& survey) {
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(
                 "ImageRefusals", "A file name holds a line break, which no path list line can "
                                  "carry.");
+        if (f.Special && survey.Facts.Refusal.empty()) {
+            // Both tools record it as what it is (xorriso in the Rock Ridge tree alone), so
+            // the image holds no file with the contents that were planned.
+            survey.Facts.Refusal = QT_TRANSLATE_NOOP(
+                "ImageRefusals", "%1 is not a regular file (a FIFO, socket or device node): "
+                                 "neither tool can put its contents on the disc.");
+            survey.Facts.RefusalSubject = path();
+        }
         if (!f.Readable && survey.Facts.Refusal.empty()) {
             // xorriso stops at it; genisoimage leaves it out of the image and succeeds.
             survey.Facts.Refusal = QT_TRANSLATE_NOOP(

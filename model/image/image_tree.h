@@ -16,6 +16,7 @@ struct ImageFile {
     std::uint64_t Device = 0; // the identity of what it points to (st_dev, st_ino);
     std::uint64_t Inode = 0;  // both 0 for a broken link, which is never shared
     bool Readable = true;     // the running user may read it
+    bool Special = false;     // a FIFO, socket or device node: no file's contents to store
     bool operator==(const ImageFile&) const = default;
 };
 

@@ -508,6 +508,50 @@ TEST(Clashes, JolietNames) {
               (Ids{"x_y", "x y", "x#y"}));
 }
 
+// Which of its names genisoimage compares, and how: the order of its Joliet records (as the
+// indexes of `names`), or its refusal.
+TEST(Clashes, WhatGenisoimageComparesOfJolietNames) {
+    const std::string x62(62, 'x'), x63 = x62 + "x";
+    const struct {
+        std::vector<std::string> Names;
+        JolietProblem Problem;
+        std::vector<std::size_t> Order;
+    } cases[] = {
+        // A ";" ends the comparison before the other name's character is converted.
+        {{"a😀", "a;"}, JolietProblem::None, {1, 0}},
+        {{"x;", "x;y", "x;😀"}, JolietProblem::None, {0, 1, 2}}, // alike: in ISO 9660 order
+        {{"a😀;", "a😀x"}, JolietProblem::Unencodable, {}},
+        // A sequence that the end of the name cuts short comes after a ";" and before any
+        // character; it is no character beyond UCS-2, but one compared with it is.
+        {{"a\xc3", "a ", "a", "a;"}, JolietProblem::None, {2, 3, 0, 1}},
+        {{"a\xf0\x9f", "ax"}, JolietProblem::None, {0, 1}},
+        {{"a\xc3", "a😀"}, JolietProblem::Unencodable, {}},
+        // A character that the 64 bytes cut short counts whole: U+65E5 after U+00F0, and an emoji
+        // still cannot be converted.
+        {{x62 + "日", x62 + "ð"}, JolietProblem::None, {1, 0}},
+        {{x63 + "é", x62 + "😀"}, JolietProblem::Unencodable, {}},
+        // Alike in their first 64 bytes, even where a name between them sorts them apart.
+        {{x63 + "\xc3", x63 + "é"}, JolietProblem::SameName, {}},
+        {{x63 + "\xc3", x63 + " ", x63 + "é"}, JolietProblem::SameName, {}},
+        {{x63 + "*a", x63 + "?b", x63 + "*c"}, JolietProblem::SameName, {}},
+    };
+    for (const auto& c : cases) {
+        std::vector<JolietEntry> entries;
+        for (const std::string& name : c.Names)
+            entries.push_back(
+                {.Original = name, .Order = entries.size(), .Name = GenisoimageJolietName(name)});
+        const JolietProblem problem = GenisoimageSettleJolietNames(entries);
+        SCOPED_TRACE(c.Names.front() + ", " + c.Names.back());
+        EXPECT_EQ(problem, c.Problem);
+        if (c.Problem != JolietProblem::None)
+            continue;
+        std::vector<std::size_t> order;
+        for (const JolietEntry& e : entries)
+            order.push_back(e.Order);
+        EXPECT_EQ(order, c.Order);
+    }
+}
+
 } // namespace
 
 } // namespace tolvane::test

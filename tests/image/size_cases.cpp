@@ -176,6 +176,22 @@ std::vector<SizeCase> MakeCases() {
                             "ax"}),
                      Refuses,
                      {true, 185}});
+    cases.push_back({"a \";\" ends genisoimage's comparison before a character beyond UCS-2",
+                     Files({"a\xf0\x9f\x98\x80", "a;", "x;\xf0\x9f\x98\x80", "x;y"}),
+                     {true, 185},
+                     {true, 187}});
+    cases.push_back({"a sequence that the end of a name cuts short, compared with a similar name",
+                     Files({"a\xf0\x9f", "ax", "b\xc3", "b;", "b"}),
+                     {true, 186},
+                     {true, 188}});
+    cases.push_back({"a character beyond UCS-2 that the 64 bytes cut short, compared",
+                     Files({Repeat('x', 63) + "\xc3\xa9", Repeat('x', 62) + "\xf0\x9f\x98\x80"}),
+                     Refuses,
+                     {true, 185}});
+    cases.push_back({"a name cut short at its 64th byte, and one alike in its first 64 bytes",
+                     Files({Repeat('x', 63) + "\xc3", Repeat('x', 63) + "\xc3\xa9"}),
+                     Refuses,
+                     {true, 185}});
     cases.push_back({"a name that is not UTF-8",
                      Files({"a\xff"
                             "b",

@@ -2,16 +2,22 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <limits>
 #include <string>
 #include <vector>
 
+#include "model/folder_scan.h"
 #include "model/image_plan.h"
 #include "tests/support/temp_dir.h"
 
@@ -63,7 +69,7 @@ TEST(CommonBase, DeepestFolderHoldingAll) {
         {{"/x", "/y"}, "/"},
         {{"/"}, "/"},
         {{"/a//b/", "/a/b/./c"}, "/a/b"},
-        {{"relative", "/a/b", "/a/../etc"}, "/a/b"}, // no absolute folder path: left out
+        {{"relative", "/a/b", std::string("/a\0b", 4)}, "/a/b"}, // no folder path: left out
         {{"relative"}, ""},
     };
     for (const Case& c : cases)
@@ -165,6 +171,113 @@ TEST(BuildImageTree, FoldersThatCannotBeReadCountAsEmptyAndAreNamed) {
     ASSERT_NE(Child(tree.Root, "gone"), nullptr); // still a directory of the image, empty
     EXPECT_TRUE(Child(tree.Root, "gone")->Files.empty());
     EXPECT_EQ(Child(tree.Root, "relative"), nullptr);
+}
+
+TEST(BuildImageTree, FifosSocketsAndDeviceNodesAreRefusalsThatNameTheFile) {
+    // Both tools record such a file as what it is, not as a file with contents: no image of it
+    // holds the plan. The file display lists them as before.
+    TempDir t;
+    const auto made = [&](const std::string& folder, const std::string& name) -> std::string {
+        const std::string path = t / folder + "/" + name;
+        if (::mkdir((t / folder).c_str(), 0755) != 0)
+            return "mkdir";
+        WriteFile(t / folder + "/plain", "x");
+        if (name == "fifo")
+            return ::mkfifo(path.c_str(), 0644) == 0 ? "" : "mkfifo";
+        if (name == "device")
+            return ::mknod(path.c_str(), S_IFCHR | 0644, ::makedev(1, 3)) == 0 ? "" : "mknod";
+        if (name == "link-to-fifo")
+            return ::mkfifo((t / "target").c_str(), 0644) == 0 &&
+                           ::symlink((t / "target").c_str(), path.c_str()) == 0
+                       ? ""
+                       : "symlink";
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        if (path.size() >= sizeof address.sun_path)
+            return "socket path";
+        path.copy(address.sun_path, path.size());
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        const bool bound =
+            fd >= 0 && ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+        if (fd >= 0)
+            ::close(fd);
+        return bound ? "" : "bind";
+    };
+    std::string skipped;
+    for (const char* name : {"fifo", "socket", "device", "link-to-fifo"}) {
+        const std::string folder = std::string("with-") + name;
+        SCOPED_TRACE(name);
+        if (const std::string failed = made(folder, name); !failed.empty()) {
+            ASSERT_EQ(std::string(name), "device") << failed << ": " << std::strerror(errno);
+            skipped = "no device node could be made here (" + failed + ": " + std::strerror(errno) +
+                      "); the others were checked";
+            continue;
+        }
+        PlanScanCache cache;
+        const ImageTree tree = BuildImageTree({t / folder}, cache);
+        std::vector<std::string> names = {name, "plain"};
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(Names(tree.Root), names);
+        const ImageSize size = ComputeImageSize(tree);
+        for (const ImageTool tool : ImageTools) {
+            const ToolImageSize& figure = size.For(tool);
+            EXPECT_FALSE(figure.Writable) << ImageToolName(tool);
+            EXPECT_EQ(figure.Reason, "%1 is not a regular file (a FIFO, socket or device node): "
+                                     "neither tool can put its contents on the disc.");
+            EXPECT_EQ(figure.Subject, t / folder + "/" + name);
+        }
+        const ScanResult listed = ScanFolderFiles(t / folder, 100);
+        EXPECT_EQ(listed.FileCount, 2);
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
+}
+
+TEST(BuildImageTree, FolderNamedThroughDotsIsTheFolderTheSystemReaches) {
+    // A hand-made list may name a folder with "..", "." or doubled "/": the image holds what the
+    // file display lists for that name, placed where the folder is.
+    TempDir t;
+    for (const char* d : {"a", "a/s", "a/x", "b", "x"})
+        ASSERT_EQ(::mkdir((t / d).c_str(), 0755), 0);
+    WriteFile(t / "b/f", "1");
+    WriteFile(t / "a/x/under-a", "2");
+    WriteFile(t / "x/under-top", "3");
+    ASSERT_EQ(::symlink((t / "a/s").c_str(), (t / "link").c_str()), 0);
+    const std::string real = std::filesystem::canonical(t.Path()).string();
+    const struct {
+        std::string Planned, Source;
+    } cases[] = {
+        {t / "a/s/../../b", t / "b"},
+        {t / "a/./s/.././../b/.", t / "b"},
+        {t.Path() + "//b//", t / "b"},
+        {"/.." + t.Path() + "/b", t / "b"}, // ".." at the root stays there
+        // The system takes ".." after a link as the parent of the link's target.
+        {t / "link/../x", real + "/a/x"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Planned);
+        PlanScanCache cache;
+        const ImageTree tree = BuildImageTree({c.Planned}, cache);
+        EXPECT_TRUE(tree.Unreadable.empty());
+        EXPECT_EQ(tree.Base, c.Source);
+        EXPECT_EQ(tree.Root.Source, c.Source);
+        std::vector<std::string> listed;
+        for (const ScanRow& row : ScanFolderFiles(c.Planned, 100).Rows)
+            listed.push_back(row.Name);
+        std::sort(listed.begin(), listed.end());
+        EXPECT_EQ(Names(tree.Root), listed);
+        EXPECT_EQ(listed.size(), 1u);
+    }
+    // Two names of one folder are one directory of the image.
+    PlanScanCache cache;
+    const ImageTree both = BuildImageTree({t / "b", t / "a/../b", t / "x"}, cache);
+    EXPECT_EQ(both.Base, t.Path());
+    ASSERT_EQ(both.Root.Dirs.size(), 2u);
+    EXPECT_EQ(both.Root.Dirs[0].Name, "b");
+    EXPECT_EQ(both.Root.Dirs[1].Name, "x");
+    // Where the system cannot follow a "..", neither does the plan.
+    const std::vector<std::string> nowhere = {t / "gone/../b", t / "b/f/../../b"};
+    EXPECT_EQ(BuildImageTree(nowhere, cache).Unreadable, nowhere);
 }
 
 TEST(PlanScanCache, ReadsAgainWhenTheFolderChangedOrWasMarkedStale) {
