@@ -5,6 +5,7 @@
 #include "model/status_texts.h"
 #include "model/text_to_number.h"
 #include "platform/atomic_file.h"
+#include "platform/bounded_read.h"
 #include "platform/io_error.h"
 
 namespace tolvane {
@@ -20,10 +21,12 @@ constexpr char Separator = '?';
 // of the bytes ends the data, and every line after that is empty.
 class LineReader {
 public:
+    enum class State { Open, DataMark, OutOfBytes };
+
     explicit LineReader(std::string_view bytes) : rest_(bytes) {}
 
     std::string_view Next() {
-        if (ended_)
+        if (state_ != State::Open)
             return {};
         // find_first_of would call memchr once for every byte of the line
         const std::size_t end = static_cast<std::size_t>(
@@ -32,7 +35,7 @@ public:
                 [](char c) { return c == CarriageReturn || c == LineFeed || c == EndOfData; }) -
             rest_.begin());
         if (end == rest_.size() || rest_[end] == EndOfData) {
-            ended_ = true;
+            state_ = end == rest_.size() ? State::OutOfBytes : State::DataMark;
             return rest_.substr(0, end);
         }
         const std::string_view line = rest_.substr(0, end);
@@ -42,9 +45,13 @@ public:
         return line;
     }
 
+    // Open while the data goes on after the last line handed out; Rest is what follows it.
+    State Ended() const { return state_; }
+    std::string_view Rest() const { return rest_; }
+
 private:
     std::string_view rest_;
-    bool ended_ = false;
+    State state_ = State::Open;
 };
 
 // One line into one slot. The separator is the last "?" with at least one character after it.
@@ -100,26 +107,44 @@ void WriteListFile(const std::string& path, const TDirList& list) {
     ReplaceFileAtomically(path, FormatListFile(list));
 }
 
+ListFileContents ParseListFileHead(std::string_view head, bool whole) {
+    LineReader lines(head);
+    for (int k = 1; k <= MaxDirs; ++k)
+        lines.Next();
+    ListFileContents contents;
+    switch (lines.Ended()) {
+    case LineReader::State::OutOfBytes: // the 250 lines go on past the head, if it is not all
+        if (!whole)
+            throw EInOutError(ListFileTooLong);
+        break;
+    case LineReader::State::DataMark:
+        break;
+    case LineReader::State::Open: {
+        // Line 250 ended: what follows it up to the end of the data holds lines that hold
+        // something, or the file goes on past the head, where nothing was looked at.
+        std::string_view rest = lines.Rest();
+        rest = rest.substr(0, rest.find(EndOfData));
+        contents.LinesBeyondLastSlot = rest.find_first_not_of("\r\n") != std::string_view::npos ||
+                                       (!whole && rest.size() == lines.Rest().size());
+        break;
+    }
+    }
+    contents.List = ParseListFile(head);
+    std::size_t formatted = 0;
+    for (int k = 1; k <= MaxDirs; ++k)
+        formatted += contents.List[k].Name.size() + NumberText(contents.List[k].Sectors).size() + 3;
+    if (formatted > ListFileBound)
+        throw EInOutError(ListFileTooLong);
+    return contents;
+}
+
+ListFileContents ReadListFileContents(const std::string& path) {
+    const FileHead head = ReadFileHead(path, ListFileBound);
+    return ParseListFileHead(head.Bytes, head.Whole);
+}
+
 TDirList ReadListFile(const std::string& path) {
-    // Only the bytes up to the end of the last slot's line are read: the CR or LF that ends line
-    // 250, or a byte 26, or the end of the file, whichever comes first.
-    std::string head;
-    int lineEnds = 0;
-    bool afterCr = false; // an LF right after a CR ends no line of its own
-    ReadFileInPieces(path, [&](std::string_view piece) {
-        for (std::size_t i = 0; i < piece.size(); ++i) {
-            const char c = piece[i];
-            const bool lineEnd = c == CarriageReturn || (c == LineFeed && !afterCr);
-            afterCr = c == CarriageReturn;
-            if (c == EndOfData || (lineEnd && ++lineEnds == MaxDirs)) {
-                head.append(piece.substr(0, i + 1));
-                return false;
-            }
-        }
-        head.append(piece);
-        return true;
-    });
-    return ParseListFile(head);
+    return ReadListFileContents(path).List;
 }
 
 } // namespace tolvane
