@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "model/list_file.h"
 #include "platform/io_error.h"
 #include "toolkit/names.h"
 
@@ -90,6 +91,11 @@ QString RefusalText(const ToolImageSize& size) {
 QString RefusalText(const std::string& reason, const std::string& subject) {
     const QString text = Translated("ImageRefusals", reason);
     return subject.empty() ? text : text.arg(ToQ(subject));
+}
+
+QString LinesBeyondLastSlotText(const std::string& file) {
+    return Translated("ListFiles", LinesBeyondLastSlotFormat)
+        .arg(ToQ(file), QString::number(MaxDirs));
 }
 
 } // namespace tolvane

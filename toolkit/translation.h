@@ -39,4 +39,7 @@ std::string StatusFormat(const char* format);
 // any other text as it is.
 QString ErrorText(const std::string& what);
 
+// That the list file `file` has lines after the 250th, which were left out of the list.
+QString LinesBeyondLastSlotText(const std::string& file);
+
 } // namespace tolvane

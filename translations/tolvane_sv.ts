@@ -51,6 +51,10 @@
         <source>A name holds a NUL byte, a line feed or a carriage return, which no path list line can carry.</source>
         <translation>Ett namn innehåller en NUL-byte, en radmatning eller en vagnretur, som ingen rad i sökvägslistan kan bära.</translation>
     </message>
+    <message>
+        <source>File too long for a list file</source>
+        <translation>Filen är för lång för en listfil</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -147,6 +151,13 @@
     <message>
         <source>All files                   ( *.* )</source>
         <translation>Alla filer                  ( *.* )</translation>
+    </message>
+</context>
+<context>
+    <name>ListFiles</name>
+    <message>
+        <source>%1 has more than %2 lines: the lines after the first %2 were left out.</source>
+        <translation>%1 har fler än %2 rader: raderna efter de första %2 utelämnades.</translation>
     </message>
 </context>
 <context>
