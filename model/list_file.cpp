@@ -1,6 +1,7 @@
 #include "model/list_file.h"
 
 #include <algorithm>
+#include <array>
 
 #include "model/status_texts.h"
 #include "model/text_to_number.h"
@@ -67,6 +68,27 @@ TDirEntry ParseLine(std::string_view line) {
     return TDirEntry{std::string(line), 0};
 }
 
+// The 250 lines of a list file, as views into its bytes.
+using ListLines = std::array<std::string_view, MaxDirs>;
+
+ListLines TakeLines(LineReader& lines) {
+    ListLines taken;
+    for (std::string_view& line : taken)
+        line = lines.Next();
+    return taken;
+}
+
+TDirList ListOfLines(const ListLines& lines) {
+    TDirList list;
+    Figure total = 0;
+    for (int k = 1; k <= MaxDirs; ++k) {
+        list[k] = ParseLine(lines[static_cast<std::size_t>(k - 1)]);
+        total = CheckedAdd(total, list[k].Sectors);
+    }
+    list.ListSectors = total;
+    return list;
+}
+
 } // namespace
 
 bool StorableInListFile(std::string_view folder) {
@@ -92,15 +114,8 @@ std::string FormatListFile(const TDirList& list) {
 }
 
 TDirList ParseListFile(std::string_view bytes) {
-    TDirList list;
     LineReader lines(bytes);
-    Figure total = 0;
-    for (int k = 1; k <= MaxDirs; ++k) {
-        list[k] = ParseLine(lines.Next());
-        total = CheckedAdd(total, list[k].Sectors);
-    }
-    list.ListSectors = total;
-    return list;
+    return ListOfLines(TakeLines(lines));
 }
 
 void WriteListFile(const std::string& path, const TDirList& list) {
@@ -109,8 +124,7 @@ void WriteListFile(const std::string& path, const TDirList& list) {
 
 ListFileContents ParseListFileHead(std::string_view head, bool whole) {
     LineReader lines(head);
-    for (int k = 1; k <= MaxDirs; ++k)
-        lines.Next();
+    const ListLines taken = TakeLines(lines);
     ListFileContents contents;
     switch (lines.Ended()) {
     case LineReader::State::OutOfBytes: // the 250 lines go on past the head, if it is not all
@@ -129,7 +143,7 @@ ListFileContents ParseListFileHead(std::string_view head, bool whole) {
         break;
     }
     }
-    contents.List = ParseListFile(head);
+    contents.List = ListOfLines(taken);
     std::size_t formatted = 0;
     for (int k = 1; k <= MaxDirs; ++k)
         formatted += contents.List[k].Name.size() + NumberText(contents.List[k].Sectors).size() + 3;
