@@ -12,7 +12,6 @@
 #include <exception>
 #include <memory>
 #include <optional>
-#include <utility>
 
 #include "model/list_file.h"
 #include "model/status_texts.h"
@@ -61,12 +60,12 @@ QString Duration(qint64 seconds) {
 // Reads the list and its plan; the failure's text on `err` and nothing when it cannot.
 std::optional<FreshPlan> ReadPlan(const std::string& list, std::ostream& err) {
     try {
-        ListFileContents read = ReadListFileContents(list);
+        const ListFileContents read = ReadListFileContents(list);
         if (read.LinesBeyondLastSlot)
             err << Line(QCoreApplication::translate("tolvane::WriteCommands", "tolvane: %1")
                             .arg(LinesBeyondLastSlotText(list)))
                 << '\n';
-        return ReadPlanAgain(std::move(read.List));
+        return ReadPlanAgain(read.List);
     } catch (const std::exception& e) {
         err << Line(QCoreApplication::translate("tolvane::WriteCommands", "tolvane: %1: %2")
                         .arg(ToQ(list), ErrorText(e.what())))

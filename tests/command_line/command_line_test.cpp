@@ -216,6 +216,7 @@ TEST_F(CommandLineTest, ImageSize) {
 long PeakMemory(std::vector<std::string> args) {
     args.insert(args.begin(), TOLVANE_PROGRAM);
     std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
     for (std::string& a : args)
         argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -262,7 +263,7 @@ TEST_F(CommandLineTest, ListInputIsBounded) {
     const long small = PeakMemory({"--image-size", List("SMALL.TVL", {})});
     const long big = PeakMemory({"--image-size", huge});
     ASSERT_GT(small, 0);
-    EXPECT_LT(big, small + 32 * 1024) << "kB, against " << small << " kB for a short list";
+    EXPECT_LT(big, small + 32L * 1024) << "kB, against " << small << " kB for a short list";
     std::cout << "peak memory: " << big << " kB refusing 2 GB, " << small
               << " kB for a short list\n";
 

@@ -275,7 +275,7 @@ bool FinishesWithin(int seconds, const std::function<void()>& read) {
 
 // A list file of `bytes`, then `zeros` bytes of a hole that takes no disk space.
 std::string ListFile(const TempDir& dir, std::string_view bytes, std::int64_t zeros = 0) {
-    const std::string path = dir / "L.TVL";
+    std::string path = dir / "L.TVL";
     WriteFile(path, bytes);
     if (zeros > 0) {
         EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(bytes.size()) + zeros), 0);
