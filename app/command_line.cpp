@@ -88,7 +88,10 @@ template <class Work> auto OnFile(const std::string& path, const Work& work) {
 }
 
 TDirList ReadList(const std::string& path) {
-    return OnFile(path, [&] { return ReadListFile(path); });
+    ListFileContents read = OnFile(path, [&] { return ReadListFileContents(path); });
+    if (read.LinesBeyondLastSlot)
+        PrintError(LinesBeyondLastSlotText(path));
+    return std::move(read.List);
 }
 
 struct Plan {

@@ -71,7 +71,12 @@ namespace {
 // failure's text on `err` and nothing when it cannot.
 std::optional<ImageFigures> ReadPlan(const std::string& list, std::ostream& err) {
     try {
-        std::optional<ImageFigures> plan = ReadPlanAgain(ReadListFile(list));
+        const ListFileContents read = ReadListFileContents(list);
+        if (read.LinesBeyondLastSlot)
+            err << Line(QCoreApplication::translate("tolvane::WriteCommands", "tolvane: %1")
+                            .arg(LinesBeyondLastSlotText(list)))
+                << '\n';
+        std::optional<ImageFigures> plan = ReadPlanAgain(read.List);
         ReportUnreadable(*plan, err);
         return plan;
     } catch (const std::exception& e) {

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "jobs/names.h"
+#include "model/list_file.h"
 #include "platform/io_error.h"
 #include "platform/output_file.h"
 
@@ -98,6 +99,11 @@ QString OutputRefusalText(const std::string& path) {
     if (why == OutputRefusal::None)
         return {};
     return Translated("Errors", OutputRefusalFormat(why)).arg(ToQ(path));
+}
+
+QString LinesBeyondLastSlotText(const std::string& file) {
+    return Translated("ListFiles", LinesBeyondLastSlotFormat)
+        .arg(ToQ(file), QString::number(MaxDirs));
 }
 
 } // namespace tolvane

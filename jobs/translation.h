@@ -44,4 +44,7 @@ QString ErrorText(const std::string& what);
 // Throws EInOutError for a chain of more than 40 links.
 QString OutputRefusalText(const std::string& path);
 
+// That the list file `file` has lines after the 250th, which were left out of the list.
+QString LinesBeyondLastSlotText(const std::string& file);
+
 } // namespace tolvane

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/atomic_file.h"
+#include "platform/bounded_read.h"
 #include "platform/io_error.h"
 
 namespace tolvane {
@@ -154,21 +155,13 @@ std::string DiscNameFileFor(const std::string& pathList) {
 }
 
 std::string ReadDiscNameFile(const std::string& file) {
-    if (!CanOpenForReading(file))
-        return {};
-    std::string name;
+    std::string head;
     try {
-        ReadFileInPieces(file, [&name](std::string_view piece) {
-            const std::size_t end = piece.find_first_of("\r\n");
-            name.append(piece.substr(0, end));
-            return end == std::string_view::npos && name.size() < MaxTypedDiscName;
-        });
+        head = ReadFileHead(file, MaxTypedDiscName).Bytes;
     } catch (const EInOutError&) {
         return {};
     }
-    if (name.size() > MaxTypedDiscName)
-        name.resize(MaxTypedDiscName);
-    return name;
+    return head.substr(0, head.find_first_of("\r\n"));
 }
 
 void WriteDiscNameFile(const std::string& file, std::string_view typed) {

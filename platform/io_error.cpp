@@ -30,6 +30,8 @@ std::string IoErrorText(int code) {
         return QT_TRANSLATE_NOOP("Errors", "Read beyond end of file");
     case InvalidNumericInput:
         return QT_TRANSLATE_NOOP("Errors", "Invalid numeric input");
+    case ListFileTooLong:
+        return QT_TRANSLATE_NOOP("Errors", "File too long for a list file");
     default: {
         std::string text = IoErrorFormat;
         text.replace(text.find("%1"), 2, std::to_string(code));

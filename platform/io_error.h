@@ -11,6 +11,7 @@ namespace tolvane {
 // Codes for failures that have no errno of their own; negative so they never meet one.
 inline constexpr int ReadBeyondEndOfFile = -100;
 inline constexpr int InvalidNumericInput = -106;
+inline constexpr int ListFileTooLong = -120; // more than any list file holds
 
 class EInOutError : public std::runtime_error {
 public:

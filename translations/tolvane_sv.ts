@@ -79,6 +79,10 @@
         <source>%1 is read-only: it is not replaced.</source>
         <translation>%1 är skrivskyddad: den ersätts inte.</translation>
     </message>
+    <message>
+        <source>File too long for a list file</source>
+        <translation>Filen är för lång för en listfil</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -179,6 +183,13 @@
     <message>
         <source>All files                   ( *.* )</source>
         <translation>Alla filer                  ( *.* )</translation>
+    </message>
+</context>
+<context>
+    <name>ListFiles</name>
+    <message>
+        <source>%1 has more than %2 lines: the lines after the first %2 were left out.</source>
+        <translation>%1 har fler än %2 rader: raderna efter de första %2 utelämnades.</translation>
     </message>
 </context>
 <context>

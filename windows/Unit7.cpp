@@ -3,10 +3,12 @@
 #include <QGuiApplication>
 
 #include "jobs/names.h"
+#include "jobs/translation.h"
 #include "model/list_file.h"
 #include "model/list_file_name.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/wait_cursor.h"
+#include <utility>
 
 namespace tolvane {
 
@@ -22,10 +24,15 @@ void TForm7::BitBtn1Click() {
         missing = true;
     if (missing)
         return;
+    ListFileContents read;
     {
         WaitCursor wait;
-        State.DirList = ReadListFile(path);
+        read = ReadListFileContents(path);
     }
+    State.DirList = std::move(read.List);
+    if (read.LinesBeyondLastSlot)
+        MessageDlg(LinesBeyondLastSlotText(path.substr(path.rfind('/') + 1)),
+                   TMsgDlgType::mtWarning, mbOK, HelpTopic);
     SetModalResult(mrYes);
 }
 

@@ -3,8 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -300,6 +302,77 @@ TEST_F(CommandLineTest, ImageSize) {
     EXPECT_EQ(missing.ExitCode, 1);
     EXPECT_EQ(missing.Out, "");
     EXPECT_NE(missing.Err.find(temp / "NONE.TVL"), std::string::npos) << missing.Err;
+}
+
+// The most memory in kB that the program took for `args`, its output dropped.
+long PeakMemory(std::vector<std::string> args) {
+    args.insert(args.begin(), TOLVANE_PROGRAM);
+    std::vector<char*> argv;
+    argv.reserve(args.size() + 1);
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&files, 2, "/dev/null", O_WRONLY, 0);
+    pid_t child = 0;
+    const int spawned = ::posix_spawn(&child, argv[0], &files, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&files);
+    if (spawned != 0)
+        return -1;
+    int status = 0;
+    struct rusage usage {};
+    if (::wait4(child, &status, 0, &usage) != child)
+        return -1;
+    return usage.ru_maxrss;
+}
+
+// A list file is read up to the most that a list file holds: a longer one is refused at once,
+// whatever it is, and lines after the 250th are told of on standard error.
+TEST_F(CommandLineTest, ListInputIsBounded) {
+    const std::string huge = temp / "HUGE.TVL";
+    MakeSparseFile(huge, std::int64_t{2} << 30);
+    const std::string fifo = temp / "FIFO.TVL";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string action : {"--image-size", "--write-image"}) {
+        for (const std::string& list : {huge, std::string("/dev/zero")}) {
+            std::vector<std::string> args = {action, list};
+            if (action == "--write-image")
+                args.insert(args.end(), {"--output", temp / "OUT.ISO"});
+            const ProgramRun run = Run(args);
+            EXPECT_EQ(run.ExitCode, 1) << action << " " << list;
+            EXPECT_EQ(run.Err.rfind("tolvane: " + list + ": File too long for a list file", 0), 0u)
+                << run.Err;
+            EXPECT_FALSE(test::FileExists(temp / "OUT.ISO"));
+        }
+    }
+    // A FIFO that nobody writes to is an empty list, read at once.
+    const ProgramRun empty = Run({"--image-size", fifo});
+    EXPECT_EQ(empty.ExitCode, 0) << empty.Err;
+    EXPECT_NE(empty.Out.find("genisoimage\trefused\t"), std::string::npos) << empty.Out;
+
+    const long small = PeakMemory({"--image-size", List("SMALL.TVL", {})});
+    const long big = PeakMemory({"--image-size", huge});
+    ASSERT_GT(small, 0);
+    EXPECT_LT(big, small + 32L * 1024) << "kB, against " << small << " kB for a short list";
+    std::cout << "peak memory: " << big << " kB refusing 2 GB, " << small
+              << " kB for a short list\n";
+
+    std::string lines;
+    for (int k = 1; k <= 251; ++k)
+        lines += (temp / "gone") + std::to_string(k) + "?1\r\n";
+    const std::string longer = temp / "LONGER.TVL";
+    test::WriteFile(longer, lines);
+    const std::string told = "tolvane: " + longer +
+                             " has more than 250 lines: the lines after the first 250 were left "
+                             "out.\n";
+    const ProgramRun sized = Run({"--image-size", longer});
+    EXPECT_EQ(sized.ExitCode, 0) << sized.Err;
+    EXPECT_EQ(sized.Err.find(told), 0u) << sized.Err;
+    EXPECT_EQ(sized.Err.find((temp / "gone") + "251"), std::string::npos) << sized.Err;
+    const ProgramRun written = Run({"--write-image", longer, "--output", temp / "OUT.ISO"});
+    EXPECT_EQ(written.Err.find(told), 0u) << written.Err;
 }
 
 TEST_F(CommandLineTest, Export) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <string>
 #include <vector>
 
@@ -171,6 +175,22 @@ TEST(Media, ADriveAddressIsADevicePathOrAStdioFile) {
     for (const char* drive :
          {"", "-", "-version", "--devices", "stdio:", "stdio:-", "stdio:-version"})
         EXPECT_FALSE(ValidDriveAddress(drive)) << drive;
+}
+
+// The window reads the name when it opens: a FIFO there must not keep it waiting for a writer.
+TEST(DiscName, AFifoNobodyWritesToKeepsNoNameAndNoWait) {
+    TempDir dir;
+    const std::string file = DiscNameFileFor(dir / "IMAGE.LST");
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::alarm(10);
+        ::_exit(ReadDiscNameFile(file).empty() ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "waited for a writer";
 }
 
 TEST(Media, ExcessInTenthsOfMegabytesRoundsUp) {

@@ -312,6 +312,43 @@ TEST_F(ListDialogs, FailedLoadKeepsTheListAndTheDialogOpen) {
     EXPECT_EQ(state.DirList, before);
 }
 
+// Line 251 and on are no slots: the load takes the first 250 and says that it left the rest out.
+TEST_F(ListDialogs, LoadOfMoreThan250LinesTellsOfTheRest) {
+    std::string lines;
+    for (int k = 1; k <= 260; ++k)
+        lines += "/d" + std::to_string(k) + "?1\r\n";
+    WriteFile(Data("LONG.TVL"), lines);
+    EXPECT_EQ(Run<TForm7>([&](TForm7& d) {
+                  d.Edit1->setText(QStringLiteral("LONG"));
+                  d.BitBtn1->click();
+              }),
+              mrYes);
+    EXPECT_EQ(state.DirList[250], (TDirEntry{"/d250", 1}));
+    EXPECT_EQ(state.DirList.ListSectors, 250);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtWarning);
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("LONG.TVL has more than 250 lines: the lines after "
+                                            "the first 250 were left out."));
+    EXPECT_EQ(boxes[0].Buttons, mbOK);
+    EXPECT_EQ(boxes[0].HelpContext, 5);
+}
+
+// A file of 2 GB without a line end is no list: it is refused, not read whole.
+TEST_F(ListDialogs, LoadOfAFileLongerThanAnyListIsRefused) {
+    const TDirList before = state.DirList;
+    test::MakeSparseFile(Data("HUGE.TVL"), std::int64_t{2} << 30);
+    EXPECT_EQ(Run<TForm7>([&](TForm7& d) {
+                  d.Edit1->setText(QStringLiteral("HUGE"));
+                  d.BitBtn1->click();
+              }),
+              mrCancel);
+    EXPECT_TRUE(stayedOpen);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtReport);
+    EXPECT_EQ(boxes[0].Text, QStringLiteral("File too long for a list file."));
+    EXPECT_EQ(state.DirList, before);
+}
+
 TEST_F(ListDialogs, SaveIntoAReadOnlyFolderFails) {
     auto m = test::Mount::Tmpfs(1 << 20);
     TOLVANE_REQUIRE_MOUNT(m);

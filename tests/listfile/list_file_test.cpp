@@ -208,22 +208,6 @@ INSTANTIATE_TEST_SUITE_P(
                  std::string(65535 - 2, 'x') + "?1\r\n/b?2\r\n",
                  {{std::string(65535 - 2, 'x'), 1}, {"/b", 2}}}));
 
-TEST(ReadListFile, ReadsATenMegabyteLineWhole) {
-    const std::string name = "/" + std::string(10 * 1024 * 1024, 'n');
-    TempDir dir;
-    WriteFile(dir / "BIG.TXT", name + "?7\r\n/b?1");
-    TDirList list = ReadListFile(dir / "BIG.TXT");
-    EXPECT_EQ(list[1].Name, name);
-    EXPECT_EQ(list[1].Sectors, 7);
-    EXPECT_EQ(list[2], (TDirEntry{"/b", 1}));
-    EXPECT_EQ(list.ListSectors, 8);
-
-    WriteFile(dir / "NOEND.TXT", name); // one line to the end of the file, no separator
-    list = ReadListFile(dir / "NOEND.TXT");
-    EXPECT_EQ(list[1], (TDirEntry{name, 0}));
-    EXPECT_TRUE(TDirList::IsFree(list[2]));
-}
-
 TEST(ReadListFile, OverflowingSumThrows) {
     for (const std::string& bytes :
          {std::string("/a?9223372036854775807\r\n/b?1\r\n"),
@@ -265,36 +249,127 @@ TEST(ReadListFile, RandomBytes) {
     }
 }
 
-// A reader that wanted the whole file would wait here for a writer that never stops.
-TEST(ReadListFile, StopsReadingAfterLine250) {
-    TempDir dir;
-    const std::string fifo = dir / "ENDLESS.TXT";
-    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-    ::signal(SIGPIPE, SIG_IGN);
+void ExpectIoError(const std::function<void()>& call, const std::string& text) {
+    try {
+        call();
+        ADD_FAILURE() << "no EInOutError, expected \"" << text << "\"";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()), text);
+    }
+}
 
-    constexpr std::size_t limit = 64 * 1024 * 1024;
-    std::size_t written = 0;
-    std::thread writer([&] {
-        const int fd = ::open(fifo.c_str(), O_WRONLY);
-        if (fd < 0)
-            return;
-        std::string lines = NumberedLines(250, "\r\n");
-        for (const std::string more = Repeat("/more?1\r\n", 1000); written < limit;) {
-            const ssize_t n = ::write(fd, lines.data(), lines.size());
-            if (n <= 0)
-                break; // the reader has gone
-            written += static_cast<std::size_t>(n);
-            lines.erase(0, static_cast<std::size_t>(n));
-            if (lines.empty())
-                lines = more;
+// Runs `read` in a child process that gets `seconds` to finish; false when it was stopped.
+bool FinishesWithin(int seconds, const std::function<void()>& read) {
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(static_cast<unsigned>(seconds));
+        try {
+            read();
+        } catch (...) {
         }
-        ::close(fd);
-    });
-    TDirList list;
-    EXPECT_NO_THROW(list = ReadListFile(fifo));
-    writer.join();
-    EXPECT_EQ(list[250], (TDirEntry{"/d250", 250}));
-    EXPECT_LT(written, limit) << "the reader read on to the end";
+        ::_exit(0);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status);
+}
+
+// A list file of `bytes`, then `zeros` bytes of a hole that takes no disk space.
+std::string ListFile(const TempDir& dir, std::string_view bytes, std::int64_t zeros = 0) {
+    std::string path = dir / "L.TVL";
+    WriteFile(path, bytes);
+    if (zeros > 0) {
+        EXPECT_EQ(::truncate(path.c_str(), static_cast<off_t>(bytes.size()) + zeros), 0);
+    }
+    return path;
+}
+
+// 250 lines of the longest path, "?" and a count of 20 characters: as long as a list file can be.
+std::string LongestLines() {
+    std::string bytes;
+    for (int k = 1; k <= MaxDirs; ++k)
+        bytes += "/" + std::string(LongestPath - 1, static_cast<char>('a' + k % 26)) +
+                 "?-0000000000000000001\r\n";
+    return bytes;
+}
+
+constexpr std::int64_t TwoGigabytes = std::int64_t{2} << 30;
+
+struct BoundCase {
+    const char* what;
+    std::string bytes;
+    std::int64_t zeros = 0; // a hole after the bytes
+    bool refused = false;
+    bool beyond = false; // lines after the 250th that hold something
+};
+
+void PrintTo(const BoundCase& c, std::ostream* os) {
+    *os << c.what;
+}
+
+class Bound : public testing::TestWithParam<BoundCase> {};
+
+// A list file is read up to the most bytes a list file holds: lines that go on past them refuse
+// the file, and lines after the 250th are told of.
+TEST_P(Bound, RefusesAFileLongerThanAnyListAndTellsOfLinesBeyondTheLast) {
+    const BoundCase& c = GetParam();
+    TempDir dir;
+    const std::string path = ListFile(dir, c.bytes, c.zeros);
+    if (c.refused) {
+        ExpectIoError([&] { ReadListFileContents(path); }, "File too long for a list file");
+        return;
+    }
+    const ListFileContents read = ReadListFileContents(path);
+    EXPECT_EQ(read.List, ParseListFile(c.bytes));
+    EXPECT_EQ(read.LinesBeyondLastSlot, c.beyond);
+    // what the program writes of any list it reads, it reads again
+    WriteListFile(dir / "AGAIN.TVL", read.List);
+    EXPECT_EQ(ReadListFile(dir / "AGAIN.TVL"), read.List);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, Bound,
+    testing::Values(
+        BoundCase{"250 lines", NumberedLines(250, "\r\n")},
+        BoundCase{"a 251st line", NumberedLines(250, "\r\n") + "/d251?251\r\n", 0, false, true},
+        BoundCase{"a 251st line without an end", NumberedLines(250, "\n") + "x", 0, false, true},
+        BoundCase{"empty lines after the 250th", NumberedLines(250, "\r") + "\n\r\n\n"},
+        BoundCase{"byte 26 after the 250th line", NumberedLines(250, "\r\n") + "\x1a/d251?1\r\n"},
+        BoundCase{"2 GB after the 250th line", NumberedLines(250, "\r\n"), TwoGigabytes, false,
+                  true},
+        BoundCase{"2 GB after byte 26", NumberedLines(3, "\r\n") + "\x1a", TwoGigabytes},
+        BoundCase{"the longest list file", LongestLines()},
+        BoundCase{"line 250 ending past the bound", LongestLines().insert(ListFileBound - 3, "00"),
+                  0, true},
+        BoundCase{"a 10 MB line", "/" + std::string(10 << 20, 'n') + "?7\r\n/b?1\r\n", 0, true},
+        BoundCase{"2 GB without a line end", "", TwoGigabytes, true},
+        // 1,029,000 bytes, but 1,030,000 once each line has its "?0\r\n"
+        BoundCase{"a list that would write longer",
+                  Repeat("/" + std::string(LongestPath + 19, 'n') + "\n", MaxDirs), 0, true}));
+
+TEST(ReadListFile, DevicesAndFifosAreReadUpToTheBoundWithoutWaiting) {
+    ExpectIoError([] { ReadListFileContents("/dev/zero"); }, "File too long for a list file");
+    EXPECT_EQ(ReadListFileContents("/dev/null"), ListFileContents{});
+
+    TempDir dir;
+    const std::string fifo = dir / "FIFO.TVL";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_TRUE(FinishesWithin(10, [&] {
+        if (!(ReadListFileContents(fifo) == ListFileContents{}))
+            ::_exit(1);
+    })) << "a FIFO that nobody writes to reads as empty, at once";
+
+    // What a writer left in the FIFO, read while it holds no more.
+    const int holder = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(holder, 0);
+    const int writer = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK);
+    ASSERT_GE(writer, 0);
+    const std::string lines = NumberedLines(251, "\r\n");
+    ASSERT_EQ(::write(writer, lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+    ::close(writer);
+    const ListFileContents read = ReadListFileContents(fifo);
+    ::close(holder);
+    EXPECT_EQ(read.List[250], (TDirEntry{"/d250", 250}));
+    EXPECT_TRUE(read.LinesBeyondLastSlot);
 }
 
 TEST(WriteListFile, WritesTheFormatAndReplacesAnOlderFile) {
@@ -312,15 +387,6 @@ TEST(WriteListFile, WritesTheFormatAndReplacesAnOlderFile) {
     struct stat st;
     ASSERT_EQ(::stat((dir / "L.TVL").c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 0777, 0640u) << "the older file's permissions stay";
-}
-
-void ExpectIoError(const std::function<void()>& call, const std::string& text) {
-    try {
-        call();
-        ADD_FAILURE() << "no EInOutError, expected \"" << text << "\"";
-    } catch (const EInOutError& e) {
-        EXPECT_EQ(std::string(e.what()), text);
-    }
 }
 
 TEST(ReadListFile, AFileThatCannotBeReadGivesAnIoError) {
