@@ -96,8 +96,9 @@ FolderFiles ReadFolderFiles(const std::string& folder) {
     }
     FolderEntry entry;
     while (search.Next(entry))
-        result.Files.push_back(
-            {std::move(entry.Name), entry.Size, entry.Device, entry.Inode, entry.Readable});
+        result.Files.push_back({std::move(entry.Name), entry.Size, entry.Device, entry.Inode,
+                                entry.Readable, entry.Owner, entry.Group, entry.Mode,
+                                entry.Modified});
     return result;
 }
 

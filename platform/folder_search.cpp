@@ -39,6 +39,8 @@ Kind Classify(int dirFd, const char* name, unsigned char type, const FolderSearc
               FolderEntryView& entry) {
     entry.Size = 0;
     entry.Device = entry.Inode = 0;
+    entry.Modified = 0;
+    entry.Owner = entry.Group = entry.Mode = 0;
     entry.Regular = false;
     entry.Readable = true;
     if (type == DT_DIR)
@@ -51,6 +53,10 @@ Kind Classify(int dirFd, const char* name, unsigned char type, const FolderSearc
         entry.Size = static_cast<std::int64_t>(st.st_size);
         entry.Device = static_cast<std::uint64_t>(st.st_dev);
         entry.Inode = static_cast<std::uint64_t>(st.st_ino);
+        entry.Modified = static_cast<std::int64_t>(st.st_mtim.tv_sec);
+        entry.Owner = static_cast<std::uint32_t>(st.st_uid);
+        entry.Group = static_cast<std::uint32_t>(st.st_gid);
+        entry.Mode = static_cast<std::uint32_t>(st.st_mode);
         entry.Regular = S_ISREG(st.st_mode);
         entry.Readable = reader == nullptr || MayRead(dirFd, name, st, *reader);
         return Kind::File;
@@ -192,6 +198,10 @@ bool FolderSearch::Next(FolderEntry& entry) {
     entry.Size = view.Size;
     entry.Device = view.Device;
     entry.Inode = view.Inode;
+    entry.Modified = view.Modified;
+    entry.Owner = view.Owner;
+    entry.Group = view.Group;
+    entry.Mode = view.Mode;
     entry.Regular = view.Regular;
     entry.Readable = view.Readable;
     return true;

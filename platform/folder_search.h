@@ -18,6 +18,11 @@ struct FolderEntry {
     std::int64_t Size = 0;
     std::uint64_t Device = 0; // the identity of what it points to; both 0 for a broken link
     std::uint64_t Inode = 0;
+    // What the burning tools record of what it points to, to tell it from another file of the
+    // same name and size: its last modification in whole seconds, its owner, group and mode
+    // (st_mode, type and permission bits); all 0 where it cannot be reached.
+    std::int64_t Modified = 0;
+    std::uint32_t Owner = 0, Group = 0, Mode = 0;
     bool Regular = false; // what it points to is a regular file (not a device, pipe or socket)
     bool Readable = true; // the running user may read what it points to (true for a broken link)
 };
@@ -29,6 +34,8 @@ struct FolderEntryView {
     std::int64_t Size = 0;
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
+    std::int64_t Modified = 0;
+    std::uint32_t Owner = 0, Group = 0, Mode = 0;
     bool Regular = false;
     bool Readable = true;
 };
