@@ -281,6 +281,10 @@ void TImageJob::Listed() {
         case ListingMismatch::WrongKind:
             return Fail(tr("The check failed: %1 is a folder on one side and a file on the other.")
                             .arg(path));
+        case ListingMismatch::OtherFile:
+            return Fail(tr("The check failed: %1 in the image is not the file that was planned: "
+                           "its owner, permissions or modification time differ from the plan's.")
+                            .arg(path));
         }
     }
     if (!request_.Verify)
@@ -345,6 +349,10 @@ void TImageJob::Compared() {
     case ImageComparison::SourceUnreadable:
         return Fail(tr("The check failed: the source of %1 cannot be read: %2")
                         .arg(path, ErrorText(IoErrorText(comparison_.Error))));
+    case ImageComparison::SourceReplaced:
+        return Fail(tr("The check failed: the source of %1 is no longer the file that was "
+                       "planned.")
+                        .arg(path));
     case ImageComparison::ImageUnreadable:
     case ImageComparison::Cancelled:
         break;

@@ -1180,6 +1180,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>Kontrollen misslyckades: %1 är en mapp på ena sidan och en fil på den andra.</translation>
     </message>
     <message>
+        <source>The check failed: %1 in the image is not the file that was planned: its owner, permissions or modification time differ from the plan&apos;s.</source>
+        <translation>Kontrollen misslyckades: %1 i skivavbilden är inte filen som planerades: dess ägare, behörigheter eller ändringstid skiljer sig från planens.</translation>
+    </message>
+    <message>
         <source>The check failed: where the files lie in the image cannot be read:
 %1</source>
         <translation>Kontrollen misslyckades: var filerna ligger i skivavbilden kan inte läsas:
@@ -1192,6 +1196,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     <message>
         <source>The check failed: the source of %1 cannot be read: %2</source>
         <translation>Kontrollen misslyckades: källan till %1 kan inte läsas: %2</translation>
+    </message>
+    <message>
+        <source>The check failed: the source of %1 is no longer the file that was planned.</source>
+        <translation>Kontrollen misslyckades: källan till %1 är inte längre filen som planerades.</translation>
     </message>
     <message>
         <source>The check failed: the image cannot be read: %1</source>

@@ -10,8 +10,10 @@
 #include <QTime>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -158,6 +160,83 @@ TEST_F(WriteJobTest, AnImageThatIsNotThePlanIsNeverASuccess) {
         }
         EXPECT_TRUE(ReadFile(image) == "the image of yesterday");
         EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
+    }
+}
+
+// Sets the last modification of `path` to `seconds` since the epoch.
+void SetModified(const std::string& path, std::int64_t seconds) {
+    const struct timespec times[2] = {{static_cast<time_t>(seconds), 0},
+                                      {static_cast<time_t>(seconds), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+std::int64_t ModifiedOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+}
+
+// What the tool reads is not what the plan read, though every name and size is the same: the
+// check, which holds the image against the plan as it was read, fails and keeps nothing.
+TEST(WriteJob, AnImageOfOtherFilesThanThoseReadIsNeverASuccess) {
+    TOLVANE_REQUIRE_TOOLS();
+    enum Change { FolderSwapped, FolderSwappedForACopy, FileRewritten };
+    struct Case {
+        Change change;
+        bool verify;
+        const char* says;
+    } cases[] = {
+        // The planned folder becomes a link to another folder, whose files have the planned
+        // names and sizes but other times.
+        {FolderSwapped, false, "in the image is not the file that was planned"},
+        // ... or the same times, owners and permissions too: the listing cannot tell, the
+        // comparison of the bytes does.
+        {FolderSwappedForACopy, true, "is no longer the file that was planned"},
+        // A planned file is written again at its size.
+        {FileRewritten, false, "in the image is not the file that was planned"},
+    };
+    for (ImageTool tool : ImageTools) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(ImageToolName(tool)) + " case " +
+                         std::to_string(static_cast<int>(c.change)));
+            TempDir work;
+            const std::string planned = work / "src/alpha beta", other = work / "other";
+            const TDirList list = MakePlan(work.Path());
+            for (const std::string& name : Names(planned))
+                SetModified(planned + "/" + name, 978307200 + 3600); // 2001-01-01 01:00 UTC
+            const FreshPlan plan = ReadPlanAgain(list);
+
+            if (c.change == FileRewritten) {
+                WriteFile(planned + "/one.bin", Pattern(70000, 9));
+            } else {
+                fs::create_directory(other);
+                for (const std::string& name : Names(planned)) {
+                    const std::string from = planned + "/" + name, to = other + "/" + name;
+                    WriteFile(to, Pattern(fs::file_size(from), 7));
+                    fs::permissions(to, fs::status(from).permissions());
+                    SetModified(to,
+                                c.change == FolderSwappedForACopy ? ModifiedOf(from) : 1000000000);
+                }
+                fs::rename(planned, work / "src/alpha beta.was");
+                fs::create_directory_symlink(other, planned);
+            }
+            const std::string out = work / "out", image = out + "/PLAN.ISO";
+            fs::create_directory(out);
+            WriteRequest request;
+            request.Tool = tool;
+            request.Output = image;
+            request.Verify = c.verify;
+            TImageJob job(plan, request);
+            RunToEnd(job);
+            EXPECT_FALSE(job.Succeeded());
+            EXPECT_TRUE(job.Message().startsWith(QStringLiteral("The check failed: ")))
+                << job.Message().toStdString();
+            EXPECT_TRUE(job.Message().contains(QLatin1String(c.says)))
+                << job.Message().toStdString();
+            EXPECT_TRUE(job.Message().contains(QStringLiteral("alpha beta/")))
+                << job.Message().toStdString();
+            EXPECT_TRUE(Names(out).empty());
+        }
     }
 }
 
