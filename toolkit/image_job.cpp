@@ -164,13 +164,28 @@ void TImageJob::ToolDone() {
     if (!running_)
         return;
     if (cancelled_)
-        return Fail(tr("Cancelled: nothing was kept."));
+        return Fail(CancelledText());
     if (!tool_->Started())
         return Fail(tr("%1 could not be started: %2")
                         .arg(ToQ(ImageToolName(request_.Tool)), ToQ(tool_->StartFailure())));
     // The step may start the next tool, which sets next_ anew.
     const std::function<void()> step = std::move(next_);
     Guard(step);
+}
+
+QString TImageJob::CancelledText() const {
+    // An image file is only ever a temporary until the check passed; a medium keeps what the
+    // burn wrote of it.
+    if (!request_.Burn || stage_ == Measuring)
+        return tr("Cancelled: nothing was kept.");
+    const QString drive = ToQ(request_.Output);
+    if (stage_ == Writing)
+        return tr("Cancelled while burning: the medium in %1 may now hold a partly written "
+                  "session and no longer be blank.")
+            .arg(drive);
+    return tr("Cancelled during the check: the plan is burned to %1 but not checked, and the "
+              "medium is no longer blank.")
+        .arg(drive);
 }
 
 QString TImageJob::ToolFailure() const {
@@ -339,7 +354,7 @@ void TImageJob::Compared() {
     if (!running_)
         return;
     if (cancelled_)
-        return Fail(tr("Cancelled: nothing was kept."));
+        return Fail(CancelledText());
     const QString path = ToQ(comparison_.Path);
     switch (comparison_.What) {
     case ImageComparison::Same:

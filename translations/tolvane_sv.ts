@@ -1100,6 +1100,14 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>Avbrutet: inget sparades.</translation>
     </message>
     <message>
+        <source>Cancelled while burning: the medium in %1 may now hold a partly written session and no longer be blank.</source>
+        <translation>Avbrutet under bränningen: mediet i %1 kan nu innehålla en delvis skriven session och inte längre vara tomt.</translation>
+    </message>
+    <message>
+        <source>Cancelled during the check: the plan is burned to %1 but not checked, and the medium is no longer blank.</source>
+        <translation>Avbrutet under kontrollen: planen är bränd till %1 men inte kontrollerad, och mediet är inte längre tomt.</translation>
+    </message>
+    <message>
         <source>%1 could not be started: %2</source>
         <translation>%1 kunde inte startas: %2</translation>
     </message>

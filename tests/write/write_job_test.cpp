@@ -341,6 +341,78 @@ TEST_F(WriteJobTest, ABurnToABlankPseudoDriveIsTheImageOfThePlan) {
     EXPECT_EQ(ReadFile(disc), before);
 }
 
+// A cancelled burn says what it left on the medium: nothing before the burn began, else a
+// medium that may hold a session (partly written, or written and not checked), which the next
+// burn then refuses as not blank.
+TEST_F(WriteJobTest, ACancelledBurnSaysWhatItLeftOnTheMedium) {
+    TOLVANE_REQUIRE_TOOLS();
+    struct Case {
+        int stage; // cancelled as this stage begins (writing: at its first progress)
+        bool verify;
+        const char* says;
+        bool blankAfter;
+    } cases[] = {
+        {TImageJob::Measuring, false, "Cancelled: nothing was kept.", true},
+        {TImageJob::Writing, false,
+         "Cancelled while burning: the medium in stdio:%1 may now hold a partly written session "
+         "and no longer be blank.",
+         false},
+        {TImageJob::Checking, false,
+         "Cancelled during the check: the plan is burned to stdio:%1 but not checked, and the "
+         "medium is no longer blank.",
+         false},
+        {TImageJob::Verifying, true,
+         "Cancelled during the check: the plan is burned to stdio:%1 but not checked, and the "
+         "medium is no longer blank.",
+         false},
+    };
+    const FreshPlan small = Plan();
+    const TempDir elsewhere;
+    const FreshPlan large = ReadPlanAgain(MakePlan(elsewhere.Path(), std::int64_t{1} << 30));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cancelled at stage " + std::to_string(c.stage));
+        const std::string disc = out + "/disc" + std::to_string(++n);
+        WriteRequest request;
+        request.Burn = true;
+        request.Output = "stdio:" + disc;
+        request.Verify = c.verify;
+        TImageJob job(c.stage == TImageJob::Writing ? large : small, request);
+        QEventLoop loop;
+        QObject::connect(&job, &TImageJob::Finished, &loop, &QEventLoop::quit);
+        QObject::connect(&job, &TImageJob::Progress, &loop, [&](int stage, double percent) {
+            if (stage == c.stage && (stage != TImageJob::Writing || percent > 0))
+                job.Cancel();
+        });
+        QTimer::singleShot(240000, &loop, &QEventLoop::quit);
+        job.Start();
+        if (c.stage == TImageJob::Measuring)
+            job.Cancel(); // while xorriso reads the medium
+        if (job.Running())
+            loop.exec();
+        ASSERT_FALSE(job.Running());
+        EXPECT_TRUE(job.Cancelled());
+        QString says = QString::fromUtf8(c.says);
+        if (says.contains(QStringLiteral("%1")))
+            says = says.arg(QString::fromStdString(disc));
+        EXPECT_EQ(job.Message(), says);
+
+        // The next burn finds the medium as the text said.
+        WriteRequest next;
+        next.Burn = true;
+        next.Output = request.Output;
+        TImageJob again(small, next);
+        RunToEnd(again);
+        if (c.blankAfter) {
+            EXPECT_TRUE(again.Succeeded()) << again.Message().toStdString();
+        } else {
+            EXPECT_FALSE(again.Succeeded());
+            EXPECT_TRUE(again.Message().contains(QStringLiteral("is not blank")))
+                << again.Message().toStdString();
+        }
+    }
+}
+
 TEST_F(WriteJobTest, AMediumTooSmallIsRefusedBeforeTheBurnStarts) {
     TOLVANE_REQUIRE_TOOLS();
     const Mount small = Mount::Tmpfs(1 << 20);
