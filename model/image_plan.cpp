@@ -98,7 +98,7 @@ FolderFiles ReadFolderFiles(const std::string& folder) {
     while (search.Next(entry))
         result.Files.push_back({std::move(entry.Name), entry.Size, entry.Device, entry.Inode,
                                 entry.Readable, entry.Owner, entry.Group, entry.Mode,
-                                entry.Modified});
+                                entry.ModifiedNs});
     return result;
 }
 

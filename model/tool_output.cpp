@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "platform/directories.h"
+#include "platform/folder_search.h"
 #include "platform/local_time.h"
 
 namespace tolvane {
@@ -147,8 +148,14 @@ std::optional<std::string> ImagePath(std::string_view quoted) {
     return path->substr(1);
 }
 
+// Nanoseconds since the epoch as whole seconds, rounded down.
+std::int64_t WholeSeconds(std::int64_t ns) {
+    constexpr std::int64_t second = 1'000'000'000;
+    return ns / second - (ns % second < 0 ? 1 : 0);
+}
+
 ListedStamp PlannedStamp(const ImageFile& f) {
-    const LocalTime t = LocalTimeOf(f.Modified);
+    const LocalTime t = LocalTimeOf(WholeSeconds(f.ModifiedNs));
     return {f.Owner, f.Group, f.Mode & 07777, {t.Year, t.Month, t.Day, t.Hour, t.Minute}};
 }
 
@@ -156,8 +163,8 @@ void CollectPlanned(std::vector<ListedEntry>& entries, std::vector<PlannedFile>*
                     const ImageDir& dir, const std::string& prefix, const std::string& source) {
     for (const ImageFile& f : dir.Files) {
         if (files)
-            files->push_back(
-                {prefix + f.Name, JoinPath(source, f.Name), f.Size, f.Device, f.Inode});
+            files->push_back({prefix + f.Name, JoinPath(source, f.Name), f.Size, f.Device, f.Inode,
+                              f.ModifiedNs, f.Owner, f.Group, f.Mode});
         else
             entries.push_back({prefix + f.Name, false, f.Size, PlannedStamp(f)});
     }
@@ -426,6 +433,17 @@ std::vector<PlannedFile> PlannedFiles(const ImageTree& tree) {
     std::sort(files.begin(), files.end(),
               [](const PlannedFile& a, const PlannedFile& b) { return a.Path < b.Path; });
     return files;
+}
+
+std::optional<std::string> FirstChangedSource(const std::vector<PlannedFile>& planned) {
+    FolderEntry now;
+    for (const PlannedFile& p : planned) {
+        if (!ReadFileFacts(p.Source, now) || now.Device != p.Device || now.Inode != p.Inode ||
+            now.Size != p.Size || now.ModifiedNs != p.ModifiedNs || now.Owner != p.Owner ||
+            now.Group != p.Group || now.Mode != p.Mode)
+            return p.Path;
+    }
+    return std::nullopt;
 }
 
 std::optional<std::vector<StoredFile>> StoredFilesFor(const std::vector<PlannedFile>& planned,

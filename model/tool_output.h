@@ -111,14 +111,22 @@ struct ImageFileData {
 std::optional<std::vector<ImageFileData>> ParseReportLba(std::string_view text);
 
 // Every planned file by its path in the image, with the file it is written from and that file's
-// identity as the plan read it, sorted by path.
+// identity and stamp as the plan read it, sorted by path.
 struct PlannedFile {
     std::string Path;
     std::string Source;
     Figure Size = 0;
     std::uint64_t Device = 0, Inode = 0;
+    std::int64_t ModifiedNs = 0;
+    std::uint32_t Owner = 0, Group = 0, Mode = 0;
 };
 std::vector<PlannedFile> PlannedFiles(const ImageTree& tree);
+
+// The first planned file (in their order) whose source on the disk is no longer as the plan read
+// it: gone, or another file, or of another size, owner, group, mode or modification time. A tool
+// that read such a file while it changed may have written it cut short or mixed, or another file
+// in its place, though the image's listing shows what the plan read.
+std::optional<std::string> FirstChangedSource(const std::vector<PlannedFile>& planned);
 
 // The planned files (sorted by path) with where the image keeps each (ParseReportLba), to
 // compare; nothing when a planned file that holds data has no data in the image.

@@ -302,6 +302,12 @@ void TImageJob::Listed() {
                             .arg(path));
         }
     }
+    // The listing shows what the tool found when it began; a file that changed while it wrote
+    // may be in the image cut short or mixed, or another file.
+    if (const auto changed = FirstChangedSource(PlannedFiles(plan_.Tree)))
+        return Fail(tr("The check failed: %1 changed on the disk while the image was written, so "
+                       "the image may not hold it as it was planned.")
+                        .arg(ToQ(*changed)));
     if (!request_.Verify)
         return Checked();
     RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "report_lba"},

@@ -1192,6 +1192,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>Kontrollen misslyckades: %1 i skivavbilden är inte filen som planerades: dess ägare, behörigheter eller ändringstid skiljer sig från planens.</translation>
     </message>
     <message>
+        <source>The check failed: %1 changed on the disk while the image was written, so the image may not hold it as it was planned.</source>
+        <translation>Kontrollen misslyckades: %1 ändrades på disken medan skivavbilden skrevs, så skivavbilden kanske inte innehåller den så som den planerades.</translation>
+    </message>
+    <message>
         <source>The check failed: where the files lie in the image cannot be read:
 %1</source>
         <translation>Kontrollen misslyckades: var filerna ligger i skivavbilden kan inte läsas:

@@ -3,15 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/tool_output.h"
+#include "tests/support/temp_dir.h"
 
 namespace tolvane {
 namespace {
@@ -156,7 +163,7 @@ TEST(Listing, PlannedEntriesAndFilesFollowTheTree) {
     ::tzset();
     ImageTree tree;
     tree.Base = "/base";
-    tree.Root.Files = {{"top", 3, 1, 1, true, 1000, 100, 0100640, 1798761599}};
+    tree.Root.Files = {{"top", 3, 1, 1, true, 1000, 100, 0100640, 1798761599'000'000'000}};
     ImageDir lead{"x", "", {}, {}};
     lead.Dirs.push_back({"y", "/elsewhere/y", {{"f", 7, 1, 2, true, 0, 0, 0104755, 0}}, {}});
     tree.Root.Dirs = {lead, {"z", "/base/z", {}, {}}};
@@ -181,6 +188,65 @@ TEST(Listing, PlannedEntriesAndFilesFollowTheTree) {
     EXPECT_EQ(files[1].Path, "x/y/f");
     EXPECT_EQ(files[1].Source, "/elsewhere/y/f");
     EXPECT_EQ(files[1].Inode, 2u);
+}
+
+// A planned file whose source is no longer as the plan read it, in each way the tools would
+// notice or write differently; a file read again unchanged, or another one changed, is no change.
+TEST(Listing, FindsTheFirstSourceThatChangedSinceThePlanWasRead) {
+    namespace fs = std::filesystem;
+    using test::WriteFile;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> change;
+        bool changed;
+    } cases[] = {
+        {"nothing", [](const std::string&) {}, false},
+        {"read again", [](const std::string& f) { (void)test::ReadFile(f); }, false},
+        {"another file changed", [](const std::string& f) { WriteFile(f + ".not-planned", "x"); },
+         false},
+        {"grown in place", [](const std::string& f) { std::ofstream(f, std::ios::app) << "!"; },
+         true},
+        {"permissions", [](const std::string& f) { fs::permissions(f, fs::perms::owner_read); },
+         true},
+        {"owner",
+         [](const std::string& f) {
+             struct stat st {};
+             ASSERT_EQ(::stat(f.c_str(), &st), 0);
+             ASSERT_EQ(::chown(f.c_str(), st.st_uid, st.st_gid + 1), 0);
+         },
+         true},
+        {"touched",
+         [](const std::string& f) {
+             const struct timespec times[2] = {{1, 0}, {1, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+         },
+         true},
+        {"replaced by the same bytes",
+         [](const std::string& f) {
+             fs::rename(f, f + ".was");
+             WriteFile(f, "hello");
+         },
+         true},
+        {"gone", [](const std::string& f) { fs::remove(f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string_view(c.what) == "owner" && ::geteuid() != 0)
+            continue; // only root gives a file away
+        test::TempDir dir;
+        WriteFile(dir / "a", "first");
+        WriteFile(dir / "b", "hello");
+        ImageTree tree;
+        tree.Base = dir.Path();
+        tree.Root.Source = dir.Path();
+        tree.Root.Files = ReadFolderFiles(dir.Path()).Files;
+        const std::vector<PlannedFile> planned = PlannedFiles(tree);
+        ASSERT_EQ(planned.size(), 2u);
+        EXPECT_EQ(FirstChangedSource(planned), std::nullopt);
+        c.change(dir / "b");
+        EXPECT_EQ(FirstChangedSource(planned),
+                  c.changed ? std::optional<std::string>("b") : std::nullopt);
+    }
 }
 
 TEST(ReportLba, GathersTheExtentsOfEachFile) {

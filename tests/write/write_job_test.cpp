@@ -7,6 +7,7 @@
 #include <QDate>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QStandardPaths>
 #include <QTime>
 #include <QTimer>
 
@@ -20,6 +21,7 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "platform/image_temporaries.h"
@@ -28,6 +30,7 @@
 #include "tests/support/qstring_print.h"
 #include "tests/write/write_fixture.h"
 #include "toolkit/image_job.h"
+#include "toolkit/names.h"
 
 extern char** environ;
 
@@ -163,6 +166,34 @@ TEST_F(WriteJobTest, AnImageThatIsNotThePlanIsNeverASuccess) {
     }
 }
 
+// Puts a program of the tool's name first on PATH for as long as it lives: it runs the real
+// tool, then `after` (shell words) while the job still waits for the tool. Only its first run
+// does: xorriso also reads the image for the check.
+class ToolWrapper {
+public:
+    ToolWrapper(const std::string& folder, const std::string& tool, const std::string& after) {
+        const std::string real = FromQ(QStandardPaths::findExecutable(ToQ(tool)));
+        const std::string mark = folder + "/ran";
+        WriteFile(folder + "/" + tool, "#!/bin/sh\n"
+                                       "[ -e '" +
+                                           mark + "' ] && exec '" + real +
+                                           "' \"$@\"\n"
+                                           ": > '" +
+                                           mark + "'\n'" + real + "' \"$@\"\nstatus=$?\n" + after +
+                                           "\nexit $status\n");
+        fs::permissions(folder + "/" + tool, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        path_ = path ? path : "";
+        ::setenv("PATH", (folder + ":" + path_).c_str(), 1);
+    }
+    ~ToolWrapper() { ::setenv("PATH", path_.c_str(), 1); }
+    ToolWrapper(const ToolWrapper&) = delete;
+    ToolWrapper& operator=(const ToolWrapper&) = delete;
+
+private:
+    std::string path_;
+};
+
 // Sets the last modification of `path` to `seconds` since the epoch.
 void SetModified(const std::string& path, std::int64_t seconds) {
     const struct timespec times[2] = {{static_cast<time_t>(seconds), 0},
@@ -180,20 +211,31 @@ std::int64_t ModifiedOf(const std::string& path) {
 // check, which holds the image against the plan as it was read, fails and keeps nothing.
 TEST(WriteJob, AnImageOfOtherFilesThanThoseReadIsNeverASuccess) {
     TOLVANE_REQUIRE_TOOLS();
-    enum Change { FolderSwapped, FolderSwappedForACopy, FileRewritten };
+    enum Change {
+        FolderSwapped,
+        FolderSwappedForACopy,
+        FileRewritten,
+        FileGrownWhileWritten,
+        FolderSwappedWhileWritten
+    };
+    constexpr const char* NotPlanned = "in the image is not the file that was planned";
+    constexpr const char* Changed = "changed on the disk while the image was written";
     struct Case {
         Change change;
         bool verify;
         const char* says;
     } cases[] = {
-        // The planned folder becomes a link to another folder, whose files have the planned
-        // names and sizes but other times.
-        {FolderSwapped, false, "in the image is not the file that was planned"},
-        // ... or the same times, owners and permissions too: the listing cannot tell, the
-        // comparison of the bytes does.
-        {FolderSwappedForACopy, true, "is no longer the file that was planned"},
-        // A planned file is written again at its size.
-        {FileRewritten, false, "in the image is not the file that was planned"},
+        // Before the tool runs, the planned folder becomes a link to another folder whose files
+        // have the planned names and sizes but other times ...
+        {FolderSwapped, false, NotPlanned},
+        // ... or the same times, owners and permissions too, which the listing cannot tell.
+        {FolderSwappedForACopy, true, Changed},
+        // A planned file is written again at its size before the tool runs.
+        {FileRewritten, false, NotPlanned},
+        // While the tool runs, a planned file grows (genisoimage cuts it to the size it found),
+        // or the planned folder is swapped for a link.
+        {FileGrownWhileWritten, false, Changed},
+        {FolderSwappedWhileWritten, false, Changed},
     };
     for (ImageTool tool : ImageTools) {
         for (const Case& c : cases) {
@@ -206,19 +248,37 @@ TEST(WriteJob, AnImageOfOtherFilesThanThoseReadIsNeverASuccess) {
                 SetModified(planned + "/" + name, 978307200 + 3600); // 2001-01-01 01:00 UTC
             const FreshPlan plan = ReadPlanAgain(list);
 
-            if (c.change == FileRewritten) {
-                WriteFile(planned + "/one.bin", Pattern(70000, 9));
-            } else {
+            if (c.change != FileRewritten && c.change != FileGrownWhileWritten) {
                 fs::create_directory(other);
                 for (const std::string& name : Names(planned)) {
                     const std::string from = planned + "/" + name, to = other + "/" + name;
                     WriteFile(to, Pattern(fs::file_size(from), 7));
                     fs::permissions(to, fs::status(from).permissions());
-                    SetModified(to,
-                                c.change == FolderSwappedForACopy ? ModifiedOf(from) : 1000000000);
+                    SetModified(to, c.change == FolderSwapped ? 1000000000 : ModifiedOf(from));
                 }
-                fs::rename(planned, work / "src/alpha beta.was");
+            }
+            const std::string was = work / "src/alpha beta.was";
+            const std::string swap =
+                "mv '" + planned + "' '" + was + "' && ln -s '" + other + "' '" + planned + "'";
+            std::optional<ToolWrapper> wrapper;
+            const std::string wrapperFolder = work / "bin";
+            fs::create_directory(wrapperFolder);
+            switch (c.change) {
+            case FolderSwapped:
+            case FolderSwappedForACopy:
+                fs::rename(planned, was);
                 fs::create_directory_symlink(other, planned);
+                break;
+            case FileRewritten:
+                WriteFile(planned + "/one.bin", Pattern(70000, 9));
+                break;
+            case FileGrownWhileWritten:
+                wrapper.emplace(wrapperFolder, std::string(ImageToolName(tool)),
+                                "printf more >> '" + planned + "/one.bin'");
+                break;
+            case FolderSwappedWhileWritten:
+                wrapper.emplace(wrapperFolder, std::string(ImageToolName(tool)), swap);
+                break;
             }
             const std::string out = work / "out", image = out + "/PLAN.ISO";
             fs::create_directory(out);
@@ -236,6 +296,9 @@ TEST(WriteJob, AnImageOfOtherFilesThanThoseReadIsNeverASuccess) {
             EXPECT_TRUE(job.Message().contains(QStringLiteral("alpha beta/")))
                 << job.Message().toStdString();
             EXPECT_TRUE(Names(out).empty());
+            if (wrapper) {
+                EXPECT_TRUE(FileExists(wrapperFolder + "/ran")) << "the wrapper did not run";
+            }
         }
     }
 }
