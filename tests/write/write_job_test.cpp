@@ -174,13 +174,14 @@ public:
     ToolWrapper(const std::string& folder, const std::string& tool, const std::string& after) {
         const std::string real = FromQ(QStandardPaths::findExecutable(ToQ(tool)));
         const std::string mark = folder + "/ran";
-        WriteFile(folder + "/" + tool, "#!/bin/sh\n"
-                                       "[ -e '" +
-                                           mark + "' ] && exec '" + real +
-                                           "' \"$@\"\n"
-                                           ": > '" +
-                                           mark + "'\n'" + real + "' \"$@\"\nstatus=$?\n" + after +
-                                           "\nexit $status\n");
+        std::string script = "#!/bin/sh\n";
+        script += "[ -e '" + mark + "' ] && exec '" + real + "' \"$@\"\n";
+        script += ": > '" + mark + "'\n";
+        script += "'" + real + "' \"$@\"\n";
+        script += "status=$?\n";
+        script += after + "\n";
+        script += "exit $status\n";
+        WriteFile(folder + "/" + tool, script);
         fs::permissions(folder + "/" + tool, fs::perms::owner_all);
         const char* path = std::getenv("PATH");
         path_ = path ? path : "";
@@ -232,8 +233,8 @@ TEST(WriteJob, AnImageOfOtherFilesThanThoseReadIsNeverASuccess) {
         {FolderSwappedForACopy, true, Changed},
         // A planned file is written again at its size before the tool runs.
         {FileRewritten, false, NotPlanned},
-        // While the tool runs, a planned file grows (genisoimage cuts it to the size it found),
-        // or the planned folder is swapped for a link.
+        // While the tool runs (here: once the real tool has written, before the job learns that
+        // it ended), a planned file grows, or the planned folder is swapped for a link.
         {FileGrownWhileWritten, false, Changed},
         {FolderSwappedWhileWritten, false, Changed},
     };
