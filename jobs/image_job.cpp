@@ -168,13 +168,28 @@ void TImageJob::ToolDone() {
     if (!running_)
         return;
     if (cancelled_)
-        return Fail(tr("Cancelled: nothing was kept."));
+        return Fail(CancelledText());
     if (!tool_->Started())
         return Fail(tr("%1 could not be started: %2")
                         .arg(ToQ(ImageToolName(request_.Tool)), ToQ(tool_->StartFailure())));
     // The step may start the next tool, which sets next_ anew.
     const std::function<void()> step = std::move(next_);
     Guard(step);
+}
+
+QString TImageJob::CancelledText() const {
+    // An image file is only ever a temporary until the check passed; a medium keeps what the
+    // burn wrote of it.
+    if (!request_.Burn || stage_ == Measuring)
+        return tr("Cancelled: nothing was kept.");
+    const QString drive = ToQ(request_.Output);
+    if (stage_ == Writing)
+        return tr("Cancelled while burning: the medium in %1 may now hold a partly written "
+                  "session and no longer be blank.")
+            .arg(drive);
+    return tr("Cancelled during the check: the plan is burned to %1 but not checked, and the "
+              "medium is no longer blank.")
+        .arg(drive);
 }
 
 QString TImageJob::ToolFailure() const {
@@ -285,8 +300,18 @@ void TImageJob::Listed() {
         case ListingMismatch::WrongKind:
             return Fail(tr("The check failed: %1 is a folder on one side and a file on the other.")
                             .arg(path));
+        case ListingMismatch::OtherFile:
+            return Fail(tr("The check failed: %1 in the image is not the file that was planned: "
+                           "its owner, permissions or modification time differ from the plan's.")
+                            .arg(path));
         }
     }
+    // The listing shows what the tool found when it began; a file that changed while it wrote
+    // may be in the image cut short or mixed, or another file.
+    if (const auto changed = FirstChangedSource(PlannedFiles(plan_.Tree)))
+        return Fail(tr("The check failed: %1 changed on the disk while the image was written, so "
+                       "the image may not hold it as it was planned.")
+                        .arg(ToQ(*changed)));
     if (!request_.Verify)
         return Checked();
     RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "report_lba"},
@@ -339,7 +364,7 @@ void TImageJob::Compared() {
     if (!running_)
         return;
     if (cancelled_)
-        return Fail(tr("Cancelled: nothing was kept."));
+        return Fail(CancelledText());
     const QString path = ToQ(comparison_.Path);
     switch (comparison_.What) {
     case ImageComparison::Same:
@@ -349,6 +374,10 @@ void TImageJob::Compared() {
     case ImageComparison::SourceUnreadable:
         return Fail(tr("The check failed: the source of %1 cannot be read: %2")
                         .arg(path, ErrorText(IoErrorText(comparison_.Error))));
+    case ImageComparison::SourceReplaced:
+        return Fail(tr("The check failed: the source of %1 is no longer the file that was "
+                       "planned.")
+                        .arg(path));
     case ImageComparison::ImageUnreadable:
     case ImageComparison::Cancelled:
         break;

@@ -101,6 +101,8 @@ private:
     void CleanUp();
     void OnToolLine(std::string_view line);
     QString ToolFailure() const;
+    // What a cancel left: nothing, or for a burn what the medium may hold now.
+    QString CancelledText() const;
     std::string ReadBackAddress() const;
 
     ImageFigures plan_;

@@ -119,7 +119,8 @@ FolderFiles ReadFolderFiles(const std::string& folder) {
     FolderEntry entry;
     while (search.Next(entry))
         result.Files.push_back({std::move(entry.Name), entry.Size, entry.Device, entry.Inode,
-                                entry.Readable, entry.Special});
+                                entry.Readable, entry.Special, entry.Owner, entry.Group, entry.Mode,
+                                entry.ModifiedNs});
     return result;
 }
 

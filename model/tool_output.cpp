@@ -6,6 +6,8 @@
 #include <cmath>
 
 #include "platform/directories.h"
+#include "platform/folder_search.h"
+#include "platform/local_time.h"
 
 namespace tolvane {
 
@@ -146,15 +148,29 @@ std::optional<std::string> ImagePath(std::string_view quoted) {
     return path->substr(1);
 }
 
+// Nanoseconds since the epoch as whole seconds, rounded down.
+std::int64_t WholeSeconds(std::int64_t ns) {
+    constexpr std::int64_t second = 1'000'000'000;
+    return ns / second - (ns % second < 0 ? 1 : 0);
+}
+
+ListedStamp PlannedStamp(const ImageFile& f) {
+    const LocalTime t = LocalTimeOf(WholeSeconds(f.ModifiedNs));
+    return {f.Owner, f.Group, f.Mode & 07777, {t.Year, t.Month, t.Day, t.Hour, t.Minute}};
+}
+
 void CollectPlanned(std::vector<ListedEntry>& entries, std::vector<PlannedFile>* files,
                     const ImageDir& dir, const std::string& prefix, const std::string& source) {
     for (const ImageFile& f : dir.Files) {
-        entries.push_back({prefix + f.Name, false, f.Size});
         if (files)
-            files->push_back({prefix + f.Name, JoinPath(source, f.Name), f.Size});
+            files->push_back({prefix + f.Name, JoinPath(source, f.Name), f.Size, f.Device, f.Inode,
+                              f.ModifiedNs, f.Owner, f.Group, f.Mode});
+        else
+            entries.push_back({prefix + f.Name, false, f.Size, PlannedStamp(f)});
     }
     for (const ImageDir& d : dir.Dirs) {
-        entries.push_back({prefix + d.Name, true, 0});
+        if (!files)
+            entries.push_back({prefix + d.Name, true, 0, {}});
         CollectPlanned(entries, files, d, prefix + d.Name + "/",
                        d.Source.empty() ? JoinPath(source, d.Name) : d.Source);
     }
@@ -182,6 +198,68 @@ std::vector<std::string_view> Fields(std::string_view line, std::size_t count) {
     }
     fields.push_back(Trimmed(line));
     return fields;
+}
+
+// The permission bits of an ls mode ("-rwsr-x--T"), its first character the type.
+std::optional<std::uint32_t> Permissions(std::string_view mode) {
+    if (mode.size() != 10)
+        return std::nullopt;
+    std::uint32_t bits = 0;
+    for (int who = 0; who < 3; ++who) {
+        const std::string_view rwx = mode.substr(1 + 3 * static_cast<std::size_t>(who), 3);
+        const int shift = 6 - 3 * who;
+        const std::uint32_t special = 04000u >> who; // set-user-ID, set-group-ID, sticky
+        if (rwx[0] != 'r' && rwx[0] != '-')
+            return std::nullopt;
+        if (rwx[1] != 'w' && rwx[1] != '-')
+            return std::nullopt;
+        bits |= (rwx[0] == 'r' ? 4u : 0u) << shift;
+        bits |= (rwx[1] == 'w' ? 2u : 0u) << shift;
+        const char x = rwx[2];
+        const char set = who == 2 ? 't' : 's';
+        const char setOnly = who == 2 ? 'T' : 'S';
+        if (x == 'x' || x == set)
+            bits |= 1u << shift;
+        else if (x != '-' && x != setOnly)
+            return std::nullopt;
+        if (x == set || x == setOnly)
+            bits |= special;
+    }
+    return bits;
+}
+
+// "Dec 26 08:03" or, far from now, "Dec  6  2025", as ls -l shows a time.
+std::optional<ListedTime> ParseListedTime(std::string_view month, std::string_view day,
+                                          std::string_view clockOrYear) {
+    static constexpr std::array<std::string_view, 12> Months = {
+        "Jan", "Feb", "Mar", "Apr", "May", "Jun", "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+    const auto m = std::find(Months.begin(), Months.end(), month);
+    const auto d = Small(day);
+    if (m == Months.end() || !d || *d < 1 || *d > 31)
+        return std::nullopt;
+    ListedTime t;
+    t.Month = static_cast<int>(m - Months.begin()) + 1;
+    t.Day = *d;
+    if (clockOrYear.size() == 5 && clockOrYear[2] == ':') {
+        const auto h = Small(clockOrYear.substr(0, 2)), mi = Small(clockOrYear.substr(3, 2));
+        if (!h || !mi || *h < 0 || *h > 23 || *mi < 0 || *mi > 59)
+            return std::nullopt;
+        t.Hour = *h;
+        t.Minute = *mi;
+    } else {
+        const auto y = Small(clockOrYear);
+        if (!y || *y <= 0)
+            return std::nullopt;
+        t.Year = *y;
+    }
+    return t;
+}
+
+std::optional<std::uint32_t> Id(std::string_view s) {
+    const auto n = Whole(s);
+    if (!n || *n > 0xFFFFFFFF)
+        return std::nullopt;
+    return static_cast<std::uint32_t>(*n);
 }
 
 std::optional<Figure> SectorCount(std::string_view word) {
@@ -257,20 +335,25 @@ std::optional<std::vector<ListedEntry>> ParseLsdlListing(std::string_view text) 
         // "-rw-r--r--    1 0        0               5 Dec 22 06:00 '/a/NAME'"
         std::string_view rest = line;
         const std::string_view mode = NextWord(rest);
-        for (int i = 0; i < 3; ++i)
-            NextWord(rest);
+        NextWord(rest); // the link count
+        const auto owner = Id(NextWord(rest));
+        const auto group = Id(NextWord(rest));
         const auto size = Whole(NextWord(rest));
-        for (int i = 0; i < 3; ++i)
-            NextWord(rest);
-        if (mode.size() != 10 || !size || !rest.starts_with(' '))
+        const std::string_view month = NextWord(rest), day = NextWord(rest),
+                               clockOrYear = NextWord(rest);
+        const auto permissions = Permissions(mode);
+        const auto time = ParseListedTime(month, day, clockOrYear);
+        if (!permissions || !owner || !group || !size || !time || !rest.starts_with(' '))
             return std::nullopt;
         const auto path = ImagePath(rest.substr(1));
         if (!path)
             return std::nullopt;
         if (path->empty())
             continue; // the root
-        const bool dir = mode.front() == 'd';
-        entries.push_back({*path, dir, dir ? 0 : *size});
+        if (mode.front() == 'd')
+            entries.push_back({*path, true, 0, {}});
+        else
+            entries.push_back({*path, false, *size, {*owner, *group, *permissions, *time}});
     }
     std::sort(entries.begin(), entries.end());
     return entries;
@@ -281,6 +364,14 @@ std::vector<ListedEntry> PlannedEntries(const ImageTree& tree) {
     CollectPlanned(entries, nullptr, tree.Root, "", tree.Base);
     std::sort(entries.begin(), entries.end());
     return entries;
+}
+
+bool SameStamp(const ListedStamp& listed, const ListedStamp& planned) {
+    const ListedTime &l = listed.Modified, &p = planned.Modified;
+    if (listed.Owner != planned.Owner || listed.Group != planned.Group ||
+        listed.Permissions != planned.Permissions || l.Month != p.Month || l.Day != p.Day)
+        return false;
+    return l.Year != 0 ? l.Year == p.Year : l.Hour == p.Hour && l.Minute == p.Minute;
 }
 
 std::optional<ListingMismatch> CompareListing(const std::vector<ListedEntry>& planned,
@@ -296,6 +387,8 @@ std::optional<ListingMismatch> CompareListing(const std::vector<ListedEntry>& pl
             return ListingMismatch{ListingMismatch::WrongKind, p->Path, i->Size, p->Size};
         if (p->Size != i->Size)
             return ListingMismatch{ListingMismatch::WrongSize, p->Path, i->Size, p->Size};
+        if (!p->Dir && !SameStamp(i->Stamp, p->Stamp))
+            return ListingMismatch{ListingMismatch::OtherFile, p->Path, i->Size, p->Size};
         ++p;
         ++i;
     }
@@ -342,6 +435,17 @@ std::vector<PlannedFile> PlannedFiles(const ImageTree& tree) {
     return files;
 }
 
+std::optional<std::string> FirstChangedSource(const std::vector<PlannedFile>& planned) {
+    FolderEntry now;
+    for (const PlannedFile& p : planned) {
+        if (!ReadFileFacts(p.Source, now) || now.Device != p.Device || now.Inode != p.Inode ||
+            now.Size != p.Size || now.ModifiedNs != p.ModifiedNs || now.Owner != p.Owner ||
+            now.Group != p.Group || now.Mode != p.Mode)
+            return p.Path;
+    }
+    return std::nullopt;
+}
+
 std::optional<std::vector<StoredFile>> StoredFilesFor(const std::vector<PlannedFile>& planned,
                                                       const std::vector<ImageFileData>& image) {
     std::vector<StoredFile> stored;
@@ -350,7 +454,7 @@ std::optional<std::vector<StoredFile>> StoredFilesFor(const std::vector<PlannedF
     for (const PlannedFile& p : planned) {
         while (data != image.end() && data->Path < p.Path)
             ++data;
-        StoredFile f{p.Path, p.Source, p.Size, {}};
+        StoredFile f{p.Path, p.Source, p.Size, {}, p.Device, p.Inode};
         if (data != image.end() && data->Path == p.Path) {
             for (const ImageExtent& e : data->Extents)
                 f.Extents.push_back({e.Start, e.Blocks});

@@ -42,12 +42,30 @@ std::optional<std::int64_t> SecondsLeftAtPace(double percent, double elapsedSeco
 // lines where it printed any, else its last lines that are neither progress nor notes.
 std::string ToolComplaint(std::string_view errors);
 
+// A file's last modification on the local clock as xorriso's listing shows it: the month and
+// day, then the time of day to the minute (Year 0) or, for a time far from now, the year (Hour
+// and Minute -1). A planned time has every field.
+struct ListedTime {
+    int Year = 0, Month = 0, Day = 0, Hour = -1, Minute = -1;
+    auto operator<=>(const ListedTime&) const = default;
+};
+
+// What Rock Ridge records of a file besides its name and size, by which the file the tool read
+// is told from another one of the same name and size: its owner, group, permission bits (07777)
+// and last modification.
+struct ListedStamp {
+    std::uint32_t Owner = 0, Group = 0, Permissions = 0;
+    ListedTime Modified;
+    auto operator<=>(const ListedStamp&) const = default;
+};
+
 // One entry of an image's Rock Ridge tree: its path below the root ("a/b") and, for a file, its
-// size.
+// size and stamp.
 struct ListedEntry {
     std::string Path;
     bool Dir = false;
     Figure Size = 0;
+    ListedStamp Stamp = {};
     auto operator<=>(const ListedEntry&) const = default;
 };
 
@@ -56,12 +74,19 @@ struct ListedEntry {
 std::optional<std::vector<ListedEntry>> ParseLsdlListing(std::string_view text);
 
 // The entries an image written from the tree's path list holds, sorted: every directory but the
-// root and every file with its size.
+// root and every file with its size and its stamp as the plan read it (the time on the local
+// clock).
 std::vector<ListedEntry> PlannedEntries(const ImageTree& tree);
 
-// The first way an image's entries differ from those planned (both sorted).
+// Whether the listed stamp of a file is that of the planned one: owner, group and permissions
+// equal, and the time agrees in every field the listing shows.
+bool SameStamp(const ListedStamp& listed, const ListedStamp& planned);
+
+// The first way an image's entries differ from those planned (both sorted). OtherFile: a file
+// of the planned name and size whose stamp is not the planned file's (the tool read another
+// file, or the file was changed after the plan was read).
 struct ListingMismatch {
-    enum Kind { Missing, Unplanned, WrongSize, WrongKind } What;
+    enum Kind { Missing, Unplanned, WrongSize, WrongKind, OtherFile } What;
     std::string Path;
     Figure ImageSize = 0, PlannedSize = 0;
     bool operator==(const ListingMismatch&) const = default;
@@ -85,13 +110,23 @@ struct ImageFileData {
 // cannot be read.
 std::optional<std::vector<ImageFileData>> ParseReportLba(std::string_view text);
 
-// Every planned file by its path in the image, with the file it is written from, sorted by path.
+// Every planned file by its path in the image, with the file it is written from and that file's
+// identity and stamp as the plan read it, sorted by path.
 struct PlannedFile {
     std::string Path;
     std::string Source;
     Figure Size = 0;
+    std::uint64_t Device = 0, Inode = 0;
+    std::int64_t ModifiedNs = 0;
+    std::uint32_t Owner = 0, Group = 0, Mode = 0;
 };
 std::vector<PlannedFile> PlannedFiles(const ImageTree& tree);
+
+// The first planned file (in their order) whose source on the disk is no longer as the plan read
+// it: gone, or another file, or of another size, owner, group, mode or modification time. A tool
+// that read such a file while it changed may have written it cut short or mixed, or another file
+// in its place, though the image's listing shows what the plan read.
+std::optional<std::string> FirstChangedSource(const std::vector<PlannedFile>& planned);
 
 // The planned files (sorted by path) with where the image keeps each (ParseReportLba), to
 // compare; nothing when a planned file that holds data has no data in the image.

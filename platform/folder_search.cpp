@@ -22,6 +22,31 @@ bool IsDotOrDotDot(const char* name) {
 
 enum class Kind { Folder, File, Gone };
 
+// A time as nanoseconds since the epoch, held at the ends of the range (years 1678 to 2262).
+std::int64_t Nanoseconds(const struct timespec& t) {
+    constexpr std::int64_t ns = 1'000'000'000;
+    constexpr std::int64_t most = INT64_MAX / ns - 1;
+    const auto seconds = static_cast<std::int64_t>(t.tv_sec);
+    if (seconds > most)
+        return INT64_MAX;
+    if (seconds < -most)
+        return INT64_MIN;
+    return seconds * ns + static_cast<std::int64_t>(t.tv_nsec);
+}
+
+// The facts of a file from its state.
+void TakeFacts(const struct stat& st, FolderEntryView& entry) {
+    entry.Size = static_cast<std::int64_t>(st.st_size);
+    entry.Device = static_cast<std::uint64_t>(st.st_dev);
+    entry.Inode = static_cast<std::uint64_t>(st.st_ino);
+    entry.ModifiedNs = Nanoseconds(st.st_mtim);
+    entry.Owner = static_cast<std::uint32_t>(st.st_uid);
+    entry.Group = static_cast<std::uint32_t>(st.st_gid);
+    entry.Mode = static_cast<std::uint32_t>(st.st_mode);
+    entry.Regular = S_ISREG(st.st_mode);
+    entry.Special = !entry.Regular && !S_ISDIR(st.st_mode); // a FIFO, socket or device node
+}
+
 // Whether the reader may read what `st` (of `name` in the folder) describes. The owner's read bit
 // is the answer for the owner (an access control list never takes it away); for anyone else an
 // access control list may say no where the group and other bits say yes, so the system is asked,
@@ -39,6 +64,8 @@ Kind Classify(int dirFd, const char* name, unsigned char type, const FolderSearc
               FolderEntryView& entry) {
     entry.Size = 0;
     entry.Device = entry.Inode = 0;
+    entry.ModifiedNs = 0;
+    entry.Owner = entry.Group = entry.Mode = 0;
     entry.Regular = entry.Special = false;
     entry.Readable = true;
     if (type == DT_DIR)
@@ -48,11 +75,7 @@ Kind Classify(int dirFd, const char* name, unsigned char type, const FolderSearc
     if (::fstatat(dirFd, name, &st, 0) == 0) {
         if (S_ISDIR(st.st_mode))
             return Kind::Folder;
-        entry.Size = static_cast<std::int64_t>(st.st_size);
-        entry.Device = static_cast<std::uint64_t>(st.st_dev);
-        entry.Inode = static_cast<std::uint64_t>(st.st_ino);
-        entry.Regular = S_ISREG(st.st_mode);
-        entry.Special = !entry.Regular; // not a folder (above): a FIFO, socket or device node
+        TakeFacts(st, entry);
         entry.Readable = reader == nullptr || MayRead(dirFd, name, st, *reader);
         return Kind::File;
     }
@@ -193,6 +216,10 @@ bool FolderSearch::Next(FolderEntry& entry) {
     entry.Size = view.Size;
     entry.Device = view.Device;
     entry.Inode = view.Inode;
+    entry.ModifiedNs = view.ModifiedNs;
+    entry.Owner = view.Owner;
+    entry.Group = view.Group;
+    entry.Mode = view.Mode;
     entry.Regular = view.Regular;
     entry.Special = view.Special;
     entry.Readable = view.Readable;
@@ -230,6 +257,25 @@ std::vector<std::string> ListRegularFiles(const std::string& folder) {
         if (entry.Regular)
             names.push_back(std::move(entry.Name));
     return names;
+}
+
+bool ReadFileFacts(const std::string& path, FolderEntry& entry) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return false;
+    FolderEntryView facts;
+    TakeFacts(st, facts);
+    entry.Size = facts.Size;
+    entry.Device = facts.Device;
+    entry.Inode = facts.Inode;
+    entry.ModifiedNs = facts.ModifiedNs;
+    entry.Owner = facts.Owner;
+    entry.Group = facts.Group;
+    entry.Mode = facts.Mode;
+    entry.Regular = facts.Regular;
+    entry.Special = facts.Special;
+    entry.Readable = true;
+    return true;
 }
 
 bool ReadFolderState(const std::string& folder, FolderState& state) {

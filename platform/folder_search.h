@@ -18,6 +18,11 @@ struct FolderEntry {
     std::int64_t Size = 0;
     std::uint64_t Device = 0; // the identity of what it points to; both 0 for a broken link
     std::uint64_t Inode = 0;
+    // What the burning tools record of what it points to, to tell it from another file of the
+    // same name and size: its last modification (nanoseconds since the epoch), its owner, group
+    // and mode (st_mode, type and permission bits); all 0 where it cannot be reached.
+    std::int64_t ModifiedNs = 0;
+    std::uint32_t Owner = 0, Group = 0, Mode = 0;
     bool Regular = false; // what it points to is a regular file (not a device, pipe or socket)
     bool Special = false; // what it points to is a FIFO, a socket or a device node
     bool Readable = true; // the running user may read what it points to (true for a broken link)
@@ -30,6 +35,8 @@ struct FolderEntryView {
     std::int64_t Size = 0;
     std::uint64_t Device = 0;
     std::uint64_t Inode = 0;
+    std::int64_t ModifiedNs = 0;
+    std::uint32_t Owner = 0, Group = 0, Mode = 0;
     bool Regular = false;
     bool Special = false;
     bool Readable = true;
@@ -105,6 +112,10 @@ std::vector<std::string> ListRegularFiles(const std::string& folder);
 
 // The state of `folder` (links followed); false when it cannot be reached.
 bool ReadFolderState(const std::string& folder, FolderState& state);
+
+// The facts of the file at `path` as a search of its folder gives them (links followed; the name
+// is left alone); false when it cannot be reached. The running user's reading is not asked.
+bool ReadFileFacts(const std::string& path, FolderEntry& entry);
 
 // Throws EInOutError unless `folder` is a folder that can be entered (searched); whether its
 // entries can be listed is another matter.

@@ -1,6 +1,7 @@
 #include "platform/image_compare.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -73,6 +74,12 @@ CompareStoredFiles(const std::string& image, const std::vector<StoredFile>& file
         Descriptor source(f.Source);
         if (source.Get() < 0)
             return {ImageComparison::SourceUnreadable, f.Path, errno};
+        struct stat st;
+        if (::fstat(source.Get(), &st) != 0)
+            return {ImageComparison::SourceUnreadable, f.Path, errno};
+        if ((f.Device != 0 || f.Inode != 0) && (static_cast<std::uint64_t>(st.st_dev) != f.Device ||
+                                                static_cast<std::uint64_t>(st.st_ino) != f.Inode))
+            return {ImageComparison::SourceReplaced, f.Path, 0};
         std::int64_t left = f.Size;
         for (const DataExtent& e : f.Extents) {
             std::int64_t at = e.Start * BlockSize;

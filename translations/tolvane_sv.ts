@@ -1147,6 +1147,14 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>Avbrutet: inget sparades.</translation>
     </message>
     <message>
+        <source>Cancelled while burning: the medium in %1 may now hold a partly written session and no longer be blank.</source>
+        <translation>Avbrutet under bränningen: mediet i %1 kan nu innehålla en delvis skriven session och inte längre vara tomt.</translation>
+    </message>
+    <message>
+        <source>Cancelled during the check: the plan is burned to %1 but not checked, and the medium is no longer blank.</source>
+        <translation>Avbrutet under kontrollen: planen är bränd till %1 men inte kontrollerad, och mediet är inte längre tomt.</translation>
+    </message>
+    <message>
         <source>%1 could not be started: %2</source>
         <translation>%1 kunde inte startas: %2</translation>
     </message>
@@ -1227,6 +1235,14 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>Kontrollen misslyckades: %1 är en mapp på ena sidan och en fil på den andra.</translation>
     </message>
     <message>
+        <source>The check failed: %1 in the image is not the file that was planned: its owner, permissions or modification time differ from the plan&apos;s.</source>
+        <translation>Kontrollen misslyckades: %1 i skivavbilden är inte filen som planerades: dess ägare, behörigheter eller ändringstid skiljer sig från planens.</translation>
+    </message>
+    <message>
+        <source>The check failed: %1 changed on the disk while the image was written, so the image may not hold it as it was planned.</source>
+        <translation>Kontrollen misslyckades: %1 ändrades på disken medan skivavbilden skrevs, så skivavbilden kanske inte innehåller den så som den planerades.</translation>
+    </message>
+    <message>
         <source>The check failed: where the files lie in the image cannot be read:
 %1</source>
         <translation>Kontrollen misslyckades: var filerna ligger i skivavbilden kan inte läsas:
@@ -1239,6 +1255,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     <message>
         <source>The check failed: the source of %1 cannot be read: %2</source>
         <translation>Kontrollen misslyckades: källan till %1 kan inte läsas: %2</translation>
+    </message>
+    <message>
+        <source>The check failed: the source of %1 is no longer the file that was planned.</source>
+        <translation>Kontrollen misslyckades: källan till %1 är inte längre filen som planerades.</translation>
     </message>
     <message>
         <source>The check failed: the image cannot be read: %1</source>

@@ -17,6 +17,11 @@ struct ImageFile {
     std::uint64_t Inode = 0;  // both 0 for a broken link, which is never shared
     bool Readable = true;     // the running user may read it
     bool Special = false;     // a FIFO, socket or device node: no file's contents to store
+    // What the tools record of it in the image besides its size, by which a check tells it from
+    // another file: its owner, group, st_mode and last modification (nanoseconds since the
+    // epoch).
+    std::uint32_t Owner = 0, Group = 0, Mode = 0;
+    std::int64_t ModifiedNs = 0;
     bool operator==(const ImageFile&) const = default;
 };
 

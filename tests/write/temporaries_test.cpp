@@ -176,6 +176,19 @@ TEST(CompareStoredFiles, FindsTheFirstFileThatDiffers) {
               ImageComparison::ImageUnreadable);
     EXPECT_EQ(CompareStoredFiles(dir / "image", files, [](auto, auto) { return false; }).What,
               ImageComparison::Cancelled);
+
+    // A source known by its identity: the same bytes in another file at its path are not it.
+    struct stat st {};
+    ASSERT_EQ(::stat((dir / "first").c_str(), &st), 0);
+    std::vector<StoredFile> planned = {files[0]};
+    planned[0].Device = static_cast<std::uint64_t>(st.st_dev);
+    planned[0].Inode = static_cast<std::uint64_t>(st.st_ino);
+    EXPECT_EQ(CompareStoredFiles(dir / "image", planned, progress).What, ImageComparison::Same);
+    std::filesystem::rename(dir / "first", dir / "planned");
+    WriteFile(dir / "first", first);
+    const ImageComparison replaced = CompareStoredFiles(dir / "image", planned, progress);
+    EXPECT_EQ(replaced.What, ImageComparison::SourceReplaced);
+    EXPECT_EQ(replaced.Path, "first");
 }
 
 } // namespace

@@ -3,11 +3,22 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "model/tool_output.h"
+#include "tests/support/temp_dir.h"
 
 namespace tolvane {
 namespace {
@@ -70,62 +81,172 @@ TEST(ToolComplaint, NamesTheToolsOwnWords) {
     EXPECT_EQ(ToolComplaint("  8.52% done\n"), "");
 }
 
-TEST(Listing, ReadsXorrisosLsdlWithItsQuoting) {
+TEST(Listing, ReadsXorrisosLsdlWithItsQuotingAndEachFilesStamp) {
     const auto entries = ParseLsdlListing(
         "dr-xr-xr-x    1 0        0               0 Dec 26 08:03 '/'\n"
         "dr-xr-xr-x    1 0        0               0 Dec 26 08:03 '/a'\n"
-        "-rw-r--r--    1 0        0        40000000 Dec 26 08:03 '/a/f1'\n"
-        "-rw-r--r--    1 0        0               5 Dec  6  2025 '/it'\"'\"'s a \"b\" = c'\n"
-        "-rw-r--r--    1 0        0        4823449600 Dec 26 08:05 '/huge'\n");
+        "-rw-r--r--    1 1000     100      40000000 Dec 26 08:03 '/a/f1'\n"
+        "-rw-r-----    1 0        42              5 Dec  6  2025 '/it'\"'\"'s a \"b\" = c'\n"
+        "-rwsr-S--T    1 4294967295 7    4823449600 Jan  1 00:00 '/huge'\n"
+        "-rwx--s--t    1 0        0               1 Feb 29  2024 '/odd'\n");
     ASSERT_TRUE(entries);
-    const std::vector<ListedEntry> expected = {{"a", true, 0},
-                                               {"a/f1", false, 40000000},
-                                               {"huge", false, 4823449600},
-                                               {"it's a \"b\" = c", false, 5}};
+    const std::vector<ListedEntry> expected = {
+        {"a", true, 0, {}},
+        {"a/f1", false, 40000000, {1000, 100, 0644, {0, 12, 26, 8, 3}}},
+        {"huge", false, 4823449600, {4294967295u, 7, 07740, {0, 1, 1, 0, 0}}},
+        {"it's a \"b\" = c", false, 5, {0, 42, 0640, {2025, 12, 6, -1, -1}}},
+        {"odd", false, 1, {0, 0, 03711, {2024, 2, 29, -1, -1}}}};
     EXPECT_EQ(*entries, expected);
     for (const char* bad :
          {"-rw-r--r--    1 0 0 x Dec 26 08:03 '/a'\n", "-rw-r--r--    1 0 0 5 Dec 26 08:03 'a'\n",
-          "-rw-r--r--    1 0 0 5 Dec 26 08:03 '/open\n", "garbage\n"})
+          "-rw-r--r--    1 0 0 5 Dec 26 08:03 '/open\n", "garbage\n",
+          "-rw-r--r--    1 0 0 5 Dez 26 08:03 '/a'\n", "-rw-r--r--    1 0 0 5 Dec 26 8h03 '/a'\n",
+          "-rw-r--r--    1 0 0 5 Dec 32 08:03 '/a'\n", "-rw-r-?r--    1 0 0 5 Dec 26 08:03 '/a'\n",
+          "-rw-r--r--    1 x 0 5 Dec 26 08:03 '/a'\n", "-rw-r--r--+   1 0 0 5 Dec 26 08:03 '/a'\n"})
         EXPECT_FALSE(ParseLsdlListing(bad)) << bad;
 }
 
 TEST(Listing, FindsTheFirstDifferenceFromThePlan) {
-    const std::vector<ListedEntry> plan = {{"a", true, 0}, {"a/f", false, 5}, {"b", false, 0}};
+    const ListedStamp stamp{1000, 100, 0644, {2026, 12, 26, 8, 3}};
+    const std::vector<ListedEntry> plan = {
+        {"a", true, 0, {}}, {"a/f", false, 5, stamp}, {"b", false, 0, stamp}};
+    const auto withF = [&](ListedStamp f) {
+        return std::vector<ListedEntry>{
+            {"a", true, 0, {}}, {"a/f", false, 5, f}, {"b", false, 0, stamp}};
+    };
+    const auto with = [&](auto change) {
+        ListedStamp f = stamp;
+        change(f);
+        return withF(f);
+    };
     using M = ListingMismatch;
+    const M other{M::OtherFile, "a/f", 5, 5};
     struct Case {
         std::vector<ListedEntry> image;
         std::optional<M> expected;
     } cases[] = {
         {plan, std::nullopt},
-        {{{"a", true, 0}, {"a/f", false, 5}}, M{M::Missing, "b", 0, 0}},
-        {{{"a", true, 0}, {"a/f", false, 5}, {"a/g", false, 1}, {"b", false, 0}},
+        {{{"a", true, 0, {}}, {"a/f", false, 5, stamp}}, M{M::Missing, "b", 0, 0}},
+        {{{"a", true, 0, {}},
+          {"a/f", false, 5, stamp},
+          {"a/g", false, 1, stamp},
+          {"b", false, 0, stamp}},
          M{M::Unplanned, "a/g", 1, 0}},
-        {{{"a", true, 0}, {"a/f", false, 4}, {"b", false, 0}}, M{M::WrongSize, "a/f", 4, 5}},
-        {{{"a", true, 0}, {"a/f", false, 5}, {"b", true, 0}}, M{M::WrongKind, "b", 0, 0}},
+        {{{"a", true, 0, {}}, {"a/f", false, 4, stamp}, {"b", false, 0, stamp}},
+         M{M::WrongSize, "a/f", 4, 5}},
+        {{{"a", true, 0, {}}, {"a/f", false, 5, stamp}, {"b", true, 0, {}}},
+         M{M::WrongKind, "b", 0, 0}},
         {{}, M{M::Missing, "a", 0, 0}},
+        // The listing shows the time of day, or the year for a time far from now.
+        {withF({1000, 100, 0644, {0, 12, 26, 8, 3}}), std::nullopt},
+        {withF({1000, 100, 0644, {2026, 12, 26, -1, -1}}), std::nullopt},
+        // Another file of the planned name and size: another owner, group, permissions, time.
+        {with([](ListedStamp& f) { f.Owner = 0; }), other},
+        {with([](ListedStamp& f) { f.Group = 0; }), other},
+        {with([](ListedStamp& f) { f.Permissions = 04644; }), other},
+        {withF({1000, 100, 0644, {0, 12, 26, 8, 4}}), other},
+        {withF({1000, 100, 0644, {0, 12, 26, 9, 3}}), other},
+        {withF({1000, 100, 0644, {0, 12, 25, 8, 3}}), other},
+        {withF({1000, 100, 0644, {0, 11, 26, 8, 3}}), other},
+        {withF({1000, 100, 0644, {2025, 12, 26, -1, -1}}), other},
     };
     for (const Case& c : cases)
         EXPECT_EQ(CompareListing(plan, c.image), c.expected);
 }
 
 TEST(Listing, PlannedEntriesAndFilesFollowTheTree) {
+    // The planned times on a clock away from UTC, as the listing shows them.
+    const char* zone = std::getenv("TZ");
+    const std::optional<std::string> before =
+        zone ? std::optional<std::string>(zone) : std::nullopt;
+    ::setenv("TZ", "UTC-2", 1);
+    ::tzset();
     ImageTree tree;
     tree.Base = "/base";
-    tree.Root.Files = {{"top", 3, 1, 1}};
+    tree.Root.Files = {{"top", 3, 1, 1, true, false, 1000, 100, 0100640, 1798761599'000'000'000}};
     ImageDir lead{"x", "", {}, {}};
-    lead.Dirs.push_back({"y", "/elsewhere/y", {{"f", 7, 1, 2}}, {}});
+    lead.Dirs.push_back({"y", "/elsewhere/y", {{"f", 7, 1, 2, true, false, 0, 0, 0104755, 0}}, {}});
     tree.Root.Dirs = {lead, {"z", "/base/z", {}, {}}};
     const std::vector<ListedEntry> entries = {
-        {"top", false, 3}, {"x", true, 0}, {"x/y", true, 0}, {"x/y/f", false, 7}, {"z", true, 0}};
+        {"top", false, 3, {1000, 100, 0640, {2027, 1, 1, 1, 59}}},
+        {"x", true, 0, {}},
+        {"x/y", true, 0, {}},
+        {"x/y/f", false, 7, {0, 0, 04755, {1970, 1, 1, 2, 0}}},
+        {"z", true, 0, {}}};
     std::vector<ListedEntry> sorted = entries;
     std::sort(sorted.begin(), sorted.end());
     EXPECT_EQ(PlannedEntries(tree), sorted);
+    if (before)
+        ::setenv("TZ", before->c_str(), 1);
+    else
+        ::unsetenv("TZ");
+    ::tzset();
     const std::vector<PlannedFile> files = PlannedFiles(tree);
     ASSERT_EQ(files.size(), 2u);
     EXPECT_EQ(files[0].Path, "top");
     EXPECT_EQ(files[0].Source, "/base/top");
     EXPECT_EQ(files[1].Path, "x/y/f");
     EXPECT_EQ(files[1].Source, "/elsewhere/y/f");
+    EXPECT_EQ(files[1].Inode, 2u);
+}
+
+// A planned file whose source is no longer as the plan read it, in each way the tools would
+// notice or write differently; a file read again unchanged, or another one changed, is no change.
+TEST(Listing, FindsTheFirstSourceThatChangedSinceThePlanWasRead) {
+    namespace fs = std::filesystem;
+    using test::WriteFile;
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& file)> change;
+        bool changed;
+    } cases[] = {
+        {"nothing", [](const std::string&) {}, false},
+        {"read again", [](const std::string& f) { (void)test::ReadFile(f); }, false},
+        {"another file changed", [](const std::string& f) { WriteFile(f + ".not-planned", "x"); },
+         false},
+        {"grown in place", [](const std::string& f) { std::ofstream(f, std::ios::app) << "!"; },
+         true},
+        {"permissions", [](const std::string& f) { fs::permissions(f, fs::perms::owner_read); },
+         true},
+        {"owner",
+         [](const std::string& f) {
+             struct stat st {};
+             ASSERT_EQ(::stat(f.c_str(), &st), 0);
+             ASSERT_EQ(::chown(f.c_str(), st.st_uid, st.st_gid + 1), 0);
+         },
+         true},
+        {"touched",
+         [](const std::string& f) {
+             const struct timespec times[2] = {{1, 0}, {1, 0}};
+             ASSERT_EQ(::utimensat(AT_FDCWD, f.c_str(), times, 0), 0);
+         },
+         true},
+        {"replaced by the same bytes",
+         [](const std::string& f) {
+             fs::rename(f, f + ".was");
+             WriteFile(f, "hello");
+         },
+         true},
+        {"gone", [](const std::string& f) { fs::remove(f); }, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (std::string_view(c.what) == "owner" && ::geteuid() != 0)
+            continue; // only root gives a file away
+        test::TempDir dir;
+        WriteFile(dir / "a", "first");
+        WriteFile(dir / "b", "hello");
+        ImageTree tree;
+        tree.Base = dir.Path();
+        tree.Root.Source = dir.Path();
+        tree.Root.Files = ReadFolderFiles(dir.Path()).Files;
+        const std::vector<PlannedFile> planned = PlannedFiles(tree);
+        ASSERT_EQ(planned.size(), 2u);
+        EXPECT_EQ(FirstChangedSource(planned), std::nullopt);
+        c.change(dir / "b");
+        EXPECT_EQ(FirstChangedSource(planned),
+                  c.changed ? std::optional<std::string>("b") : std::nullopt);
+    }
 }
 
 TEST(ReportLba, GathersTheExtentsOfEachFile) {

@@ -7,9 +7,11 @@
 #include <QDate>
 #include <QDateTime>
 #include <QEventLoop>
+#include <QStandardPaths>
 #include <QTime>
 #include <QTimer>
 
+#include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -21,11 +23,13 @@
 #include <filesystem>
 #include <functional>
 #include <iostream>
+#include <optional>
 #include <thread>
 #include <utility>
 #include <vector>
 
 #include "jobs/image_job.h"
+#include "jobs/names.h"
 #include "platform/image_temporaries.h"
 #include "tests/export/burn_tools.h"
 #include "tests/support/mounts.h"
@@ -183,6 +187,144 @@ TEST_F(WriteJobTest, AnImageThatIsNotThePlanIsNeverASuccess) {
         }
         EXPECT_TRUE(ReadFile(image) == "the image of yesterday");
         EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
+    }
+}
+
+// Puts a program of the tool's name first on PATH for as long as it lives: it runs the real
+// tool, then `after` (shell words) while the job still waits for the tool. Only its first run
+// does: xorriso also reads the image for the check.
+class ToolWrapper {
+public:
+    ToolWrapper(const std::string& folder, const std::string& tool, const std::string& after) {
+        const std::string real = FromQ(QStandardPaths::findExecutable(ToQ(tool)));
+        const std::string mark = folder + "/ran";
+        std::string script = "#!/bin/sh\n";
+        script += "[ -e '" + mark + "' ] && exec '" + real + "' \"$@\"\n";
+        script += ": > '" + mark + "'\n";
+        script += "'" + real + "' \"$@\"\n";
+        script += "status=$?\n";
+        script += after + "\n";
+        script += "exit $status\n";
+        WriteFile(folder + "/" + tool, script);
+        fs::permissions(folder + "/" + tool, fs::perms::owner_all);
+        const char* path = std::getenv("PATH");
+        path_ = path ? path : "";
+        ::setenv("PATH", (folder + ":" + path_).c_str(), 1);
+    }
+    ~ToolWrapper() { ::setenv("PATH", path_.c_str(), 1); }
+    ToolWrapper(const ToolWrapper&) = delete;
+    ToolWrapper& operator=(const ToolWrapper&) = delete;
+
+private:
+    std::string path_;
+};
+
+// Sets the last modification of `path` to `seconds` since the epoch.
+void SetModified(const std::string& path, std::int64_t seconds) {
+    const struct timespec times[2] = {{static_cast<time_t>(seconds), 0},
+                                      {static_cast<time_t>(seconds), 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, path.c_str(), times, 0), 0) << path;
+}
+
+std::int64_t ModifiedOf(const std::string& path) {
+    struct stat st {};
+    EXPECT_EQ(::stat(path.c_str(), &st), 0) << path;
+    return static_cast<std::int64_t>(st.st_mtim.tv_sec);
+}
+
+// What the tool reads is not what the plan read, though every name and size is the same: the
+// check, which holds the image against the plan as it was read, fails and keeps nothing.
+TEST(WriteJob, AnImageOfOtherFilesThanThoseReadIsNeverASuccess) {
+    TOLVANE_REQUIRE_TOOLS();
+    enum Change {
+        FolderSwapped,
+        FolderSwappedForACopy,
+        FileRewritten,
+        FileGrownWhileWritten,
+        FolderSwappedWhileWritten
+    };
+    constexpr const char* NotPlanned = "in the image is not the file that was planned";
+    constexpr const char* Changed = "changed on the disk while the image was written";
+    struct Case {
+        Change change;
+        bool verify;
+        const char* says;
+    } cases[] = {
+        // Before the tool runs, the planned folder becomes a link to another folder whose files
+        // have the planned names and sizes but other times ...
+        {FolderSwapped, false, NotPlanned},
+        // ... or the same times, owners and permissions too, which the listing cannot tell.
+        {FolderSwappedForACopy, true, Changed},
+        // A planned file is written again at its size before the tool runs.
+        {FileRewritten, false, NotPlanned},
+        // While the tool runs (here: once the real tool has written, before the job learns that
+        // it ended), a planned file grows, or the planned folder is swapped for a link.
+        {FileGrownWhileWritten, false, Changed},
+        {FolderSwappedWhileWritten, false, Changed},
+    };
+    for (ImageTool tool : ImageTools) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(ImageToolName(tool)) + " case " +
+                         std::to_string(static_cast<int>(c.change)));
+            TempDir work;
+            const std::string planned = work / "src/alpha beta", other = work / "other";
+            const TDirList list = MakePlan(work.Path());
+            for (const std::string& name : Names(planned))
+                SetModified(planned + "/" + name, 978307200 + 3600); // 2001-01-01 01:00 UTC
+            const ImageFigures plan = ReadPlanAgain(list);
+
+            if (c.change != FileRewritten && c.change != FileGrownWhileWritten) {
+                fs::create_directory(other);
+                for (const std::string& name : Names(planned)) {
+                    const std::string from = planned + "/" + name, to = other + "/" + name;
+                    WriteFile(to, Pattern(fs::file_size(from), 7));
+                    fs::permissions(to, fs::status(from).permissions());
+                    SetModified(to, c.change == FolderSwapped ? 1000000000 : ModifiedOf(from));
+                }
+            }
+            const std::string was = work / "src/alpha beta.was";
+            const std::string swap =
+                "mv '" + planned + "' '" + was + "' && ln -s '" + other + "' '" + planned + "'";
+            std::optional<ToolWrapper> wrapper;
+            const std::string wrapperFolder = work / "bin";
+            fs::create_directory(wrapperFolder);
+            switch (c.change) {
+            case FolderSwapped:
+            case FolderSwappedForACopy:
+                fs::rename(planned, was);
+                fs::create_directory_symlink(other, planned);
+                break;
+            case FileRewritten:
+                WriteFile(planned + "/one.bin", Pattern(70000, 9));
+                break;
+            case FileGrownWhileWritten:
+                wrapper.emplace(wrapperFolder, std::string(ImageToolName(tool)),
+                                "printf more >> '" + planned + "/one.bin'");
+                break;
+            case FolderSwappedWhileWritten:
+                wrapper.emplace(wrapperFolder, std::string(ImageToolName(tool)), swap);
+                break;
+            }
+            const std::string out = work / "out", image = out + "/PLAN.ISO";
+            fs::create_directory(out);
+            WriteRequest request;
+            request.Tool = tool;
+            request.Output = image;
+            request.Verify = c.verify;
+            TImageJob job(plan, request);
+            RunToEnd(job);
+            EXPECT_FALSE(job.Succeeded());
+            EXPECT_TRUE(job.Message().startsWith(QStringLiteral("The check failed: ")))
+                << job.Message().toStdString();
+            EXPECT_TRUE(job.Message().contains(QLatin1String(c.says)))
+                << job.Message().toStdString();
+            EXPECT_TRUE(job.Message().contains(QStringLiteral("alpha beta/")))
+                << job.Message().toStdString();
+            EXPECT_TRUE(Names(out).empty());
+            if (wrapper) {
+                EXPECT_TRUE(FileExists(wrapperFolder + "/ran")) << "the wrapper did not run";
+            }
+        }
     }
 }
 
@@ -400,6 +542,78 @@ TEST_F(WriteJobTest, OnlyARegularFileOrADriveIsWritten) {
     EXPECT_TRUE(fs::is_symlink(image));
     EXPECT_EQ(ListWithXorriso(work / "kept/OLD.ISO"), ExpectedEntries(plan.Tree));
     EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
+}
+
+// A cancelled burn says what it left on the medium: nothing before the burn began, else a
+// medium that may hold a session (partly written, or written and not checked), which the next
+// burn then refuses as not blank.
+TEST_F(WriteJobTest, ACancelledBurnSaysWhatItLeftOnTheMedium) {
+    TOLVANE_REQUIRE_TOOLS();
+    struct Case {
+        int stage; // cancelled as this stage begins (writing: at its first progress)
+        bool verify;
+        const char* says;
+        bool blankAfter;
+    } cases[] = {
+        {TImageJob::Measuring, false, "Cancelled: nothing was kept.", true},
+        {TImageJob::Writing, false,
+         "Cancelled while burning: the medium in stdio:%1 may now hold a partly written session "
+         "and no longer be blank.",
+         false},
+        {TImageJob::Checking, false,
+         "Cancelled during the check: the plan is burned to stdio:%1 but not checked, and the "
+         "medium is no longer blank.",
+         false},
+        {TImageJob::Verifying, true,
+         "Cancelled during the check: the plan is burned to stdio:%1 but not checked, and the "
+         "medium is no longer blank.",
+         false},
+    };
+    const ImageFigures small = Plan();
+    const TempDir elsewhere;
+    const ImageFigures large = ReadPlanAgain(MakePlan(elsewhere.Path(), std::int64_t{1} << 30));
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE("cancelled at stage " + std::to_string(c.stage));
+        const std::string disc = out + "/disc" + std::to_string(++n);
+        WriteRequest request;
+        request.Burn = true;
+        request.Output = "stdio:" + disc;
+        request.Verify = c.verify;
+        TImageJob job(c.stage == TImageJob::Writing ? large : small, request);
+        QEventLoop loop;
+        QObject::connect(&job, &TImageJob::Finished, &loop, &QEventLoop::quit);
+        QObject::connect(&job, &TImageJob::Progress, &loop, [&](int stage, double percent) {
+            if (stage == c.stage && (stage != TImageJob::Writing || percent > 0))
+                job.Cancel();
+        });
+        QTimer::singleShot(240000, &loop, &QEventLoop::quit);
+        job.Start();
+        if (c.stage == TImageJob::Measuring)
+            job.Cancel(); // while xorriso reads the medium
+        if (job.Running())
+            loop.exec();
+        ASSERT_FALSE(job.Running());
+        EXPECT_TRUE(job.Cancelled());
+        QString says = QString::fromUtf8(c.says);
+        if (says.contains(QStringLiteral("%1")))
+            says = says.arg(QString::fromStdString(disc));
+        EXPECT_EQ(job.Message(), says);
+
+        // The next burn finds the medium as the text said.
+        WriteRequest next;
+        next.Burn = true;
+        next.Output = request.Output;
+        TImageJob again(small, next);
+        RunToEnd(again);
+        if (c.blankAfter) {
+            EXPECT_TRUE(again.Succeeded()) << again.Message().toStdString();
+        } else {
+            EXPECT_FALSE(again.Succeeded());
+            EXPECT_TRUE(again.Message().contains(QStringLiteral("is not blank")))
+                << again.Message().toStdString();
+        }
+    }
 }
 
 TEST_F(WriteJobTest, AMediumTooSmallIsRefusedBeforeTheBurnStarts) {
