@@ -150,6 +150,10 @@
         <translation>xorriso kan inte läsa en rad i sökvägslistan som är längre än 4094 byte.</translation>
     </message>
     <message>
+        <source>The long names in %1 make xorriso set aside more room than it writes, and it stops with &quot;tree end address mismatch&quot;.</source>
+        <translation>De långa namnen i %1 får xorriso att avsätta mer utrymme än det skriver, och det avbryter med &quot;tree end address mismatch&quot;.</translation>
+    </message>
+    <message>
         <source>genisoimage cannot store a file of 4,294,967,295 bytes (4 GiB less 1 byte) or more.</source>
         <translation>genisoimage kan inte lagra en fil på 4 294 967 295 byte (4 GiB minus 1 byte) eller mer.</translation>
     </message>

@@ -444,7 +444,7 @@ constexpr std::size_t RootDotRecord =
 struct Layout {
     Figure IsoBlocks = 0, ContinuationBlocks = 0, JolietBlocks = 0;
     Figure IsoPathTable = RootPathTableRecord, JolietPathTable = RootPathTableRecord;
-    std::string Refusal;
+    std::string Refusal, RefusalSubject;
     bool Exact = true;
     const RecordOrders* Orders = nullptr; // another tool's, to start from
     const RememberedDirs* Remembered = nullptr;
@@ -542,6 +542,12 @@ std::vector<IsoEntry> SettledIsoEntries(const ImageDir& dir,
     return entries;
 }
 
+// Names the directory's folder ("%1").
+constexpr const char* ContinuationRefusal =
+    QT_TRANSLATE_NOOP("ImageRefusals", "The long names in %1 make xorriso set aside more room "
+                                       "than it writes, and it stops with \"tree end address "
+                                       "mismatch\".");
+
 // Lays the ISO 9660 records of `entries` (a file of several extents has a record for each) into
 // the directory's extent and continuation area, and counts its sub-directories' path table
 // records. Gives the number of records of each entry, by its place among the records.
@@ -569,6 +575,8 @@ std::vector<std::size_t> LayIsoRecords(const ImageDir& dir, const std::vector<Is
     }
     figures.IsoBlocks = extent.Blocks();
     figures.ContinuationBlocks = continued.Blocks();
+    if (!continued.Writable())
+        figures.Refusal = ContinuationRefusal;
     return recordsOf;
 }
 
@@ -671,6 +679,8 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
     const DirFigures& figures = laid->Figures;
     if (!figures.Refusal.empty()) {
         layout.Refusal = figures.Refusal;
+        if (layout.Refusal.find("%1") != std::string::npos)
+            layout.RefusalSubject = place.Source; // the folder of this directory
         return;
     }
     layout.IsoPathTable += figures.IsoPathTable;
@@ -725,7 +735,7 @@ ToolImageSize XorrisoImageSize(const ImageTree& tree, const PlanFacts& facts,
     root.Source = tree.Root.Source.empty() ? tree.Base : tree.Root.Source;
     LayDir(tree.Root, root, true, layout);
     if (!layout.Refusal.empty())
-        return Refused(layout.Refusal);
+        return Refused(layout.Refusal, layout.RefusalSubject);
     const Figure isoTree = layout.IsoBlocks + layout.ContinuationBlocks +
                            2 * Sectors(layout.IsoPathTable); // path tables L and M
     const Figure jolietTree = layout.JolietBlocks + 2 * Sectors(layout.JolietPathTable);

@@ -54,7 +54,10 @@ inline constexpr std::size_t XorrisoDirectoryFill = BlockBytes;
 // The blocks xorriso sets aside for a directory's continuation area. It writes each piece where
 // it fits with a CE entry's room left in the block (else at the start of the next), yet when
 // it sizes the area it counts the rest of a block twice where a piece moves on, so the area it
-// sets aside can hold unused blocks at its end.
+// sets aside can be larger than the blocks its pieces fill. Where it is, -print-size gives a
+// figure, yet writing the image fails ("Calculated/written tree end address mismatch", and 2048
+// bytes of input missing for each block set aside and not filled, over all directories): so it
+// did for every such directory measured, at any depth, with Joliet or without, and for no other.
 class XorrisoContinuationArea {
 public:
     void Add(std::size_t bytes) {
@@ -62,13 +65,19 @@ public:
         if (at + bytes > BlockBytes - CeEntryBytes)
             counted_ += 2 * (BlockBytes - at);
         counted_ += bytes;
+        written_.Add(bytes);
     }
+    // The blocks set aside.
     std::int64_t Blocks() const {
         return static_cast<std::int64_t>((counted_ + BlockBytes - 1) / BlockBytes);
     }
+    // False where the blocks set aside are more than the pieces fill: xorriso cannot write the
+    // image.
+    bool Writable() const { return written_.Blocks() == Blocks(); }
 
 private:
     std::size_t counted_ = 0;
+    BlockFill written_{BlockBytes - CeEntryBytes};
 };
 
 // The record of a file or sub-directory whose identifier has `idBytes` (";1" included) and whose

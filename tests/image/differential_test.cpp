@@ -4,7 +4,8 @@
 // -print-size on it (in the locale C.UTF-8, and where a name is not ASCII in C as well). For
 // each tool the calculator must give the same number of sectors (or, where it says its figure
 // is an upper bound, no fewer), and must call a plan not writable exactly when the tool refuses
-// it.
+// it. xorriso also writes each image (to /dev/null, tests/image/tool_outcome.h): its
+// -print-size gives a figure for some plans that it fails to write.
 //
 // On a mismatch the test prints the tree's seed, its size, the tree itself (cut short when it
 // is long) and both figures, then cuts the tree down to the few entries that still show the
@@ -45,6 +46,7 @@
 #include "tests/export/burn_tools.h"
 #include "tests/image/random_tree.h"
 #include "tests/image/regression_cases.h"
+#include "tests/image/tool_outcome.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolvane::test {
@@ -140,7 +142,12 @@ CaseResult RunCase(const TreeSpec& shape, const PerTool& tools) {
             for (const char* locale : {Utf8Locale, "C"}) {
                 if (locale != Utf8Locale && IsAscii(ReadFile(pathList)))
                     break;
-                result.Printed[t] = PrintSize(tool, pathList, locale);
+                // xorriso also writes, as its -print-size may mislead; a file beyond one
+                // extent is read only where the calculator refuses the plan.
+                const bool refused =
+                    result.CalculatorError.empty() && !result.Calculated.For(tool).Writable;
+                result.Printed[t] =
+                    ToolOutcome(tool, pathList, tool == ImageTool::Xorriso, refused, locale);
                 result.Locale[t] = locale;
                 result.Verdicts[t] = result.CalculatorError.empty()
                                          ? Judge(result.Calculated.For(tool), result.Printed[t])

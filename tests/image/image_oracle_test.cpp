@@ -1,8 +1,8 @@
 // The fixed cases of tests/image/size_cases.cpp against the installed tools: each case is made of
 // real files in a temporary folder, exported with the path list writer, and given to
-// genisoimage and xorriso with -print-size. The figure in the table (measured once with the
-// tools) and the calculator's must both be what the tool prints now. Skipped when a tool is
-// missing.
+// genisoimage and xorriso with -print-size, and xorriso also writes them (tests/image/
+// tool_outcome.h). The figure in the table (measured once with the tools)
+// and the calculator's must both be what the tool gives now. Skipped when a tool is missing.
 
 #include <gtest/gtest.h>
 
@@ -12,6 +12,7 @@
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"
 #include "tests/image/size_cases.h"
+#include "tests/image/tool_outcome.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolvane::test {
@@ -39,10 +40,11 @@ TEST_P(OracleCase, TableAndCalculatorMatchTheTools) {
     WritePathList(list, tree);
     const ImageSize computed = ComputeImageSize(tree);
     for (const ImageTool tool : ImageTools) {
-        const PrintedSize printed = PrintSize(tool, list);
-        const ToolFigure live{printed.Writable, printed.Writable ? printed.Sectors : 0};
         const ToolFigure& table = tool == ImageTool::Genisoimage ? c.Genisoimage : c.Xorriso;
         const ToolImageSize& mine = computed.For(tool);
+        const PrintedSize printed =
+            ToolOutcome(tool, list, tool == ImageTool::Xorriso, !table.Writable || !mine.Writable);
+        const ToolFigure live{printed.Writable, printed.Writable ? printed.Sectors : 0};
         const ToolFigure calculated{mine.Writable, mine.Writable ? mine.Sectors : 0};
         SCOPED_TRACE(std::string(ImageToolName(tool)) + ", " + c.Name + ": the tool " +
                      Describe(live) + (printed.Writable ? "" : " (" + printed.Why + ")"));

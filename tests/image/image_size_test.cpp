@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <random>
 #include <set>
 #include <utility>
@@ -120,9 +121,56 @@ void ExpectSameSize(const ImageSize& got, const ImageSize& fresh) {
         const ToolImageSize &a = got.For(tool), &b = fresh.For(tool);
         EXPECT_EQ(a.Writable, b.Writable);
         EXPECT_EQ(a.Reason, b.Reason);
+        EXPECT_EQ(a.Subject, b.Subject);
         EXPECT_EQ(a.Sectors, b.Sectors);
         EXPECT_EQ(a.FileSystemSectors, b.FileSystemSectors);
         EXPECT_EQ(a.Exact, b.Exact);
+    }
+}
+
+// xorriso sizes a continuation area by counting the rest of a block twice where a piece moves
+// on; where that sets aside more blocks than the pieces fill, -print-size gives a figure, yet
+// the write fails. Folders of `Count` names of `Length` bytes ("0001_nnn..."), the image root
+// (its area begins with the ER entry) or a sub-folder; each plan was written with xorriso 1.5.4.
+TEST(XorrisoRefuses, AFolderWhoseContinuationAreaItSizesLargerThanItFills) {
+    struct Case {
+        bool Root;
+        std::size_t Length, Count;
+        bool Writes;
+    } const cases[] = {
+        {true, 255, 21, true},   {true, 255, 22, false},  {true, 255, 65, true},
+        {true, 255, 70, false},  {true, 255, 75, true},   {true, 255, 80, false},
+        {true, 255, 100, false}, {true, 255, 131, true},  {true, 254, 70, false},
+        {true, 254, 75, true},   {false, 255, 23, true},  {false, 255, 24, false},
+        {false, 200, 35, true},  {false, 200, 36, false}, {false, 200, 37, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.Count) + " names of " + std::to_string(c.Length) +
+                     (c.Root ? " bytes at the root" : " bytes in a sub-folder"));
+        ImageTree tree;
+        tree.Base = "/plan";
+        ImageDir* dir = &tree.Root;
+        if (!c.Root) {
+            tree.Root.Files = {{"top", 0, 1, 1}};
+            dir = &tree.Root.Dirs.emplace_back();
+            dir->Name = "d";
+            dir->Source = "/plan/d";
+        }
+        for (std::size_t k = 1; k <= c.Count; ++k) {
+            char head[8];
+            std::snprintf(head, sizeof head, "%04zu_", k);
+            dir->Files.push_back({head + std::string(c.Length - 5, 'n'), 0, 1, 1 + k});
+        }
+        ImageSizeMemo memo;
+        const ImageSize size = ComputeImageSize(tree, &memo);
+        EXPECT_TRUE(size.For(ImageTool::Genisoimage).Writable);
+        const ToolImageSize& xorriso = size.For(ImageTool::Xorriso);
+        ASSERT_EQ(xorriso.Writable, c.Writes) << xorriso.Reason;
+        if (!c.Writes) {
+            EXPECT_NE(xorriso.Reason.find("%1"), std::string::npos) << xorriso.Reason;
+            EXPECT_EQ(xorriso.Subject, c.Root ? "/plan" : "/plan/d");
+        }
+        ExpectSameSize(ComputeImageSize(tree, &memo), size); // the folder's figures recalled
     }
 }
 

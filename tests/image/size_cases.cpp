@@ -266,10 +266,11 @@ std::vector<SizeCase> MakeCases() {
                          {true, 195},
                          {true, 190}});
     }
+    // -print-size gives 186 sectors, yet the write fails.
     cases.push_back({"xorriso sets aside a continuation sector it leaves unused",
                      Join(Pieces("d/", std::vector<int>(24, 167)), {{"top", 0}}),
                      {true, 190},
-                     {true, 186}});
+                     Refuses});
     {
         // 31 continuation pieces of 62 bytes, then one of 125 that ends at the sector's last
         // byte only if it starts at an odd one.

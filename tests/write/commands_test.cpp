@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sstream>
@@ -10,6 +11,7 @@
 #include "app/write_commands.h"
 #include "jobs/image_job.h"
 #include "model/image_plan.h"
+#include "model/path_list.h"
 #include "tests/export/burn_tools.h"
 #include "tests/support/mounts.h"
 #include "tests/write/write_fixture.h"
@@ -119,6 +121,52 @@ TEST_F(CommandsTest, WriteAndBurnNameAPlannedFolderThatCannotBeRead) {
     BurnCommand burn{list, "stdio:" + work / "disc", "CLI", false, false, false};
     EXPECT_EQ(RunBurnCommand(burn, out, err), 0) << err.str();
     EXPECT_EQ(err.str(), named);
+}
+
+// xorriso gives a figure for a folder of 70 names of 254 bytes, yet fails to write it: without
+// --tool the image is genisoimage's, and checked; a burn, which only xorriso does, is refused
+// before it touches the medium.
+TEST_F(CommandsTest, APlanXorrisoCannotWriteIsGenisoimagesAndIsNotBurned) {
+    const std::string folder = work / "long names";
+    fs::create_directories(folder);
+    for (int k = 1; k <= 70; ++k) {
+        char head[8];
+        std::snprintf(head, sizeof head, "%04d_", k);
+        WriteFile(folder + "/" + head + std::string(249, 'n'),
+                  Pattern(static_cast<std::size_t>(k) * 100, static_cast<unsigned>(k)));
+    }
+    TDirList planned;
+    ResetDirList(planned);
+    AppendDir(planned, folder, 1, false);
+    const std::string longList = work / "LONG.TVL";
+    WriteListFile(longList, planned);
+    const ImageFigures plan = ReadPlanAgain(planned);
+    const ToolImageSize& xorriso = plan.Size.For(ImageTool::Xorriso);
+    ASSERT_FALSE(xorriso.Writable);
+    EXPECT_EQ(xorriso.Subject, folder);
+    // The tool fails on it indeed.
+    const std::string pathList = work / "LONG.PTH";
+    WritePathList(pathList, plan.Tree);
+    ASSERT_TRUE(PrintSize(ImageTool::Xorriso, pathList).Writable);
+    EXPECT_NE(WriteImage(ImageTool::Xorriso, pathList, work / "X.ISO"), "");
+
+    const std::string image = work / "LONG.ISO";
+    const Figure sectors = plan.Size.For(ImageTool::Genisoimage).Sectors;
+    EXPECT_EQ(RunWriteImageCommand({longList, image, "", "LONG", true, false}, out, err), 0)
+        << err.str();
+    EXPECT_EQ(out.str(), "written\tgenisoimage\t" + image + "\t" + std::to_string(sectors) + "\n");
+    EXPECT_EQ(fs::file_size(image), static_cast<std::uintmax_t>(sectors * 2048));
+    EXPECT_EQ(err.str(), "");
+
+    out.str({});
+    const std::string disc = work / "disc";
+    EXPECT_EQ(RunBurnCommand({longList, "stdio:" + disc, "LONG", false, false, false}, out, err),
+              1);
+    EXPECT_NE(err.str().find("xorriso cannot write this plan: The long names in " + folder),
+              std::string::npos)
+        << err.str();
+    EXPECT_EQ(out.str(), "");
+    EXPECT_FALSE(FileExists(disc));
 }
 
 } // namespace

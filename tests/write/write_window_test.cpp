@@ -10,6 +10,7 @@
 #include <QProgressBar>
 
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <iostream>
 #include <signal.h>
@@ -74,18 +75,23 @@ protected:
         ImageWindowTest::SetUp();
         if (!test::ProgramInPath("xorriso") || !test::ProgramInPath("genisoimage"))
             GTEST_SKIP() << "xorriso or genisoimage is not installed";
-        MakeFile(base + "/src/music/track 01.txt", 5000);
-        MakeFile(base + "/src/music/.hidden", 17);
-        MakeFile(base + "/src/docs/notes.txt", 123457);
+        const std::vector<std::string> folders = MakeFolders();
         Start();
-        Add(base + "/src/music");
-        Add(base + "/src/docs");
+        for (const std::string& folder : folders)
+            Add(folder);
         window = OpenWindow();
         ASSERT_TRUE(Counted(*window));
     }
     void TearDown() override {
         window.reset();
         ImageWindowTest::TearDown();
+    }
+    // The planned folders, made with their files.
+    virtual std::vector<std::string> MakeFolders() {
+        MakeFile(base + "/src/music/track 01.txt", 5000);
+        MakeFile(base + "/src/music/.hidden", 17);
+        MakeFile(base + "/src/docs/notes.txt", 123457);
+        return {base + "/src/music", base + "/src/docs"};
     }
     // Clicks `button` of the disc image window; `drive` runs on the window it opens.
     template <class F> void Open(TBitBtn* button, const std::function<void(F&)>& drive) {
@@ -247,6 +253,42 @@ TEST_F(WriteWindowTest, OnlyADriveIsRead) {
             EXPECT_FALSE(f.BurnButton->isEnabled());
             EXPECT_NE(state.ChosenMedium.Kind, MediumKind::Drive);
         }
+    });
+}
+
+// A folder of 70 names of 254 bytes: xorriso gives a figure for it, yet fails to write it.
+class LongNamesWindowTest : public WriteWindowTest {
+protected:
+    std::vector<std::string> MakeFolders() override {
+        for (int k = 1; k <= 70; ++k) {
+            char head[8];
+            std::snprintf(head, sizeof head, "%04d_", k);
+            MakeFile(Folder() + "/" + head + std::string(249, 'n'), static_cast<std::size_t>(k));
+}
+return {Folder()};
+}
+std::string Folder() const {
+    return base + "/src/long";
+}
+};
+
+TEST_F(LongNamesWindowTest, WriteImageTakesGenisoimageAndSaysWhyNotXorriso) {
+    const std::string image = base + "/long.iso";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        ASSERT_EQ(f.ToolBox->count(), 1);
+        EXPECT_EQ(f.ToolBox->currentText(), "genisoimage");
+        EXPECT_FALSE(f.RefusedLabel->isHidden());
+        EXPECT_TRUE(f.RefusedLabel->text().startsWith(QString::fromStdString(
+            "xorriso cannot write this plan: The long names in " + Folder())))
+            << f.RefusedLabel->text().toStdString();
+        const Figure shown = Trailing(f.SizeLabel);
+        f.OutputEdit->setText(QString::fromStdString(image));
+        f.VerifyCheck->setChecked(true);
+        f.WriteButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+        EXPECT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+        EXPECT_TRUE(f.ResultLabel->text().contains("every file equals its source"));
+        EXPECT_EQ(fs::file_size(image), static_cast<std::uintmax_t>(shown * 2048));
     });
 }
 
