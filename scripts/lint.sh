@@ -18,7 +18,7 @@ echo "-- clang-tidy"
 [ -f "$build/compile_commands.json" ] || { echo "no compile database in $build"; exit 1; }
 # g++'s -Wconversion leaves signed/unsigned mixes alone; clang's would warn on them.
 run-clang-tidy -p "$build" -quiet -j "$(nproc)" -extra-arg=-Wno-sign-conversion \
-  "$root/(platform|model|toolkit|windows|app)/" >"$build/clang-tidy.log" 2>&1 || {
+  "$root/(platform|model|jobs|toolkit|windows|app)/" >"$build/clang-tidy.log" 2>&1 || {
   grep -E "(warning|error):" "$build/clang-tidy.log" | sort -u | head -n 50
   echo "clang-tidy found problems (all of them: $build/clang-tidy.log)"
   exit 1
