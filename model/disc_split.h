@@ -21,9 +21,9 @@ namespace tolvane {
 std::optional<Figure> DiscSectors(const ImageSize& size);
 
 struct SplitDisc {
-    std::vector<std::string> Folders; // in the order of the plan
-    ImageSize Size;                   // the exact figures of this disc's own image
-    Figure Sectors = 0;               // DiscSectors(Size), at most the capacity
+    std::vector<std::string> Folders;       // in the order of the plan
+    ImageSize Size;                         // the exact figures of this disc's own image
+    Figure Sectors = 0;                     // DiscSectors(Size), at most the capacity
     std::vector<Figure> FolderSectors = {}; // each folder's files as read (FolderDataSectors)
 };
 

@@ -20,7 +20,7 @@ struct ImageFigures {
     std::vector<std::string> Folders; // the planned folders they are for
     ImageTree Tree;                   // their image; Tree.Unreadable count as empty
     ImageSize Size;                   // each tool's figure or refusal; Size.DataSectors
-    std::string Failure; // not empty: the figures could not be computed, and why
+    std::string Failure;              // not empty: the figures could not be computed, and why
 };
 
 // True once the computation under way is no longer wanted. The folders' reading threads ask it,

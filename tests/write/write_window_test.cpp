@@ -264,12 +264,10 @@ protected:
             char head[8];
             std::snprintf(head, sizeof head, "%04d_", k);
             MakeFile(Folder() + "/" + head + std::string(249, 'n'), static_cast<std::size_t>(k));
-}
-return {Folder()};
-}
-std::string Folder() const {
-    return base + "/src/long";
-}
+        }
+        return {Folder()};
+    }
+    std::string Folder() const { return base + "/src/long"; }
 };
 
 TEST_F(LongNamesWindowTest, WriteImageTakesGenisoimageAndSaysWhyNotXorriso) {
