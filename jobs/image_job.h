@@ -20,9 +20,9 @@
 #include <vector>
 
 #include "model/dir_list.h"
+#include "model/image/xorriso_output.h"
 #include "model/image_plan.h"
 #include "model/plan_reader.h"
-#include "model/tool_output.h"
 
 class QDateTime;
 class QElapsedTimer;
