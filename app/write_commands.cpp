@@ -14,6 +14,7 @@
 #include "jobs/tool_process.h"
 #include "jobs/translation.h"
 #include "model/disc_name.h"
+#include "model/image/tools.h"
 #include "model/list_file.h"
 #include "model/status_texts.h"
 
@@ -124,6 +125,18 @@ bool RunJob(const ImageFigures& plan, const WriteRequest& request, bool progress
     return job.Succeeded();
 }
 
+// The preferred tool of those that are installed and can write the plan; where none can, the
+// preferred of all, and the job says why it cannot.
+ImageTool ChooseWriter(const ImageFigures& plan) {
+    std::vector<ImageTool> able;
+    for (ImageTool t : ImageTools)
+        if (plan.Size.For(t).Writable && ToolInstalled(std::string(ImageToolName(t))))
+            able.push_back(t);
+    if (const std::optional<ImageTool> best = PreferredWriter(able))
+        return *best;
+    return *PreferredWriter({ImageTools.begin(), ImageTools.end()});
+}
+
 } // namespace
 
 bool ErrorsGoToTerminal() {
@@ -132,10 +145,7 @@ bool ErrorsGoToTerminal() {
 
 int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, std::ostream& err) {
     const auto app = EnsureApplication();
-    std::optional<ImageTool> tool;
-    for (ImageTool t : ImageTools)
-        if (command.Tool == ImageToolName(t))
-            tool = t;
+    std::optional<ImageTool> tool = ImageToolNamed(command.Tool);
     if (!command.Tool.empty() && !tool) {
         err << Line(QCoreApplication::translate("tolvane::WriteCommands",
                                                 "tolvane: --tool is xorriso or genisoimage, not %1")
@@ -146,13 +156,8 @@ int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, st
     const std::optional<ImageFigures> plan = ReadPlan(command.List, err);
     if (!plan)
         return 1;
-    if (!tool) {
-        // xorriso where it can write the plan, else genisoimage; the job says why neither can.
-        tool = ImageTool::Xorriso;
-        if (!(plan->Size.For(ImageTool::Xorriso).Writable && ToolInstalled("xorriso")) &&
-            plan->Size.For(ImageTool::Genisoimage).Writable && ToolInstalled("genisoimage"))
-            tool = ImageTool::Genisoimage;
-    }
+    if (!tool)
+        tool = ChooseWriter(*plan);
     WriteRequest request;
     request.Tool = *tool;
     request.Output = command.Output;
@@ -178,7 +183,7 @@ int RunBurnCommand(const BurnCommand& command, std::ostream& out, std::ostream& 
     request.Eject = command.Eject;
     if (!RunJob(*plan, request, command.Progress, err))
         return 1;
-    out << "burned\t" << command.Drive << '\t' << plan->Size.For(ImageTool::Xorriso).Sectors
+    out << "burned\t" << command.Drive << '\t' << plan->Size.For(BurningTool().Tool).Sectors
         << '\n';
     return 0;
 }

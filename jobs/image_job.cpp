@@ -16,6 +16,7 @@
 #include "jobs/tool_process.h"
 #include "jobs/translation.h"
 #include "model/figures.h"
+#include "model/image/tools.h"
 #include "model/image_plan.h"
 #include "model/media.h"
 #include "model/path_list.h"
@@ -29,14 +30,17 @@ namespace tolvane {
 
 namespace {
 
-constexpr std::string_view StdioPrefix = "stdio:";
-
 QString ToolName(ImageTool tool) {
     return ToQ(ImageToolName(tool));
 }
 
 bool SizeFits(const ToolImageSize& figure, Figure sectors) {
     return figure.Exact ? sectors == figure.Sectors : sectors <= figure.Sectors;
+}
+
+// The tool that burns, and reads back what was written to check it.
+const BurnerCommands& Burner() {
+    return *BurningTool().Burner;
 }
 
 } // namespace
@@ -49,19 +53,11 @@ qint64 SecondsUntil(const CivilTime& finish, const QDateTime& now) {
     return std::max<qint64>(0, now.secsTo(at));
 }
 
-std::string ImageAddress(const std::string& path) {
-    return std::string(StdioPrefix) + path;
-}
-
-std::string DataPathOf(const std::string& address) {
-    return address.starts_with(StdioPrefix) ? address.substr(StdioPrefix.size()) : address;
-}
-
 TImageJob::TImageJob(const ImageFigures& plan, WriteRequest request, QObject* parent)
     : QObject(parent), plan_(plan), request_(std::move(request)),
       tool_(std::make_unique<TToolProcess>()), clock_(std::make_unique<QElapsedTimer>()) {
     if (request_.Burn)
-        request_.Tool = ImageTool::Xorriso;
+        request_.Tool = BurningTool().Tool;
     tool_->OnErrorLine = [this](std::string_view line) { OnToolLine(line); };
     tool_->OnFinished = [this] { ToolDone(); };
 }
@@ -106,7 +102,7 @@ void TImageJob::Begin() {
         return Fail(tr("%1 cannot write this plan: %2").arg(ToolName(tool), RefusalText(figure)));
     if (!ToolInstalled(std::string(ImageToolName(tool))))
         return Fail(tr("%1 is not installed.").arg(ToolName(tool)));
-    if (!ToolInstalled("xorriso"))
+    if (!ToolInstalled(std::string(BurningTool().Name)))
         return Fail(tr("xorriso is needed to check what was written, and it is not installed."));
 
     if (request_.Burn) {
@@ -137,8 +133,7 @@ void TImageJob::Begin() {
             tr("The path list cannot be written in %1: %2").arg(ToQ(folder_), ErrorText(e.what())));
     }
     if (request_.Burn)
-        RunTool({"xorriso", "-outdev", request_.Output, "-tell_media_space"},
-                [this] { Measured(); });
+        RunTool(Burner().MediaSpace(request_.Output), [this] { Measured(); });
     else
         BeginWriting();
 }
@@ -201,7 +196,7 @@ QString TImageJob::ToolFailure() const {
 }
 
 void TImageJob::Measured() {
-    const MediumReport medium = ParseMediumReport(tool_->Out() + tool_->Err());
+    const MediumReport medium = Burner().ParseMedium(tool_->Out() + tool_->Err());
     const QString drive = ToQ(request_.Output);
     if (!tool_->Exited() || tool_->ExitCode() != 0)
         return Fail(tr("The drive %1 cannot be used:\n%2").arg(drive, ToolFailure()));
@@ -222,11 +217,9 @@ void TImageJob::Measured() {
 void TImageJob::BeginWriting() {
     stage_ = Writing;
     Q_EMIT Progress(Writing, 0, -1);
-    std::vector<std::string> argv = BurnArguments(request_.Tool, pathList_, request_.DiscName);
-    argv.emplace_back("-o");
-    argv.push_back(request_.Burn                         ? request_.Output
-                   : request_.Tool == ImageTool::Xorriso ? ImageAddress(temporary_)
-                                                         : temporary_);
+    const std::vector<std::string> argv =
+        request_.Burn ? Burner().Burn(pathList_, request_.Output, request_.DiscName)
+                      : ToolInfo(request_.Tool).Write(pathList_, temporary_, request_.DiscName);
     clock_->restart();
     RunTool(argv, [this] { Written(); });
 }
@@ -253,7 +246,7 @@ void TImageJob::Written() {
     stage_ = Checking;
     Q_EMIT Progress(Checking, 0, -1);
     if (request_.Burn)
-        return RunTool({"xorriso", "-indev", request_.Output, "-toc"}, [this] { SizeKnown(); });
+        return RunTool(Burner().Toc(request_.Output), [this] { SizeKnown(); });
     const std::optional<std::int64_t> bytes = FileSizeOf(temporary_);
     if (!bytes)
         return Fail(tr("%1 wrote no image.").arg(ToolName(request_.Tool)));
@@ -262,12 +255,11 @@ void TImageJob::Written() {
             tr("The check failed: the image is %1 bytes long, where %2 sectors were "
                "figured for %3.")
                 .arg(ToQ(NumberText(*bytes)), ToQ(NumberText(Sectors())), ToolName(request_.Tool)));
-    RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "lsdl"},
-            [this] { Listed(); });
+    RunTool(Burner().Listing(ReadBackAddress()), [this] { Listed(); });
 }
 
 void TImageJob::SizeKnown() {
-    const MediumReport medium = ParseMediumReport(tool_->Out() + tool_->Err());
+    const MediumReport medium = Burner().ParseMedium(tool_->Out() + tool_->Err());
     if (!tool_->Exited() || tool_->ExitCode() != 0 || !medium.LastSessionSectors)
         return Fail(tr("The check failed: the medium in %1 cannot be read back:\n%2")
                         .arg(ToQ(request_.Output), ToolFailure()));
@@ -275,12 +267,11 @@ void TImageJob::SizeKnown() {
         return Fail(
             tr("The check failed: the medium holds %1 sectors, where %2 were figured.")
                 .arg(ToQ(NumberText(*medium.LastSessionSectors)), ToQ(NumberText(Sectors()))));
-    RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "lsdl"},
-            [this] { Listed(); });
+    RunTool(Burner().Listing(ReadBackAddress()), [this] { Listed(); });
 }
 
 void TImageJob::Listed() {
-    const auto listing = ParseLsdlListing(tool_->Out());
+    const auto listing = Burner().ParseListing(tool_->Out());
     if (!tool_->Exited() || tool_->ExitCode() != 0 || !listing)
         return Fail(tr("The check failed: the listing of the image cannot be read:\n%1")
                         .arg(ToolFailure()));
@@ -314,12 +305,11 @@ void TImageJob::Listed() {
                         .arg(ToQ(*changed)));
     if (!request_.Verify)
         return Checked();
-    RunTool({"xorriso", "-indev", ReadBackAddress(), "-find", "/", "-exec", "report_lba"},
-            [this] { ExtentsKnown(); });
+    RunTool(Burner().ReportLba(ReadBackAddress()), [this] { ExtentsKnown(); });
 }
 
 void TImageJob::ExtentsKnown() {
-    const auto data = ParseReportLba(tool_->Out());
+    const auto data = Burner().ParseExtents(tool_->Out());
     std::optional<std::vector<StoredFile>> stored;
     if (data)
         stored = StoredFilesFor(PlannedFiles(plan_.Tree), *data);
@@ -330,7 +320,7 @@ void TImageJob::ExtentsKnown() {
     stage_ = Verifying;
     Q_EMIT Progress(Verifying, 0, -1);
     clock_->restart();
-    const std::string image = DataPathOf(ReadBackAddress());
+    const std::string image = Burner().DataPath(ReadBackAddress());
     comparer_ = std::thread([this, image] {
         auto last = std::chrono::steady_clock::now();
         comparison_ = CompareStoredFiles(
@@ -412,7 +402,7 @@ void TImageJob::Checked() {
         return Succeed(message_);
     stage_ = Ejecting;
     Q_EMIT Progress(Ejecting, 0, -1);
-    RunTool({"xorriso", "-outdev", request_.Output, "-eject", "all"}, [this] { Ejected(); });
+    RunTool(Burner().Eject(request_.Output), [this] { Ejected(); });
 }
 
 void TImageJob::Ejected() {
@@ -423,7 +413,7 @@ void TImageJob::Ejected() {
 }
 
 std::string TImageJob::ReadBackAddress() const {
-    return request_.Burn ? request_.Output : ImageAddress(temporary_);
+    return request_.Burn ? request_.Output : Burner().ImageAddress(temporary_);
 }
 
 void TImageJob::CleanUp() {

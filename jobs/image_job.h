@@ -20,9 +20,10 @@
 #include <vector>
 
 #include "model/dir_list.h"
+#include "model/image/tools.h"
+#include "model/image/xorriso_output.h"
 #include "model/image_plan.h"
 #include "model/plan_reader.h"
-#include "model/tool_output.h"
 
 class QDateTime;
 class QElapsedTimer;
@@ -33,17 +34,12 @@ class TToolProcess;
 
 struct WriteRequest {
     bool Burn = false;                   // false: an image file; true: the medium in a drive
-    ImageTool Tool = ImageTool::Xorriso; // a burn always goes through xorriso
+    ImageTool Tool = BurningTool().Tool; // a burn always goes through the tool that burns
     std::string Output;                  // the image file's path, or the drive's address
     std::string DiscName;                // the volume ID; empty: the tool's own
     bool Verify = false;                 // compare every file's bytes after the check
     bool Eject = false;                  // a burn: eject the medium after the check
 };
-
-// The image `tool` writes as xorriso must read it: a path under /dev would be taken for a drive.
-std::string ImageAddress(const std::string& path);
-// The file or device to read a drive address's data from: "stdio:" taken off.
-std::string DataPathOf(const std::string& address);
 
 // The whole seconds from `now` to the local wall-clock time `finish` a tool expects to end at;
 // 0 once it is past, -1 for a time that does not exist.

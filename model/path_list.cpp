@@ -3,6 +3,8 @@
 #include <functional>
 #include <optional>
 
+#include "model/image/genisoimage_commands.h"
+#include "model/image/tools.h"
 #include "platform/atomic_file.h"
 #include "platform/directories.h"
 #include "platform/empty_folder.h"
@@ -107,15 +109,6 @@ bool IsShellPlain(char c) {
            std::string_view("_@%+=:,./-").find(c) != std::string_view::npos;
 }
 
-std::string_view ProgramName(ImageTool tool) {
-    return tool == ImageTool::Xorriso ? "xorriso" : "genisoimage";
-}
-
-// The tools read a path of "-" as standard input or output.
-std::string PathArgument(const std::string& path) {
-    return path == "-" ? "./-" : path;
-}
-
 } // namespace
 
 EPathListName::EPathListName()
@@ -172,28 +165,6 @@ void WritePathList(const std::string& path, const ImageTree& tree) {
     }
 }
 
-std::vector<std::string> BurnArguments(ImageTool tool, const std::string& pathList,
-                                       const std::string& discName) {
-    std::vector<std::string> args{std::string(ProgramName(tool))};
-    if (tool == ImageTool::Xorriso) {
-        args.emplace_back("-as");
-        args.emplace_back("mkisofs");
-    }
-    // Names are read as UTF-8 whatever the locale of the shell the line is pasted into: without
-    // it a locale that is not UTF-8 turns every other byte of a name into "_" (xorriso) or reads
-    // it as Latin-1 (genisoimage).
-    for (const char* option :
-         {"-input-charset", "utf-8", "-iso-level", "3", "-R", "-J", "-f", "-graft-points"})
-        args.emplace_back(option);
-    if (!discName.empty()) {
-        args.emplace_back("-V");
-        args.push_back(discName);
-    }
-    args.emplace_back("-path-list");
-    args.push_back(PathArgument(pathList));
-    return args;
-}
-
 std::string BurnCommandLine(ImageTool tool, const std::string& pathList, const std::string& image,
                             const std::string& discName) {
     std::string line;
@@ -201,7 +172,7 @@ std::string BurnCommandLine(ImageTool tool, const std::string& pathList, const s
         line += ShellQuote(arg);
         line += ' ';
     }
-    return line + "-o " + ShellQuote(PathArgument(image));
+    return line + "-o " + ShellQuote(ToolPathArgument(image));
 }
 
 std::string ShellQuote(std::string_view word) {

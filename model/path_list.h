@@ -44,13 +44,8 @@ std::string EmptyFolderFor(const std::string& path);
 // folder when the text needs it (removed again when this call made it and the write fails).
 void WritePathList(const std::string& path, const ImageTree& tree);
 
-// The tool's program name and arguments that read the path list, everything but "-o IMAGE"
-// (or "-print-size" in its place): names read as UTF-8, and the disc's name (both volume IDs,
-// "-V") where `discName` is not empty.
-std::vector<std::string> BurnArguments(ImageTool tool, const std::string& pathList,
-                                       const std::string& discName = {});
-
-// The shell command that writes `image` from the path list `pathList` with `tool`:
+// The shell command that writes `image` from the path list `pathList` with `tool` (BurnArguments,
+// model/image/tools.h, then "-o IMAGE"):
 // "xorriso -as mkisofs -input-charset utf-8 -iso-level 3 -R -J -f -graft-points [-V NAME]
 // -path-list FILE -o IMAGE", the same for genisoimage; words quoted for the shell where they
 // need it. A path of just "-" is given as "./-": the tools read "-" as standard input or output.

@@ -11,11 +11,25 @@
 #include "jobs/tool_process.h"
 #include "jobs/translation.h"
 #include "model/disc_name.h"
+#include "model/image/tools.h"
 #include "model/media.h"
 #include "model/status_texts.h"
 #include "toolkit/accessible_name.h"
 
 namespace tolvane {
+
+namespace {
+
+// What the tool that burns runs to find the drives and read the media.
+const BurnerCommands& Burner() {
+    return *BurningTool().Burner;
+}
+
+bool BurnerInstalled() {
+    return ToolInstalled(std::string(BurningTool().Name));
+}
+
+} // namespace
 
 TBurnForm::TBurnForm(QWidget* owner, ProgramState& state)
     : TJobWindow(owner, state, tr("Tolvane - Burn")), question_(std::make_unique<TToolProcess>()) {
@@ -72,12 +86,12 @@ std::string TBurnForm::Drive() const {
 }
 
 void TBurnForm::ShowPlan() {
-    const ToolImageSize& size = Plan().Size.For(ImageTool::Xorriso);
+    const ToolImageSize& size = Plan().Size.For(BurningTool().Tool);
     DiscNameEdit->setPlaceholderText(ToQ(DefaultDiscName(Plan().Tree.Base)));
     if (!Plan().Failure.empty())
         SizeLabel->setText(
             tr("The image figures could not be computed: %1.").arg(ErrorText(Plan().Failure)));
-    else if (!ToolInstalled("xorriso"))
+    else if (!BurnerInstalled())
         SizeLabel->setText(tr("xorriso is not installed."));
     else if (!size.Writable)
         SizeLabel->setText(tr("xorriso cannot write this plan: %1").arg(RefusalText(size)));
@@ -96,15 +110,15 @@ void TBurnForm::Ask(const std::vector<std::string>& argv,
 }
 
 void TBurnForm::FindDrives() {
-    if (Busy() || !ToolInstalled("xorriso"))
+    if (Busy() || !BurnerInstalled())
         return;
     const QString typed = DriveBox->currentText();
-    Ask({"xorriso", "-devices"},
+    Ask(Burner().Devices(),
         [this, typed](int, const std::string& said) { DrivesFound(said, typed); });
 }
 
 void TBurnForm::DrivesFound(const std::string& said, const QString& typed) {
-    const std::vector<DriveEntry> drives = ParseDevices(said);
+    const std::vector<DriveEntry> drives = Burner().ParseDrives(said);
     DriveBox->clear();
     for (const DriveEntry& d : drives) {
         DriveBox->addItem(ToQ(d.Address));
@@ -121,7 +135,7 @@ void TBurnForm::DrivesFound(const std::string& said, const QString& typed) {
 
 void TBurnForm::ReadMedium() {
     const std::string drive = Drive();
-    if (Busy() || drive.empty() || !ToolInstalled("xorriso"))
+    if (Busy() || drive.empty() || !BurnerInstalled())
         return;
     if (!ValidDriveAddress(drive)) {
         medium_.reset();
@@ -129,14 +143,13 @@ void TBurnForm::ReadMedium() {
         UpdateControls();
         return;
     }
-    Ask({"xorriso", "-outdev", drive, "-toc", "-tell_media_space"},
-        [this, drive](int exitCode, const std::string& said) {
-            MediumRead(exitCode, said, drive);
-        });
+    Ask(Burner().ReadMedium(drive), [this, drive](int exitCode, const std::string& said) {
+        MediumRead(exitCode, said, drive);
+    });
 }
 
 void TBurnForm::MediumRead(int exitCode, const std::string& said, const std::string& drive) {
-    const MediumReport report = ParseMediumReport(said);
+    const MediumReport report = Burner().ParseMedium(said);
     medium_.reset();
     if (exitCode != 0 || !report.Known) {
         const std::string words = ToolComplaint(question_->Err());
@@ -163,11 +176,11 @@ void TBurnForm::EnableControls(bool enabled) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{DriveBox, FindButton, MediumButton, EjectCheck})
         w->setEnabled(enabled);
-    const ToolImageSize& size = Plan().Size.For(ImageTool::Xorriso);
+    const ToolImageSize& size = Plan().Size.For(BurningTool().Tool);
     const bool fits = medium_ && medium_->Blank && medium_->FreeSectors &&
                       *medium_->FreeSectors >= size.Sectors && mediumDrive_ == Drive();
     BurnButton->setEnabled(enabled && Plan().Failure.empty() && size.Writable && fits &&
-                           ToolInstalled("xorriso"));
+                           BurnerInstalled());
 }
 
 void TBurnForm::BurnClick() {

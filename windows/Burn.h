@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "model/tool_output.h"
+#include "model/image/xorriso_output.h"
 #include "windows/JobWindow.h"
 
 class QComboBox;

@@ -12,6 +12,7 @@
 #include "jobs/tool_process.h"
 #include "jobs/translation.h"
 #include "model/disc_name.h"
+#include "model/image/tools.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
 #include "platform/program_paths.h"
@@ -74,6 +75,7 @@ void TWriteImageForm::ShowPlan() {
     const QSignalBlocker block(ToolBox);
     ToolBox->clear();
     QStringList refused;
+    std::vector<ImageTool> offered;
     for (ImageTool tool : ImageTools) {
         const QString name = ToQ(ImageToolName(tool));
         const ToolImageSize& size = Plan().Size.For(tool);
@@ -81,13 +83,16 @@ void TWriteImageForm::ShowPlan() {
             refused << tr("%1 is not installed.").arg(name);
         else if (!size.Writable)
             refused << tr("%1 cannot write this plan: %2").arg(name, RefusalText(size));
-        else
+        else {
             ToolBox->addItem(name, static_cast<int>(tool));
+            offered.push_back(tool);
+        }
     }
-    // xorriso first where both can.
-    const int xorriso = ToolBox->findData(static_cast<int>(ImageTool::Xorriso));
+    // The tool chosen before where it is still offered, else the preferred one.
+    const std::optional<ImageTool> preferred = PreferredWriter(offered);
     const int kept = before ? ToolBox->findData(static_cast<int>(*before)) : -1;
-    ToolBox->setCurrentIndex(kept >= 0 ? kept : xorriso >= 0 ? xorriso : 0);
+    const int first = preferred ? ToolBox->findData(static_cast<int>(*preferred)) : -1;
+    ToolBox->setCurrentIndex(kept >= 0 ? kept : first >= 0 ? first : 0);
     DiscNameEdit->setPlaceholderText(ToQ(DefaultDiscName(Plan().Tree.Base)));
     RefusedLabel->setText(refused.join(QLatin1Char('\n')));
     RefusedLabel->setVisible(!refused.isEmpty());

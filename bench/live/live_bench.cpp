@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "app/main.h"
+#include "model/image/tools.h"
 #include "model/image_plan.h"
 #include "model/path_list.h"
 #include "windows/DiscImage.h"

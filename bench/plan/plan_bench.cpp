@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "model/image/image_size.h"
+#include "model/image/tools.h"
 #include "model/image_plan.h"
 #include "model/path_list.h"
 

@@ -28,6 +28,7 @@
 
 #include "jobs/image_job.h"
 #include "model/dir_list.h"
+#include "model/image/tools.h"
 #include "model/path_list.h"
 
 extern char** environ;

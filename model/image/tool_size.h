@@ -11,10 +11,8 @@ namespace tolvane {
 
 enum class ImageTool { Genisoimage, Xorriso };
 inline constexpr std::array<ImageTool, 2> ImageTools = {ImageTool::Genisoimage, ImageTool::Xorriso};
-// "genisoimage", "xorriso".
-constexpr std::string_view ImageToolName(ImageTool tool) {
-    return tool == ImageTool::Xorriso ? "xorriso" : "genisoimage";
-}
+// "genisoimage", "xorriso": the name in the tools' table (tools.h).
+std::string_view ImageToolName(ImageTool tool);
 
 struct ToolImageSize {
     bool Writable = true;         // false: the tool refuses this plan with the export's options

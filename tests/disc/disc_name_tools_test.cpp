@@ -12,6 +12,7 @@
 
 #include "model/disc_name.h"
 #include "model/image/image_size.h"
+#include "model/image/tools.h"
 #include "model/image_plan.h"
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"

@@ -17,6 +17,7 @@
 #include <stdexcept>
 #include <string_view>
 
+#include "model/image/tools.h"
 #include "model/path_list.h"
 
 extern char** environ;
@@ -271,8 +272,7 @@ bool ProgramInPath(const std::string& name) {
 }
 
 PrintedSize PrintSize(ImageTool tool, const std::string& pathList, const std::string& locale) {
-    std::vector<std::string> args = BurnArguments(tool, pathList);
-    args.emplace_back("-print-size");
+    const std::vector<std::string> args = ToolInfo(tool).PrintSize(pathList, {});
     const ProgramRun run = RunProgram(args, 600, locale);
     PrintedSize size;
     const std::string_view printed = Trimmed(run.Out);

@@ -1,4 +1,4 @@
-#include "model/tool_output.h"
+#include "model/image/xorriso_output.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,7 @@
 #pragma once
 // What the burning tools print while they write and what xorriso says of an image or a drive,
-// read into figures: progress lines, file listings, data extents, drives and media.
+// read into figures: progress lines, file listings, data extents, drives and media; and what the
+// plan's tree must show in xorriso's listing of its image.
 
 #include <cstdint>
 #include <optional>
@@ -9,7 +10,7 @@
 #include <vector>
 
 #include "model/figures.h"
-#include "model/image_plan.h"
+#include "model/image/image_tree.h"
 #include "platform/image_compare.h"
 
 namespace tolvane {

@@ -17,7 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "model/tool_output.h"
+#include "model/image/xorriso_output.h"
+#include "model/image_plan.h" // ReadFolderFiles, to plan real files
 #include "tests/support/temp_dir.h"
 
 namespace tolvane {
