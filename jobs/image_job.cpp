@@ -10,6 +10,11 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
+#include <mutex>
+#include <set>
+#include <system_error>
+#include <utility>
 
 #include "jobs/image_worker.h"
 #include "jobs/names.h"
@@ -17,6 +22,7 @@
 #include "jobs/translation.h"
 #include "model/figures.h"
 #include "model/image/tools.h"
+#include "model/image/xorriso_commands.h"
 #include "model/image_plan.h"
 #include "model/media.h"
 #include "model/path_list.h"
@@ -41,6 +47,41 @@ bool SizeFits(const ToolImageSize& figure, Figure sectors) {
 // The tool that burns, and reads back what was written to check it.
 const BurnerCommands& Burner() {
     return *BurningTool().Burner;
+}
+
+// The outputs that jobs of this program write now, each named by OutputKey. A job holds its
+// output from its start to its end; the jobs may run on more than one thread.
+std::mutex OutputsMutex;
+std::set<std::string>& OutputsInUse() {
+    static std::set<std::string> outputs;
+    return outputs;
+}
+
+// The file or device that the data of `output` (an image file or a drive's address) goes to:
+// links followed, the folders made absolute and canonical. Two outputs are one where their
+// keys are equal.
+std::string OutputKey(const std::string& output) {
+    std::string path = DataPathOf(output);
+    try {
+        path = FinalLinkTarget(path);
+    } catch (const std::exception&) {
+        // A loop of links: the job refuses the output when it begins.
+    }
+    std::error_code error;
+    const std::filesystem::path canonical = std::filesystem::weakly_canonical(path, error);
+    if (!error)
+        return canonical.string();
+    return std::filesystem::absolute(path, error).lexically_normal().string();
+}
+
+bool ClaimOutput(const std::string& key) {
+    const std::lock_guard lock(OutputsMutex);
+    return OutputsInUse().insert(key).second;
+}
+
+void ReleaseOutput(const std::string& key) {
+    const std::lock_guard lock(OutputsMutex);
+    OutputsInUse().erase(key);
 }
 
 } // namespace
@@ -83,6 +124,11 @@ void TImageJob::Start() {
     running_ = true;
     succeeded_ = cancelled_ = false;
     clock_->start();
+    // One job at a time writes to an output: another is refused before it writes anything.
+    const std::string output = OutputKey(request_.Output);
+    if (!ClaimOutput(output))
+        return Fail(tr("%1 is being written by another job.").arg(ToQ(request_.Output)));
+    claimedOutput_ = output;
     Guard([this] { Begin(); });
 }
 
@@ -421,6 +467,8 @@ void TImageJob::CleanUp() {
     if (!workFolder_.empty())
         RemoveTemporaryFolder(workFolder_);
     workFolder_.clear();
+    if (!claimedOutput_.empty())
+        ReleaseOutput(std::exchange(claimedOutput_, {}));
 }
 
 void TImageJob::Fail(const QString& message) {

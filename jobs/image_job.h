@@ -107,7 +107,8 @@ private:
     std::function<void()> next_; // what follows the tool that runs
     std::unique_ptr<QElapsedTimer> clock_;
     std::string folder_, finalName_, temporary_, pathList_;
-    std::string workFolder_; // the run's private folder, which holds temporary_ and pathList_
+    std::string workFolder_;    // the run's private folder, which holds temporary_ and pathList_
+    std::string claimedOutput_; // the output this job holds while it runs; no other job writes it
     bool running_ = false, succeeded_ = false, cancelled_ = false;
     int stage_ = Measuring;
     QString message_;

@@ -311,6 +311,92 @@ void CountFolderFiles(std::vector<PlannedFolder>& folders, PlanScanCache& cache)
     }
 }
 
+// Each folder alone: left out when no disc can hold it. A folder that no tool can write alone
+// (it has no files) may still go with others.
+std::vector<PlannedFolder> PlaceableFolders(const std::vector<std::string>& folders,
+                                            PlanScanCache& cache, DiscSplit& result) {
+    std::vector<PlannedFolder> placeable;
+    for (std::size_t position = 0; position < folders.size(); ++position) {
+        PlannedFolder planned;
+        planned.Name = folders[position];
+        const ImageTree tree = BuildImageTree({planned.Name}, cache);
+        planned.Own = ComputeImageSize(tree);
+        ++result.Evaluations;
+        planned.Sectors = DiscSectors(planned.Own);
+        if (planned.Sectors && *planned.Sectors > result.Capacity) {
+            result.LeftOut.push_back({planned.Name, *planned.Sectors, {}});
+            continue;
+        }
+        planned.Unreadable = !tree.Unreadable.empty();
+        placeable.push_back(std::move(planned));
+    }
+    return placeable;
+}
+
+// Leaves out every one of `placeable`, with the first tool's reason where it has one.
+void LeaveOut(const std::vector<PlannedFolder>& placeable, DiscSplit& result) {
+    for (const PlannedFolder& f : placeable)
+        result.LeftOut.push_back(
+            {f.Name, 0, f.Own.For(ImageTools[0]).Reason, f.Own.For(ImageTools[0]).Subject});
+}
+
+void SortLeftOutInPlanOrder(const std::vector<std::string>& folders, DiscSplit& result) {
+    const auto position = [&](const std::string& folder) {
+        return std::find(folders.begin(), folders.end(), folder) - folders.begin();
+    };
+    std::stable_sort(result.LeftOut.begin(), result.LeftOut.end(),
+                     [&](const LeftOutFolder& a, const LeftOutFolder& b) {
+                         return position(a.Folder) < position(b.Folder);
+                     });
+}
+
+// The image of every placed folder together: the total and the lower bound of the discs.
+void MeasureAllTogether(const std::vector<PlannedFolder>& placeable, Packer& packer,
+                        DiscSplit& result) {
+    std::vector<std::size_t> all(placeable.size());
+    Figure data = 0, files = 0;
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        all[i] = i;
+        data = CheckedAdd(data, placeable[i].UniqueData);
+        files = CheckedAdd(files, placeable[i].Files);
+    }
+    ImageSize size;
+    result.TotalSectors =
+        packer.Measure(all, nullptr, size).value_or(LeastImageSectors(data, files));
+    result.LowerBound = CheckedAdd(result.TotalSectors, result.Capacity - 1) / result.Capacity;
+}
+
+// The places of the folders, the largest first (an unwritable one last), ties in plan order.
+std::vector<std::size_t> LargestFirst(const std::vector<PlannedFolder>& placeable) {
+    std::vector<std::size_t> order(placeable.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return OrderSectors(placeable[a]) > OrderSectors(placeable[b]);
+    });
+    return order;
+}
+
+// The packer's discs into the result, and the unreadable folders they hold.
+void CollectDiscs(const std::vector<PlannedFolder>& placeable, PlanScanCache& cache, Packer& packer,
+                  DiscSplit& result) {
+    std::vector<bool> placed(placeable.size());
+    for (auto& disc : packer.Discs()) {
+        SplitDisc out;
+        for (std::size_t i : disc.Items) {
+            out.Folders.push_back(placeable[i].Name);
+            out.FolderSectors.push_back(FolderDataSectors(cache.Files(placeable[i].Name)));
+            placed[i] = true;
+        }
+        out.Size = std::move(disc.Size);
+        out.Sectors = disc.Sectors;
+        result.Discs.push_back(std::move(out));
+    }
+    for (std::size_t i = 0; i < placeable.size(); ++i)
+        if (placed[i] && placeable[i].Unreadable)
+            result.Unreadable.push_back(placeable[i].Name);
+}
+
 } // namespace
 
 std::optional<Figure> DiscSectors(const ImageSize& size) {
@@ -328,84 +414,20 @@ DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache&
     DiscSplit result;
     result.Capacity = capacity;
     cache.ReadFolders(folders);
-
-    // Each folder alone: left out when no disc can hold it.
-    // A folder that no tool can write alone (it has no files) may still go with others.
-    std::vector<PlannedFolder> placeable;
-    for (std::size_t position = 0; position < folders.size(); ++position) {
-        PlannedFolder planned;
-        planned.Name = folders[position];
-        const ImageTree tree = BuildImageTree({planned.Name}, cache);
-        planned.Own = ComputeImageSize(tree);
-        ++result.Evaluations;
-        planned.Sectors = DiscSectors(planned.Own);
-        if (planned.Sectors && *planned.Sectors > capacity) {
-            result.LeftOut.push_back({planned.Name, *planned.Sectors, {}});
-            continue;
-        }
-        planned.Unreadable = !tree.Unreadable.empty();
-        placeable.push_back(std::move(planned));
-    }
-    const auto position = [&](const std::string& folder) {
-        return std::find(folders.begin(), folders.end(), folder) - folders.begin();
-    };
-    const auto inPlanOrder = [&] {
-        std::stable_sort(result.LeftOut.begin(), result.LeftOut.end(),
-                         [&](const LeftOutFolder& a, const LeftOutFolder& b) {
-                             return position(a.Folder) < position(b.Folder);
-                         });
-    };
+    std::vector<PlannedFolder> placeable = PlaceableFolders(folders, cache, result);
     if (placeable.empty() || capacity <= 0) {
-        for (const PlannedFolder& f : placeable)
-            result.LeftOut.push_back(
-                {f.Name, 0, f.Own.For(ImageTools[0]).Reason, f.Own.For(ImageTools[0]).Subject});
-        inPlanOrder();
+        LeaveOut(placeable, result);
+        SortLeftOutInPlanOrder(folders, result);
         return result;
     }
     CountFolderFiles(placeable, cache);
-
-    // The image of every placed folder together, for the lower bound.
     Packer packer(placeable, cache, capacity, result);
-    {
-        std::vector<std::size_t> all(placeable.size());
-        Figure data = 0, files = 0;
-        for (std::size_t i = 0; i < all.size(); ++i) {
-            all[i] = i;
-            data = CheckedAdd(data, placeable[i].UniqueData);
-            files = CheckedAdd(files, placeable[i].Files);
-        }
-        ImageSize size;
-        result.TotalSectors =
-            packer.Measure(all, nullptr, size).value_or(LeastImageSectors(data, files));
-        result.LowerBound = CheckedAdd(result.TotalSectors, capacity - 1) / capacity;
-    }
-
-    std::vector<std::size_t> order(placeable.size());
-    for (std::size_t i = 0; i < order.size(); ++i)
-        order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return OrderSectors(placeable[a]) > OrderSectors(placeable[b]);
-    });
-    packer.FirstFitDecreasing(order);
+    MeasureAllTogether(placeable, packer, result);
+    packer.FirstFitDecreasing(LargestFirst(placeable));
     result.FirstFitDiscs = packer.Discs().size();
     packer.EmptyLastDiscs(result.LowerBound);
-    inPlanOrder();
-
-    std::vector<bool> placed(placeable.size());
-    for (auto& disc : packer.Discs()) {
-        SplitDisc out;
-        for (std::size_t i : disc.Items) {
-            out.Folders.push_back(placeable[i].Name);
-            out.FolderSectors.push_back(FolderDataSectors(cache.Files(placeable[i].Name)));
-            placed[i] = true;
-        }
-        out.Size = std::move(disc.Size);
-        out.Sectors = disc.Sectors;
-        result.Discs.push_back(std::move(out));
-    }
-    for (std::size_t i = 0; i < placeable.size(); ++i)
-        if (placed[i] && placeable[i].Unreadable)
-            result.Unreadable.push_back(placeable[i].Name);
+    SortLeftOutInPlanOrder(folders, result);
+    CollectDiscs(placeable, cache, packer, result);
     return result;
 }
 

@@ -5,6 +5,8 @@
 #   < windows/ < app/
 # The command line (app/command_line.*, app/write_commands.*) runs without a display: it stands on
 # the jobs, below every widget.
+# The toolkit holds no process, thread or plan reading: no file of it includes <thread>, <future>,
+# <QThread>, <QProcess> or model/plan_reader.h.
 # tests/, bench/ and fuzz/ may include anything. Usage: scripts/check-layers.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -37,6 +39,11 @@ while IFS= read -r file; do
         echo "$file:$line: includes \"$included\", which is not below its layer"
         problems=$((problems + 1))
       fi
+    fi
+    if [[ "$file" == toolkit/* ]] &&
+       [[ "$text" =~ ^#include\ [\<\"](thread|future|(QtCore/)?QThread|(QtCore/)?QProcess|model/plan_reader\.h)[\>\"] ]]; then
+      echo "$file:$line: includes ${BASH_REMATCH[0]#\#include }: the toolkit holds no process, thread or plan reading"
+      problems=$((problems + 1))
     elif [ "$own" -le 3 ] && [[ "$text" =~ ^#include\ \<(Q|qt)[^\>]*\> ]]; then
       echo "$file:$line: includes ${BASH_REMATCH[0]#\#include }: no Qt in the platform or the model"
       problems=$((problems + 1))

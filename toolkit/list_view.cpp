@@ -7,14 +7,12 @@
 
 #include <algorithm>
 #include <deque>
-#include <numeric>
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
-#include <thread>
 
 #include "jobs/names.h"
+#include "model/sorted_order.h"
 #include "toolkit/list_view_accessible.h"
 
 namespace tolvane {
@@ -81,31 +79,14 @@ std::vector<std::size_t> Utf8ByteOrder(const std::vector<TListRow>& rows) {
     return order;
 }
 
-// Runs `work(from, to)` over [0, n) in `parts` parts side by side, the first in this thread; a
-// part whose thread cannot be started is done here too.
-template <class Work> void InParts(std::size_t n, std::size_t parts, const Work& work) {
-    std::vector<std::jthread> threads;
-    for (std::size_t part = 1; part < parts; ++part) {
-        const std::size_t from = n * part / parts;
-        const std::size_t to = n * (part + 1) / parts;
-        try {
-            threads.emplace_back([&work, part, from, to] { work(part, from, to); });
-        } catch (const std::system_error&) {
-            work(part, from, to);
-        }
-    }
-    work(0, 0, n / parts);
-}
-
 // Any other locale: one sort key per row, then cheap key comparisons, far faster than
-// collating the two captions at every comparison. A large list makes its keys and sorts its
-// parts on up to four threads (each with a collator of its own, alike in every setting), and
-// merges the parts. The keys are gone on return.
+// collating the two captions at every comparison. A large list makes its keys in parts side by
+// side (each part with a collator of its own, alike in every setting), and SortedOrder sorts
+// the parts side by side and merges them. The keys are gone on return.
 std::vector<std::size_t> SortKeyOrder(const std::vector<TListRow>& rows,
                                       const QCollator& collator) {
     const std::size_t n = rows.size();
-    const std::size_t parts =
-        n < 4096 ? 1 : std::clamp<std::size_t>(std::thread::hardware_concurrency(), 1, 4);
+    const std::size_t parts = SortParts(n);
     std::vector<std::vector<QCollatorSortKey>> partKeys(parts);
     InParts(n, parts, [&](std::size_t part, std::size_t from, std::size_t to) {
         QCollator own(collator.locale());
@@ -123,25 +104,8 @@ std::vector<std::size_t> SortKeyOrder(const std::vector<TListRow>& rows,
         std::move(part.begin(), part.end(), std::back_inserter(keys));
         std::vector<QCollatorSortKey>().swap(part);
     }
-
-    std::vector<std::size_t> order(n);
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    const auto before = [&](std::size_t a, std::size_t b) {
-        const int c = keys[a].compare(keys[b]);
-        return c < 0 || (c == 0 && a < b);
-    };
-    const auto at = [&](std::size_t part) {
-        return order.begin() + static_cast<std::ptrdiff_t>(n * part / parts);
-    };
-    InParts(n, parts, [&](std::size_t part, std::size_t, std::size_t) {
-        std::sort(at(part), at(part + 1), before);
-    });
-    // Neighbouring sorted runs merged, twice as long each round.
-    for (std::size_t width = 1; width < parts; width *= 2)
-        for (std::size_t part = 0; part + width < parts; part += 2 * width)
-            std::inplace_merge(at(part), at(part + width), at(std::min(parts, part + 2 * width)),
-                               before);
-    return order;
+    return SortedOrder(n, parts,
+                       [&](std::size_t a, std::size_t b) { return keys[a].compare(keys[b]); });
 }
 
 // Puts the rows in `order` (row k becomes what was row order[k]) in place, moving each row once

@@ -1294,6 +1294,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>Mediet kunde inte matas ut:
 %1</translation>
     </message>
+    <message>
+        <source>%1 is being written by another job.</source>
+        <translation>%1 skrivs redan av ett annat jobb.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TJobWindow</name>

@@ -25,7 +25,6 @@
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/tapplication.h"
-#include "toolkit/wait_cursor.h"
 #include "windows/Burn.h"
 #include "windows/DiscImageExport.h"
 #include "windows/DiscImageMedium.h"
@@ -82,6 +81,8 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
     CreateButtons();
     LayOut(lines);
     FollowWorker();
+    connect(&exportRead_, &TPlanRead::Read, this,
+            [this] { Guarded([this] { ExportPlanRead(); }); });
     resize(std::max(sizeHint().width(), 460), sizeHint().height());
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
@@ -225,36 +226,59 @@ void TDiscImageForm::WriteUnreadable(const ImageFigures* figures) {
 
 void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
     const bool failed = figures && !figures->Failure.empty();
-    const bool ready = figures && !failed;
-    FailureLabel->setText(
-        failed ? tr("The image figures could not be computed: %1.").arg(ErrorText(figures->Failure))
-               : QString());
-    FailureLabel->setVisible(failed);
-    const bool unwatched = ready && !worker_.Watched();
-    CheckedLabel->setText(unwatched ? NotWatched(worker_.CheckedAt()) : QString());
-    CheckedLabel->setVisible(unwatched);
-    ExportButton->setEnabled(false); // until every line below is written
-    WriteImageButton->setEnabled(false);
-    BurnButton->setEnabled(false);
+    const ImageSize* size = figures && !failed ? &figures->Size : nullptr;
+    WriteReports(figures);
+    exportable_ = false; // nothing is exported until every line below is written
+    EnableImageButtons();
     for (QLabel* note : Notes)
         note->clear();
 
     const QString pending = failed ? NotKnown() : Counting();
-    const auto write = [this](Line line, const QString& caption, const QString& value) {
-        Lines[line]->setText(caption + QStringLiteral(" : ") + value);
-    };
-    write(FilesLine, tr("Files"), ready ? Number(figures->Size.Files) : pending);
+    WriteLine(FilesLine, tr("Files"), size ? Number(size->Files) : pending);
     // The files' data as the disk holds it now, like every line below (not the list's stored
     // total, which a hand-made list or a change since the folder was added leaves behind).
     Lines[DataSectorsLine]->setText(
-        tr("Data sectors : %1").arg(ready ? Number(figures->Size.DataSectors) : pending));
+        tr("Data sectors : %1").arg(size ? Number(size->DataSectors) : pending));
+    WriteToolLines(size, pending);
 
+    const LargestFigure image = size ? LargestOf(*size, &ToolImageSize::Sectors) : LargestFigure{};
+    const Figure disc = state_.ChosenMedium.Capacity(state_.Settings.CdMinutes);
+    WriteSectorLines(size, image, disc, pending);
+
+    MediumPanel->ShowFill(size && image.Any, image.Value, image.Exact, disc);
+    if (size)
+        MediumPanel->SetImageBase(figures->Tree.Base);
+    // A plan no tool can write is not worth a path list.
+    exportable_ = size && image.Any;
+    EnableImageButtons();
+    if (size && image.Any)
+        Gauge->SetFigures(image.Value, disc);
+    else
+        Gauge->Clear(!size ? pending : NoToolCanWrite());
+}
+
+void TDiscImageForm::WriteReports(const ImageFigures* figures) {
+    const bool failed = figures && !figures->Failure.empty();
+    FailureLabel->setText(
+        failed ? tr("The image figures could not be computed: %1.").arg(ErrorText(figures->Failure))
+               : QString());
+    FailureLabel->setVisible(failed);
+    const bool unwatched = figures && !failed && !worker_.Watched();
+    CheckedLabel->setText(unwatched ? NotWatched(worker_.CheckedAt()) : QString());
+    CheckedLabel->setVisible(unwatched);
+}
+
+void TDiscImageForm::WriteLine(Line line, const QString& caption, const QString& value) {
+    Lines[line]->setText(caption + QStringLiteral(" : ") + value);
+}
+
+void TDiscImageForm::WriteToolLines(const ImageSize* size, const QString& pending) {
     for (ImageTool tool : ImageTools) {
         const Line line = tool == ImageTool::Genisoimage ? GenisoimageLine : XorrisoLine;
         const QString caption = tr("Image sectors (%1)").arg(ToQ(ImageToolName(tool)));
         QString value = pending;
-        if (ready) {
-            const ToolImageSize& t = figures->Size.For(tool);
+        if (size) {
+            const ToolImageSize& t = size->For(tool);
             if (!t.Writable) {
                 value = CannotWrite();
                 Notes[line]->setText(RefusalText(t));
@@ -262,42 +286,35 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
                 value = t.Exact ? Number(t.Sectors) : tr("at most %1").arg(Number(t.Sectors));
             }
         }
-        write(line, caption, value);
+        WriteLine(line, caption, value);
     }
+}
 
+void TDiscImageForm::WriteSectorLines(const ImageSize* size, const LargestFigure& image,
+                                      Figure disc, const QString& pending) {
     const LargestFigure fs =
-        ready ? LargestOf(figures->Size, &ToolImageSize::FileSystemSectors) : LargestFigure{};
-    const LargestFigure image =
-        ready ? LargestOf(figures->Size, &ToolImageSize::Sectors) : LargestFigure{};
-    write(FileSystemSectorsLine, tr("File system sectors"),
-          !ready     ? pending
-          : !fs.Any  ? NoToolCanWrite()
-          : fs.Exact ? Number(fs.Value)
-                     : tr("at most %1").arg(Number(fs.Value)));
-
-    const Figure disc = state_.ChosenMedium.Capacity(state_.Settings.CdMinutes);
-    write(DiscSectorsLine, tr("Disc sectors"), Number(disc));
-
+        size ? LargestOf(*size, &ToolImageSize::FileSystemSectors) : LargestFigure{};
+    WriteLine(FileSystemSectorsLine, tr("File system sectors"),
+              !size      ? pending
+              : !fs.Any  ? NoToolCanWrite()
+              : fs.Exact ? Number(fs.Value)
+                         : tr("at most %1").arg(Number(fs.Value)));
+    WriteLine(DiscSectorsLine, tr("Disc sectors"), Number(disc));
     QString left = pending;
-    if (ready && !image.Any)
+    if (size && !image.Any)
         left = NoToolCanWrite();
-    else if (ready) { // less an upper bound leaves at least what is shown
+    else if (size) { // less an upper bound leaves at least what is shown
         const QString figure = Number(CheckedSub(disc, image.Value));
         left = image.Exact ? figure : tr("at least %1").arg(figure);
     }
-    write(SectorsLeftLine, tr("Sectors left"), left);
+    WriteLine(SectorsLeftLine, tr("Sectors left"), left);
+}
 
-    MediumPanel->ShowFill(ready && image.Any, image.Value, image.Exact, disc);
-    if (ready)
-        MediumPanel->SetImageBase(figures->Tree.Base);
-    // A plan no tool can write is not worth a path list.
-    ExportButton->setEnabled(ready && image.Any);
-    WriteImageButton->setEnabled(ready && image.Any);
-    BurnButton->setEnabled(ready && image.Any);
-    if (ready && image.Any)
-        Gauge->SetFigures(image.Value, disc);
-    else
-        Gauge->Clear(!ready ? pending : NoToolCanWrite());
+void TDiscImageForm::EnableImageButtons() {
+    // The export's button also waits for the plan it reads.
+    ExportButton->setEnabled(exportable_ && !exportRead_.Running());
+    WriteImageButton->setEnabled(exportable_);
+    BurnButton->setEnabled(exportable_);
 }
 
 void TDiscImageForm::HelpClick() {
@@ -307,13 +324,40 @@ void TDiscImageForm::HelpClick() {
 
 void TDiscImageForm::ExportClick() {
     const ImageFigures* figures = worker_.Current();
-    if (!figures || !figures->Failure.empty())
+    if (!figures || !figures->Failure.empty() || exportRead_.Running())
         return;
-    // The plan read again from the disk, whatever comes in while the dialogs are open.
-    const ImageFigures planned = ReadPlanForExport(*figures);
-    const ImageTree& tree = planned.Tree;
-    const ImageSize& size = planned.Size;
+    // The plan read again from the disk, whatever comes in while the dialogs are open; the
+    // dialogs follow once it is read.
+    exportFolders_ = figures->Folders;
+    exportShown_ = figures->Size;
+    exportRead_.Start(exportFolders_);
+    EnableImageButtons();
+}
 
+void TDiscImageForm::ExportPlanRead() {
+    EnableImageButtons();
+    const ImageFigures& planned = exportRead_.Facts();
+    if (!planned.Failure.empty()) {
+        MessageDlg(
+            tr("The image figures could not be computed: %1.").arg(ErrorText(planned.Failure)),
+            TMsgDlgType::mtError, mbOK, HelpTopic);
+        return;
+    }
+    // Figures that the disk no longer bears out are counted again for the window.
+    if (!SameFigures(planned.Size, exportShown_))
+        worker_.Recount(exportFolders_);
+    ExportPlan(planned.Tree, planned.Size);
+}
+
+bool TDiscImageForm::SameFigures(const ImageSize& now, const ImageSize& shown) {
+    bool same = now.Files == shown.Files;
+    for (ImageTool tool : ImageTools)
+        same = same && now.For(tool).Sectors == shown.For(tool).Sectors &&
+               now.For(tool).Writable == shown.For(tool).Writable;
+    return same;
+}
+
+void TDiscImageForm::ExportPlan(const ImageTree& tree, const ImageSize& size) {
     TPathListNameForm ask(this, DefaultPathListName);
     if (ask.ShowModal() != mrOk)
         return;
@@ -341,19 +385,6 @@ void TDiscImageForm::ExportClick() {
     TBurnCommandsForm shown(this, path, image, commands, size);
     shown.ShowModal();
     MediumPanel->KeepNameWith(path); // the export stands even where the name cannot be kept
-}
-
-ImageFigures TDiscImageForm::ReadPlanForExport(const ImageFigures& shown) {
-    WaitCursor wait;
-    ImageFigures now = tolvane::ReadPlanAgain(shown.Folders);
-    // Figures that the disk no longer bears out are counted again for the window.
-    bool same = now.Size.Files == shown.Size.Files;
-    for (ImageTool tool : ImageTools)
-        same = same && now.Size.For(tool).Sectors == shown.Size.For(tool).Sectors &&
-               now.Size.For(tool).Writable == shown.Size.For(tool).Writable;
-    if (!same)
-        worker_.Recount(shown.Folders);
-    return now;
 }
 
 } // namespace tolvane

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "jobs/image_worker.h"
+#include "jobs/plan_read.h"
 #include "model/program_state.h"
 #include "toolkit/bit_btn.h"
 #include "toolkit/fill_gauge.h"
@@ -68,6 +69,8 @@ public:
     // to follow the list first).
     void ShowFigures();
     void ExportClick();
+    // The export reads the plan again; its dialogs follow once the plan is in.
+    bool ExportReading() const { return exportRead_.Running(); }
     void HelpClick();
 
     static constexpr int HelpTopic = 7;
@@ -89,15 +92,27 @@ private:
     void CreateButtons();
     void LayOut(QGridLayout* lines);
     void FollowWorker(); // the figures follow the worker and the chosen medium
-    // The tree of the plan of `shown`, read from the disk again; where it differs from the
-    // figures on show, the worker counts again.
-    ImageFigures ReadPlanForExport(const ImageFigures& shown);
+    // The plan of the export is read again (exportRead_); where it differs from the figures
+    // that were on show, the worker counts again. Then the dialogs.
+    void ExportPlanRead();
+    static bool SameFigures(const ImageSize& now, const ImageSize& shown);
+    void ExportPlan(const ImageTree& tree, const ImageSize& size);
     void WriteImageLines(const ImageFigures* figures);
+    void WriteReports(const ImageFigures* figures); // why figures fail, when they were checked
+    void WriteLine(Line line, const QString& caption, const QString& value);
+    void WriteToolLines(const ImageSize* size, const QString& pending);
+    void WriteSectorLines(const ImageSize* size, const LargestFigure& image, Figure disc,
+                          const QString& pending);
+    void EnableImageButtons();
     void WriteUnreadable(const ImageFigures* figures);
 
     ProgramState& state_;
     TImageWorker& worker_;
     bool showing_ = false;
+    bool exportable_ = false; // the figures on show are complete and some tool can write them
+    TPlanRead exportRead_;
+    std::vector<std::string> exportFolders_; // the plan the export reads
+    ImageSize exportShown_;                  // its figures on show as the export began
 };
 
 // The image file the export names beside the path list `name`: its name up to

@@ -78,6 +78,15 @@ TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList
                            .arg(ToQ(ImageToolName(ImageTools[i])), RefusalText(tool));
         }
     }
+    CreateLabels(pathList, image, shown, refused);
+    CreateCommands(text);
+    CreateButtons();
+    LayOut();
+    FitWidth(text);
+}
+
+void TBurnCommandsForm::CreateLabels(const std::string& pathList, const std::string& image,
+                                     int shown, const QStringList& refused) {
     Label1 = new QLabel(shown > 1 ? tr("The path list is written to %1.\nEither command line "
                                        "writes the disc image %2 from it:")
                                         .arg(ToQ(pathList), ToQ(image))
@@ -97,30 +106,38 @@ TBurnCommandsForm::TBurnCommandsForm(QWidget* owner, const std::string& pathList
     Refused->setTextInteractionFlags(Qt::TextSelectableByMouse);
     Refused->setAccessibleName(tr("Tools that cannot write the plan"));
     Refused->setVisible(!refused.isEmpty());
+}
+
+void TBurnCommandsForm::CreateCommands(const QString& text) {
     Commands = new QPlainTextEdit(this);
     Commands->setReadOnly(true);
     Commands->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     Commands->setLineWrapMode(QPlainTextEdit::NoWrap);
     Commands->setPlainText(text);
     Commands->setAccessibleName(tr("Command lines for burning"));
-    QFont fixed = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    Commands->setFont(fixed);
+    Commands->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+}
 
+void TBurnCommandsForm::CreateButtons() {
     CopyButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Copy"));
     CopyButton->OnClick = [this] {
         QGuiApplication::clipboard()->setText(Commands->toPlainText());
     };
     BitBtn1 = new TBitBtn(this, TBitBtnKind::bkOK);
     BitBtn1->OnClick = [this] { SetModalResult(mrOk); };
+}
 
+void TBurnCommandsForm::LayOut() {
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Label1);
     layout->addWidget(Commands, 1);
     layout->addWidget(Refused);
     layout->addLayout(ButtonRow({CopyButton, BitBtn1}));
-    // Wide enough for the longest line where the screen allows.
+}
+
+void TBurnCommandsForm::FitWidth(const QString& text) {
     int widest = 0;
-    const QFontMetrics metrics(fixed);
+    const QFontMetrics metrics(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     for (const QString& line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     int width = std::max(640, widest + 60);

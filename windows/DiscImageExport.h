@@ -4,6 +4,7 @@
 // selected and copied.
 
 #include <QString>
+#include <QStringList>
 
 #include <string>
 #include <vector>
@@ -48,6 +49,14 @@ public:
     QLabel* Refused = nullptr;     // the tools that cannot write the plan, each with its reason
     TBitBtn* CopyButton = nullptr; // the whole text to the clipboard
     TBitBtn* BitBtn1 = nullptr;    // OK
+
+private:
+    void CreateLabels(const std::string& pathList, const std::string& image, int shown,
+                      const QStringList& refused);
+    void CreateCommands(const QString& text);
+    void CreateButtons();
+    void LayOut();
+    void FitWidth(const QString& text); // wide enough for the longest line the screen allows
 };
 
 } // namespace tolvane

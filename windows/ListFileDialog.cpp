@@ -54,6 +54,15 @@ TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QStr
     setWindowTitle(caption);
     SetFixedDialogFrame(337, 251);
 
+    CreateNameControls();
+    CreateButtons();
+    SetTabOrder();
+    FormCreate();
+    ConnectHandlers();
+    Edit1->setFocus();
+}
+
+void TListFileDialog::CreateNameControls() {
     GroupBox1 = new QGroupBox(tr("Enter filename :"), this);
     GroupBox1->setGeometry(24, 24, 185, 57);
     Edit1 = new TUpperCaseEdit(GroupBox1);
@@ -73,7 +82,9 @@ TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QStr
         ComboBox1->addItem(Translated("ListFileTypes", item));
     ComboBox1->setCurrentIndex(0);
     SetAccessibleName(ComboBox1, tr("File type"));
+}
 
+void TListFileDialog::CreateButtons() {
     BitBtn3 = new TBitBtn(this, TBitBtnKind::bkHelp);
     BitBtn3->setGeometry(240, 128, 75, 25);
     BitBtn2 = new TBitBtn(this, TBitBtnKind::bkCancel);
@@ -81,20 +92,21 @@ TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QStr
     BitBtn1 = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Yes"));
     BitBtn1->setGeometry(240, 208, 75, 25);
     BitBtn1->setDefault(true);
+}
 
+void TListFileDialog::SetTabOrder() {
     setTabOrder(Edit1, FileListBox1);
     setTabOrder(FileListBox1, ComboBox1);
     setTabOrder(ComboBox1, BitBtn3);
     setTabOrder(BitBtn3, BitBtn2);
     setTabOrder(BitBtn2, BitBtn1);
+}
 
-    FormCreate();
-
+void TListFileDialog::ConnectHandlers() {
     FileListBox1->OnChange = [this] { FileListBox1Change(); };
     connect(ComboBox1, &QComboBox::currentTextChanged, this, [this] { ComboBox1Change(); });
     BitBtn3->OnClick = [this] { BitBtn3Click(); };
     BitBtn1->OnClick = [this] { BitBtn1Click(); };
-    Edit1->setFocus();
 }
 
 void TListFileDialog::FormCreate() {

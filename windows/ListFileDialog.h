@@ -56,6 +56,11 @@ public:
     static constexpr int HelpTopic = 5;
 
 private:
+    void CreateNameControls(); // the name, the files and the file type
+    void CreateButtons();
+    void SetTabOrder();
+    void ConnectHandlers();
+
     // The name last picked from the file list, as bytes, and the text it put into Edit1: a name
     // that is not valid UTF-8 would not survive the way through the edit's text.
     std::string pickedBytes_;

@@ -493,14 +493,9 @@ std::string NameRefusal(const ImageDir& dir, std::vector<Known>& known) {
     return {};
 }
 
-// The figures of the directory's own entries, and the order of their records.
-void LayEntries(const ImageDir& dir, GenisoimageDir& out) {
-    DirFigures& figures = out.Figures;
-    std::vector<Known> known;
-    if (std::string refusal = NameRefusal(dir, known); !refusal.empty()) {
-        figures.Refusal = std::move(refusal);
-        return;
-    }
+// The directory's entries (the files, then the sub-directories) with their ISO 9660
+// identifiers settled, in record order.
+std::vector<IsoEntry> SettledIsoEntries(const ImageDir& dir) {
     std::vector<IsoEntry> entries;
     entries.reserve(dir.Files.size() + dir.Dirs.size());
     for (const ImageFile& f : dir.Files)
@@ -508,9 +503,17 @@ void LayEntries(const ImageDir& dir, GenisoimageDir& out) {
     for (const ImageDir& d : dir.Dirs)
         entries.push_back({d.Name, true, entries.size(), GenisoimageIsoId(d.Name, true), false});
     GenisoimageSettleIsoNames(entries);
+    return entries;
+}
 
+// Lays the ISO 9660 records of `entries` into the directory's extent and continuation area,
+// counting its sub-directories' path table records. The Joliet entries, in the same order and
+// with their names made (not yet settled), are returned.
+std::vector<JolietEntry> LayIsoRecords(const std::vector<IsoEntry>& entries,
+                                       const std::vector<Known>& known, bool root,
+                                       DirFigures& figures) {
     BlockFill extent(GenisoimageBlockFill), continued(GenisoimageBlockFill, true);
-    extent.Add(out.Root ? RootDotRecord : DotRecord);
+    extent.Add(root ? RootDotRecord : DotRecord);
     extent.Add(DotRecord);
     std::vector<JolietEntry> joliet;
     joliet.reserve(entries.size());
@@ -529,19 +532,56 @@ void LayEntries(const ImageDir& dir, GenisoimageDir& out) {
         GenisoimageJolietName(e.Original, j.Bytes, j.Name);
         joliet.push_back(j);
     }
-    switch (GenisoimageSettleJolietNames(joliet)) {
+    figures.IsoBlocks = extent.Blocks();
+    figures.ContinuationBlocks = continued.Blocks();
+    return joliet;
+}
+
+// Why genisoimage refuses the Joliet names of a directory with `problem`, or "".
+std::string JolietRefusal(JolietProblem problem) {
+    switch (problem) {
     case JolietProblem::SameName:
-        figures.Refusal = QT_TRANSLATE_NOOP(
+        return QT_TRANSLATE_NOOP(
             "ImageRefusals", "genisoimage refuses two names of one folder alike in their first 64 "
                              "characters (the Joliet limit).");
-        return;
     case JolietProblem::Unencodable:
-        figures.Refusal = QT_TRANSLATE_NOOP(
+        return QT_TRANSLATE_NOOP(
             "ImageRefusals", "genisoimage refuses a name with a character beyond UCS-2 (such as an "
                              "emoji) that it has to compare with a similar name.");
-        return;
     case JolietProblem::None:
         break;
+    }
+    return {};
+}
+
+// Lays the settled Joliet records into the directory's Joliet extent, counting its
+// sub-directories' path table records.
+void LayJolietRecords(const std::vector<JolietEntry>& joliet, DirFigures& figures) {
+    BlockFill extent(GenisoimageBlockFill);
+    extent.Add(JolietDotRecord);
+    extent.Add(JolietDotRecord);
+    for (const JolietEntry& j : joliet) {
+        extent.Add(JolietRecord(j.Name.Units));
+        if (j.Dir)
+            figures.JolietPathTable += static_cast<Figure>(JolietPathTableRecord(j.Name.Units));
+    }
+    figures.JolietBlocks = extent.Blocks();
+}
+
+// The figures of the directory's own entries, and the order of their records.
+void LayEntries(const ImageDir& dir, GenisoimageDir& out) {
+    DirFigures& figures = out.Figures;
+    std::vector<Known> known;
+    if (std::string refusal = NameRefusal(dir, known); !refusal.empty()) {
+        figures.Refusal = std::move(refusal);
+        return;
+    }
+    const std::vector<IsoEntry> entries = SettledIsoEntries(dir);
+    std::vector<JolietEntry> joliet = LayIsoRecords(entries, known, out.Root, figures);
+    if (std::string refusal = JolietRefusal(GenisoimageSettleJolietNames(joliet));
+        !refusal.empty()) {
+        figures.Refusal = std::move(refusal);
+        return;
     }
     out.Iso.reserve(entries.size());
     for (const IsoEntry& e : entries)
@@ -549,17 +589,7 @@ void LayEntries(const ImageDir& dir, GenisoimageDir& out) {
     out.Joliet.reserve(joliet.size());
     for (const JolietEntry& j : joliet)
         out.Joliet.push_back(static_cast<std::uint32_t>(entries[j.Order].Order));
-    BlockFill jolietExtent(GenisoimageBlockFill);
-    jolietExtent.Add(JolietDotRecord);
-    jolietExtent.Add(JolietDotRecord);
-    for (const JolietEntry& j : joliet) {
-        jolietExtent.Add(JolietRecord(j.Name.Units));
-        if (j.Dir)
-            figures.JolietPathTable += static_cast<Figure>(JolietPathTableRecord(j.Name.Units));
-    }
-    figures.IsoBlocks = extent.Blocks();
-    figures.ContinuationBlocks = continued.Blocks();
-    figures.JolietBlocks = jolietExtent.Blocks();
+    LayJolietRecords(joliet, figures);
 }
 
 void LayDir(const ImageDir& dir, std::size_t level, Layout& layout) {

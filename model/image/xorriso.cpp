@@ -656,6 +656,21 @@ void LayEntries(const ImageDir& dir, std::span<const std::uint32_t> isoOrder,
     LayJolietRecords(joliet, recordsOf, out.Figures);
 }
 
+// The place of the sub-directory `sub` of a directory at `place`; `jolietPath` is its Joliet
+// path's length, 0 where it is not in the Joliet tree.
+LinePlace InnerPlace(const LinePlace& place, const ImageDir& sub, std::size_t jolietPath) {
+    LinePlace inner;
+    inner.InJoliet = jolietPath > 0;
+    inner.JolietPath = jolietPath;
+    inner.ImagePrefix = place.ImagePrefix + EscapedLength(sub.Name) + 1;
+    inner.Source = sub.Source.empty()
+                       ? place.Source +
+                             (!place.Source.empty() && place.Source.back() == '/' ? "" : "/") +
+                             sub.Name
+                       : sub.Source;
+    return inner;
+}
+
 void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layout) {
     XorrisoPlace at;
     at.ImagePrefix = place.ImagePrefix;
@@ -691,15 +706,7 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
     layout.JolietBlocks += figures.JolietBlocks;
     for (std::size_t k = 0; k < dir.Dirs.size(); ++k) {
         const ImageDir& sub = dir.Dirs[k];
-        LinePlace inner;
-        inner.InJoliet = jolietPathOf[k] > 0;
-        inner.JolietPath = jolietPathOf[k];
-        inner.ImagePrefix = place.ImagePrefix + EscapedLength(sub.Name) + 1;
-        inner.Source = sub.Source.empty()
-                           ? place.Source +
-                                 (!place.Source.empty() && place.Source.back() == '/' ? "" : "/") +
-                                 sub.Name
-                           : sub.Source;
+        const LinePlace inner = InnerPlace(place, sub, jolietPathOf[k]);
         if (sub.Files.empty() && sub.Dirs.empty()) {
             // Grafted from an empty folder beside the path list, whose name this plan does not
             // know: only the image path can be measured.

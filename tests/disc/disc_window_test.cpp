@@ -168,7 +168,7 @@ QStringList ExportCommands(W& w, const QString& name, std::function<void(TForm&)
             commands = shown->Commands->toPlainText().split('\n', Qt::SkipEmptyParts);
         }
     };
-    w.ExportButton->click();
+    test::ClickExport(w);
     onModal = {};
     return commands;
 }

@@ -44,7 +44,7 @@ TEST_F(BurnCommands, OnlyTheToolThatCanWriteThePlanHasALine) {
             refused = shown->Refused->isVisibleTo(shown) ? shown->Refused->text() : QString();
         }
     };
-    w->ExportButton->click();
+    test::ClickExport(*w);
     ASSERT_TRUE(boxes.empty()) << boxes[0].Text.toStdString();
     ASSERT_EQ(commands.size(), 1);
     EXPECT_TRUE(commands[0].startsWith("xorriso ")) << commands[0].toStdString();

@@ -75,7 +75,7 @@ TEST_F(NulSlot, NothingOfTheFolderBeforeTheNulReachesTheImage) {
             commands = shown->Commands->toPlainText().split('\n', Qt::SkipEmptyParts);
         }
     };
-    w->ExportButton->click();
+    test::ClickExport(*w);
     ASSERT_TRUE(boxes.empty()) << boxes[0].Text.toStdString();
     const std::string pathList = test::ReadFile(base + "/DATA/NUL.LST");
     EXPECT_EQ(pathList, "planned.txt=" + x + "/other/planned.txt\n");

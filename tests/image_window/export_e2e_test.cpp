@@ -125,7 +125,7 @@ TEST_F(ExportEndToEnd, EachToolWritesTheImageTheWindowFigured) {
             commands = shown->Commands->toPlainText().split('\n', Qt::SkipEmptyParts);
         }
     };
-    w->ExportButton->click();
+    test::ClickExport(*w);
     ASSERT_TRUE(boxes.empty()) << boxes[0].Text.toStdString();
     ASSERT_EQ(commands.size(), 2);
 

@@ -7,10 +7,19 @@
 
 #include <memory>
 
+#include <gtest/gtest.h>
+
 #include "tests/image_window/plan_fixture.h"
 #include "windows/DiscImage.h"
 
 namespace tolvane::test {
+
+// Clicks "Export for burning..." and waits until the plan it reads is in and the dialogs that
+// follow are done.
+inline void ClickExport(TDiscImageForm& w) {
+    w.ExportButton->click();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !w.ExportReading(); }, 10000));
+}
 
 class ImageWindowTest : public PlanTest {
 protected:

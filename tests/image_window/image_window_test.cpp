@@ -350,7 +350,7 @@ TEST_F(ImageWindow, ExportWritesThePathListAndShowsBothCommandLines) {
             ADD_FAILURE() << "unexpected dialog " << f.windowTitle().toStdString();
         }
     };
-    w->ExportButton->click();
+    test::ClickExport(*w);
     EXPECT_TRUE(boxes.empty());
     EXPECT_EQ(proposed, "IMAGE.LST");
     const std::string list = base + "/DATA/PLAN.LST";
@@ -374,7 +374,7 @@ TEST_F(ImageWindow, ExportWritesThePathListAndShowsBothCommandLines) {
         boxes.clear();
         answer = [reply](const MessageRecord&) { return reply; };
         commandsShown = 0;
-        w->ExportButton->click();
+        test::ClickExport(*w);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtConfirmation);
         EXPECT_EQ(boxes[0].Text, "PLAN.LST exists already. Replace it ?");
@@ -396,7 +396,7 @@ TEST_F(ImageWindow, ExportWritesThePathListAndShowsBothCommandLines) {
         typed = r.Name;
         const auto before = fs::directory_iterator(base + "/DATA");
         const std::size_t files = std::distance(before, fs::directory_iterator());
-        w->ExportButton->click();
+        test::ClickExport(*w);
         EXPECT_EQ(commandsShown, 0);
         EXPECT_EQ(std::distance(fs::directory_iterator(base + "/DATA"), fs::directory_iterator()),
                   static_cast<std::ptrdiff_t>(files));
@@ -422,7 +422,7 @@ TEST_F(ImageWindow, ExportWritesThePathListAndShowsBothCommandLines) {
         }
         boxes.clear();
         commandsShown = 0;
-        w->ExportButton->click();
+        test::ClickExport(*w);
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_EQ(boxes[0].Type, TMsgDlgType::mtError);
         EXPECT_EQ(boxes[0].Text.toStdString(),
@@ -440,8 +440,33 @@ TEST_F(ImageWindow, ExportWritesThePathListAndShowsBothCommandLines) {
         static_cast<TPathListNameForm&>(f).BitBtn2->click();
     };
     boxes.clear();
-    w->ExportButton->click();
+    test::ClickExport(*w);
     EXPECT_EQ(namesAsked, 1);
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ImageWindow, ExportReadsThePlanInAJobWhileTheWindowGoesOn) {
+    MakePlanTree();
+    Start();
+    Add(a);
+    auto w = OpenWindow();
+    ASSERT_TRUE(Counted(*w));
+    int asked = 0;
+    onModal = [&](TForm& f) {
+        ++asked;
+        ASSERT_NE(dynamic_cast<TPathListNameForm*>(&f), nullptr);
+        static_cast<TPathListNameForm&>(f).BitBtn2->click();
+    };
+    w->ExportButton->click();
+    // The click returns before the plan is read: no dialog yet, and no second export meanwhile.
+    EXPECT_EQ(asked, 0);
+    EXPECT_TRUE(w->ExportReading());
+    EXPECT_FALSE(w->ExportButton->isEnabled());
+    w->ExportClick();
+    EXPECT_TRUE(w->WriteImageButton->isEnabled()) << "the rest of the window goes on";
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w->ExportReading(); }, 10000));
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(w->ExportButton->isEnabled());
     EXPECT_TRUE(boxes.empty());
 }
 
@@ -472,7 +497,7 @@ TEST_F(ImageWindow, ExportIntoAReadOnlyDataFolderReportsAndLosesNothing) {
         };
         answer = [](const MessageRecord&) { return mrYes; };
         boxes.clear();
-        w->ExportButton->click();
+        test::ClickExport(*w);
         ASSERT_FALSE(boxes.empty());
         const MessageRecord& report = boxes.back();
         if (std::string(name) == "KEEP.LST") { // refused before anything is tried
@@ -595,7 +620,7 @@ TEST_F(ImageWindow, HelpShowsTopicSeven) {
             ask->BitBtn1->click();
         }
     };
-    w->ExportButton->click();
+    test::ClickExport(*w);
     EXPECT_EQ(asked, std::vector<QString>(
                          {"Tolvane - Export for burning", "Tolvane - Commands for burning"}));
     const auto topic7 = std::make_pair(QString::fromStdString(base + "/TOLV.HLP"), 7);

@@ -191,7 +191,7 @@ TEST_F(LiveFigures, UnwatchedFoldersAreReadAgainAsTheWindowOpensAndBeforeAnExpor
             ask->BitBtn1->click();
         }
     };
-    w.ExportButton->click();
+    test::ClickExport(w);
     const std::string list = base + "/DATA/LIVE.LST";
     ASSERT_TRUE(fs::exists(list));
     EXPECT_EQ(test::ReadFile(list).find("file2"), std::string::npos) << "a file that is gone";

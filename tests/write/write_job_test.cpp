@@ -68,6 +68,16 @@ void RunToEnd(TImageJob& job, const std::function<void(int, double)>& onProgress
     ASSERT_FALSE(job.Running()) << "the job did not end";
 }
 
+// Waits for a job that runs to end.
+void WaitForEnd(TImageJob& job) {
+    QEventLoop loop;
+    QObject::connect(&job, &TImageJob::Finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(240000, &loop, &QEventLoop::quit);
+    if (job.Running())
+        loop.exec();
+    ASSERT_FALSE(job.Running()) << "the job did not end";
+}
+
 std::string VolumeId(const std::string& image) {
     const ProgramRun run = RunProgram({"xorriso", "-indev", "stdio:" + image, "-pvd_info"});
     for (std::string line; const char c : run.Out + run.Err) {
@@ -542,6 +552,64 @@ TEST_F(WriteJobTest, OnlyARegularFileOrADriveIsWritten) {
     EXPECT_TRUE(fs::is_symlink(image));
     EXPECT_EQ(ListWithXorriso(work / "kept/OLD.ISO"), ExpectedEntries(plan.Tree));
     EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
+}
+
+// While a job writes an image, another job of the program that would write the same file (by
+// its name, through a link or another spelling of its folder, or as a burn to its stdio: drive)
+// is refused before it writes anything; another output is free, and so is this one once the
+// first job ended.
+TEST_F(WriteJobTest, ASecondJobOnTheSameOutputIsRefusedBeforeItWrites) {
+    TOLVANE_REQUIRE_TOOLS();
+    const ImageFigures plan = Plan(std::int64_t{1} << 30);
+    TImageJob first(plan, Request(ImageTool::Xorriso));
+    first.Start();
+    ASSERT_TRUE(first.Running()) << first.Message().toStdString();
+    const std::vector<std::string> during = Names(out);
+    const std::string elsewhere = work / "elsewhere";
+    fs::create_directory(elsewhere);
+    fs::create_symlink(image, elsewhere + "/LINK.ISO");
+    struct Case {
+        bool Burn;
+        std::string Output;
+    };
+    for (const Case& c : std::vector<Case>{{false, image},
+                                           {false, elsewhere + "/LINK.ISO"},
+                                           {false, elsewhere + "/../out/./PLAN.ISO"},
+                                           {true, "stdio:" + image}}) {
+        SCOPED_TRACE(c.Output);
+        WriteRequest request = Request(ImageTool::Genisoimage);
+        request.Burn = c.Burn;
+        request.Output = c.Output;
+        TImageJob second(plan, request);
+        bool finished = false;
+        QObject::connect(&second, &TImageJob::Finished, [&] { finished = true; });
+        second.Start();
+        EXPECT_TRUE(finished);
+        EXPECT_FALSE(second.Succeeded());
+        EXPECT_EQ(second.Message(),
+                  QString::fromStdString(c.Output + " is being written by another job."));
+        EXPECT_EQ(second.ToolPid(), 0);
+        EXPECT_EQ(Names(out), during);
+        EXPECT_EQ(Names(elsewhere), std::vector<std::string>{"LINK.ISO"});
+    }
+
+    WriteRequest otherFile = Request(ImageTool::Xorriso);
+    otherFile.Output = out + "/OTHER.ISO";
+    TImageJob other(plan, otherFile);
+    other.Start();
+    EXPECT_TRUE(other.Running()) << other.Message().toStdString();
+    other.Cancel();
+    first.Cancel();
+    WaitForEnd(other);
+    WaitForEnd(first);
+
+    TImageJob again(plan, Request(ImageTool::Genisoimage));
+    again.Start();
+    EXPECT_TRUE(again.Running()) << again.Message().toStdString();
+    again.Cancel();
+    WaitForEnd(again);
+    EXPECT_TRUE(again.Cancelled());
+    EXPECT_TRUE(Names(out).empty()) << Names(out).front();
 }
 
 // A cancelled burn says what it left on the medium: nothing before the burn began, else a
