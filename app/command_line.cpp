@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/write_commands.h"
+#include "jobs/job_runner.h"
 #include "jobs/names.h"
 #include "jobs/translation.h"
 #include "model/disc_name.h"

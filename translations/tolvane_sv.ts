@@ -519,6 +519,41 @@
     </message>
 </context>
 <context>
+    <name>tolvane::JobRunner</name>
+    <message>
+        <source>writing</source>
+        <translation>skriver</translation>
+    </message>
+    <message>
+        <source>checking</source>
+        <translation>kontrollerar</translation>
+    </message>
+    <message>
+        <source>comparing</source>
+        <translation>jämför</translation>
+    </message>
+    <message>
+        <source>ejecting</source>
+        <translation>matar ut</translation>
+    </message>
+    <message>
+        <source>measuring</source>
+        <translation>mäter</translation>
+    </message>
+    <message>
+        <source>%1 %2% (%3 left)</source>
+        <translation>%1 %2 % (%3 kvar)</translation>
+    </message>
+    <message>
+        <source>%1 %2%</source>
+        <translation>%1 %2 %</translation>
+    </message>
+    <message>
+        <source>tolvane: %1</source>
+        <translation>tolvane: %1</translation>
+    </message>
+</context>
+<context>
     <name>tolvane::TBitBtn</name>
     <message>
         <source>OK</source>
@@ -1630,36 +1665,8 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
 <context>
     <name>tolvane::WriteCommands</name>
     <message>
-        <source>writing</source>
-        <translation>skriver</translation>
-    </message>
-    <message>
-        <source>checking</source>
-        <translation>kontrollerar</translation>
-    </message>
-    <message>
-        <source>comparing</source>
-        <translation>jämför</translation>
-    </message>
-    <message>
-        <source>ejecting</source>
-        <translation>matar ut</translation>
-    </message>
-    <message>
-        <source>measuring</source>
-        <translation>mäter</translation>
-    </message>
-    <message>
         <source>tolvane: %1: %2</source>
         <translation>tolvane: %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 %2% (%3 left)</source>
-        <translation>%1 %2 % (%3 kvar)</translation>
-    </message>
-    <message>
-        <source>%1 %2%</source>
-        <translation>%1 %2 %</translation>
     </message>
     <message>
         <source>tolvane: %1</source>
