@@ -357,10 +357,11 @@ Options MakeOptions() {
             QStringLiteral("medium"),
             CommandLine::tr("The medium: %1 (cd: the CD of the settings).").arg(MediumKeys()),
             CommandLine::tr("M")),
-        .Output = QCommandLineOption(
-            QStringLiteral("output"),
-            CommandLine::tr("The path list (--export) or the NAME of the lists (--split)."),
-            CommandLine::tr("FILE")),
+        .Output =
+            QCommandLineOption(QStringLiteral("output"),
+                               CommandLine::tr("The path list (--export), the NAME of the lists "
+                                               "(--split) or the IMAGE (--write-image)."),
+                               CommandLine::tr("FILE")),
         .Tool = QCommandLineOption(
             QStringLiteral("tool"),
             CommandLine::tr("The tool that writes the image: xorriso or genisoimage (the first "

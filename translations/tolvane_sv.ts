@@ -411,10 +411,6 @@
         <translation>M</translation>
     </message>
     <message>
-        <source>The path list (--export) or the NAME of the lists (--split).</source>
-        <translation>Sökvägslistan (--export) eller listornas NAMN (--split).</translation>
-    </message>
-    <message>
         <source>FILE</source>
         <translation>FIL</translation>
     </message>
@@ -509,6 +505,10 @@
     <message>
         <source>--output goes with %1, %2 or %3.</source>
         <translation>--output hör till %1, %2 eller %3.</translation>
+    </message>
+    <message>
+        <source>The path list (--export), the NAME of the lists (--split) or the IMAGE (--write-image).</source>
+        <translation>Sökvägslistan (--export), listornas NAMN (--split) eller SKIVAVBILDEN (--write-image).</translation>
     </message>
 </context>
 <context>
