@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "app/write_commands.h"
+#include "jobs/job_runner.h"
 #include "jobs/names.h"
 #include "jobs/translation.h"
 #include "model/disc_name.h"
@@ -122,8 +123,31 @@ std::optional<Figure> MediumCapacity(const std::string& key) {
     return medium.Capacity(settings.CdMinutes);
 }
 
-int ImageSizeCommand(const std::string& list, std::optional<Figure> capacity) {
-    const Plan plan = ReadPlan(list);
+// What an action was given: its list and the options that go with it, checked against its entry
+// in the table of actions.
+struct Request {
+    std::string List;               // the action's own value: the list file's path
+    std::string Output;             // --output
+    std::optional<Figure> Capacity; // --medium's, where it was given
+    std::string Tool;               // --tool
+    std::string DiscName;           // --disc-name
+    std::string Drive;              // --drive
+    bool Verify = false;            // --verify
+    bool Eject = false;             // --eject
+};
+
+// Before the plan is read: nothing is written over what is no regular file. False, with the
+// refusal on standard error, where `output` cannot take what an action writes.
+bool OutputWritable(const std::string& output) {
+    const QString refused = OnFile(output, [&] { return OutputRefusalText(output); });
+    if (refused.isEmpty())
+        return true;
+    PrintError(refused);
+    return false;
+}
+
+int PrintImageSizes(const Request& request) {
+    const Plan plan = ReadPlan(request.List);
     for (ImageTool tool : ImageTools) {
         const ToolImageSize& t = plan.Facts.Size.For(tool);
         const std::string name(ImageToolName(tool));
@@ -134,7 +158,7 @@ int ImageSizeCommand(const std::string& list, std::optional<Figure> capacity) {
         else
             PrintFact({name, Number(t.Sectors), "at-most"});
     }
-    if (capacity) {
+    if (const std::optional<Figure> capacity = request.Capacity) {
         PrintFact({"capacity", Number(*capacity)});
         if (const std::optional<Figure> disc = DiscSectors(plan.Facts.Size))
             PrintFact({"left", Number(CheckedSub(*capacity, *disc))});
@@ -142,8 +166,11 @@ int ImageSizeCommand(const std::string& list, std::optional<Figure> capacity) {
     return 0;
 }
 
-int ExportCommand(const std::string& list, const std::string& output) {
-    const Plan plan = ReadPlan(list);
+int ExportPathList(const Request& request) {
+    const std::string& output = request.Output;
+    if (!OutputWritable(output))
+        return Failed;
+    const Plan plan = ReadPlan(request.List);
     if (!DiscSectors(plan.Facts.Size)) {
         PrintError(CommandLine::tr("No tool can write this plan; no path list was written."));
         return Failed;
@@ -152,8 +179,21 @@ int ExportCommand(const std::string& list, const std::string& output) {
     return 0;
 }
 
-int SplitCommand(const std::string& list, Figure capacity, const std::string& output) {
-    const TDirList plan = ReadList(list);
+// The lists an earlier split over more discs than `discs` left under the name `output` would be
+// taken with the new ones by NAME-*.TVL: they go, each named.
+void RemoveOlderDiscLists(const std::string& output, std::size_t discs) {
+    for (const std::string& path : OlderDiscLists(output, discs)) {
+        OnFile(path, [&] { RemoveDiscLists({path}); });
+        PrintError(CommandLine::tr("%1: left by an earlier split over more discs under this "
+                                   "name; removed.")
+                       .arg(ToQ(path)));
+    }
+}
+
+int SplitPlan(const Request& request) {
+    const Figure capacity = *request.Capacity;
+    const std::string& output = request.Output;
+    const TDirList plan = ReadList(request.List);
     PlanScanCache cache;
     const DiscSplit split = SplitOverDiscs(PlanFolders(plan), cache, capacity);
     for (const std::string& folder : split.Unreadable)
@@ -162,15 +202,8 @@ int SplitCommand(const std::string& list, Figure capacity, const std::string& ou
         const std::string path = DiscListPath(output, k + 1);
         OnFile(path, [&] { WriteListFile(path, DiscList(split.Discs[k])); });
     }
-    // The lists an earlier split over more discs left under this name would be taken with the
-    // new ones by NAME-*.TVL: they go, each named.
     if (!split.Discs.empty())
-        for (const std::string& path : OlderDiscLists(output, split.Discs.size())) {
-            OnFile(path, [&] { RemoveDiscLists({path}); });
-            PrintError(CommandLine::tr("%1: left by an earlier split over more discs under this "
-                                       "name; removed.")
-                           .arg(ToQ(path)));
-        }
+        RemoveOlderDiscLists(output, split.Discs.size());
     for (std::size_t k = 0; k < split.Discs.size(); ++k) {
         const SplitDisc& disc = split.Discs[k];
         PrintFact({"disc", std::to_string(k + 1), std::to_string(disc.Folders.size()),
@@ -188,6 +221,98 @@ int SplitCommand(const std::string& list, Figure capacity, const std::string& ou
     return split.LeftOut.empty() ? 0 : Failed;
 }
 
+int WritePlanImage(const Request& request) {
+    if (!OutputWritable(request.Output))
+        return Failed;
+    WriteImageCommand command;
+    command.List = request.List;
+    command.Output = request.Output;
+    command.Tool = request.Tool;
+    command.DiscName = request.DiscName;
+    command.Verify = request.Verify;
+    command.Progress = ErrorsGoToTerminal();
+    return RunWriteImageCommand(command, std::cout, std::cerr);
+}
+
+int BurnPlan(const Request& request) {
+    if (!ValidDriveAddress(request.Drive))
+        return Usage(Translated("Media", NoDriveFormat).arg(ToQ(request.Drive)));
+    BurnCommand command;
+    command.List = request.List;
+    command.Drive = request.Drive;
+    command.DiscName = request.DiscName;
+    command.Verify = request.Verify;
+    command.Eject = request.Eject;
+    command.Progress = ErrorsGoToTerminal();
+    return RunBurnCommand(command, std::cout, std::cerr);
+}
+
+// The options that go with some of the actions only, as the table of actions names them.
+enum ActionOption : unsigned {
+    MediumOption = 1U << 0,
+    OutputOption = 1U << 1,
+    ToolOption = 1U << 2,
+    DiscNameOption = 1U << 3,
+    DriveOption = 1U << 4,
+    VerifyOption = 1U << 5,
+    EjectOption = 1U << 6,
+};
+
+// One thing the command line does.
+struct Action {
+    const char* Name;           // the option that asks for it, without the dashes; its value is
+                                // the list file
+    const char* Help;           // its line in --help
+    unsigned Takes;             // the options (ActionOption) that go with it
+    unsigned Needs;             // those of them it cannot do without
+    int (*Run)(const Request&); // does it; returns the exit status
+};
+
+// The actions, in the order --help lists them; one is asked for, once.
+constexpr Action Actions[] = {
+    {.Name = "image-size",
+     .Help =
+         QT_TRANSLATE_NOOP("tolvane::CommandLine",
+                           "Prints the image size of the list's plan in sectors for each tool "
+                           "(genisoimage, xorriso), or \"refused\" and why; with --medium also its "
+                           "capacity and the sectors left."),
+     .Takes = MediumOption,
+     .Needs = 0,
+     .Run = PrintImageSizes},
+    {.Name = "export",
+     .Help = QT_TRANSLATE_NOOP("tolvane::CommandLine",
+                               "Writes the list's plan as a path list to --output."),
+     .Takes = OutputOption,
+     .Needs = OutputOption,
+     .Run = ExportPathList},
+    {.Name = "split",
+     .Help = QT_TRANSLATE_NOOP(
+         "tolvane::CommandLine",
+         "Divides the list's folders over the fewest discs of --medium it finds, "
+         "writes NAME-1.TVL and on beside the --output NAME (removing the later "
+         "ones an earlier split over more discs left there), and prints each disc: "
+         "its number, folders and image sectors."),
+     .Takes = MediumOption | OutputOption,
+     .Needs = MediumOption | OutputOption,
+     .Run = SplitPlan},
+    {.Name = "write-image",
+     .Help =
+         QT_TRANSLATE_NOOP("tolvane::CommandLine",
+                           "Writes the disc image of the list's plan to --output with --tool, and "
+                           "checks it before it takes that name."),
+     .Takes = OutputOption | ToolOption | DiscNameOption | VerifyOption,
+     .Needs = OutputOption,
+     .Run = WritePlanImage},
+    {.Name = "burn",
+     .Help =
+         QT_TRANSLATE_NOOP("tolvane::CommandLine",
+                           "Burns the list's plan to the blank medium in --drive through xorriso, "
+                           "and checks it."),
+     .Takes = DiscNameOption | DriveOption | VerifyOption | EjectOption,
+     .Needs = DriveOption,
+     .Run = BurnPlan},
+};
+
 QString MediumKeys() {
     QStringList keys;
     for (const MediumInfo& m : FixedMedia)
@@ -197,7 +322,133 @@ QString MediumKeys() {
 
 // The options that name what to do.
 QString ActionNames() {
-    return QStringLiteral("--image-size, --export, --split, --write-image, --burn");
+    QStringList names;
+    for (const Action& action : Actions)
+        names << QStringLiteral("--") + QLatin1String(action.Name);
+    return names.join(QStringLiteral(", "));
+}
+
+// The command line's options, in the order --help lists them.
+struct Options {
+    QCommandLineOption Help;
+    QCommandLineOption Version;
+    std::vector<QCommandLineOption> Actions; // one for each of Actions[], in its order
+    QCommandLineOption Medium;
+    QCommandLineOption Output;
+    QCommandLineOption Tool;
+    QCommandLineOption DiscName;
+    QCommandLineOption Drive;
+    QCommandLineOption Verify;
+    QCommandLineOption Eject;
+};
+
+Options MakeOptions() {
+    std::vector<QCommandLineOption> actions;
+    for (const Action& action : Actions)
+        actions.emplace_back(QLatin1String(action.Name), CommandLine::tr(action.Help),
+                             CommandLine::tr("LIST"));
+    return {
+        .Help = QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
+                                   CommandLine::tr("Shows this help.")),
+        .Version = QCommandLineOption({QStringLiteral("v"), QStringLiteral("version")},
+                                      CommandLine::tr("Shows the program's version.")),
+        .Actions = std::move(actions),
+        .Medium = QCommandLineOption(
+            QStringLiteral("medium"),
+            CommandLine::tr("The medium: %1 (cd: the CD of the settings).").arg(MediumKeys()),
+            CommandLine::tr("M")),
+        .Output =
+            QCommandLineOption(QStringLiteral("output"),
+                               CommandLine::tr("The path list (--export), the NAME of the lists "
+                                               "(--split) or the IMAGE (--write-image)."),
+                               CommandLine::tr("FILE")),
+        .Tool = QCommandLineOption(
+            QStringLiteral("tool"),
+            CommandLine::tr("The tool that writes the image: xorriso or genisoimage (the first "
+                            "of them that can write the plan when not given)."),
+            CommandLine::tr("T")),
+        .DiscName = QCommandLineOption(
+            QStringLiteral("disc-name"),
+            CommandLine::tr("The disc's name, fitted as the disc image window fits it."),
+            CommandLine::tr("N")),
+        .Drive = QCommandLineOption(
+            QStringLiteral("drive"),
+            CommandLine::tr("The drive as xorriso names it (/dev/sr0, or stdio:FILE)."),
+            CommandLine::tr("DRIVE")),
+        .Verify = QCommandLineOption(
+            QStringLiteral("verify"),
+            CommandLine::tr("Also compares every file's bytes on the disc with its source.")),
+        .Eject = QCommandLineOption(QStringLiteral("eject"),
+                                    CommandLine::tr("Ejects the disc after the check.")),
+    };
+}
+
+// Why `option` (its name without the dashes) does not go with `action`.
+QString RefusedText(ActionOption option, const QString& name, const Action& action) {
+    switch (option) {
+    case MediumOption:
+        return CommandLine::tr("--medium goes with %1 or %2.")
+            .arg(QStringLiteral("--image-size"), QStringLiteral("--split"));
+    case OutputOption:
+        return CommandLine::tr("--output goes with %1, %2 or %3.")
+            .arg(QStringLiteral("--export"), QStringLiteral("--split"),
+                 QStringLiteral("--write-image"));
+    default:
+        return CommandLine::tr("--%1 does not go with --%2.").arg(name, QLatin1String(action.Name));
+    }
+}
+
+// Why `action` cannot do without `option`.
+QString MissingText(ActionOption option, const Action& action) {
+    switch (option) {
+    case DriveOption:
+        return CommandLine::tr("--burn needs --drive.");
+    case MediumOption:
+        return CommandLine::tr("--split needs --medium.");
+    default:
+        return CommandLine::tr("--%1 needs --output.").arg(QLatin1String(action.Name));
+    }
+}
+
+// Checks the options given with `action` against its entry and fills `request` with them; the
+// first fault in the order they are told, or an empty text.
+QString TakeOptions(const QCommandLineParser& parser, const Options& options,
+                    const QCommandLineOption& asked, const Action& action, Request& request) {
+    for (const QCommandLineOption* o :
+         {&options.Medium, &options.Output, &options.Tool, &options.DiscName, &options.Drive})
+        if (parser.values(*o).size() > 1)
+            return CommandLine::tr("--%1 is given more than once.").arg(o->names().front());
+    // The options that go with some actions only, in the order their faults are told.
+    const std::pair<ActionOption, const QCommandLineOption*> checked[] = {
+        {ToolOption, &options.Tool},    {DiscNameOption, &options.DiscName},
+        {DriveOption, &options.Drive},  {VerifyOption, &options.Verify},
+        {EjectOption, &options.Eject},  {MediumOption, &options.Medium},
+        {OutputOption, &options.Output}};
+    for (const auto& [option, o] : checked) {
+        const bool given = parser.isSet(*o);
+        if (given && (action.Takes & option) == 0)
+            return RefusedText(option, o->names().front(), action);
+        if (!given && (action.Needs & option) != 0)
+            return MissingText(option, action);
+        // A medium is looked up where it is checked: an unknown one is told before a fault of
+        // --output.
+        if (given && option == MediumOption) {
+            request.Capacity = MediumCapacity(FromQ(parser.value(*o)));
+            if (!request.Capacity)
+                return CommandLine::tr("Unknown medium %1: give one of %2.")
+                    .arg(parser.value(*o), MediumKeys());
+        }
+    }
+    request.List = FromQ(parser.value(asked));
+    request.Output = FromQ(parser.value(options.Output));
+    request.Tool = FromQ(parser.value(options.Tool));
+    request.DiscName = FromQ(parser.value(options.DiscName));
+    request.Drive = FromQ(parser.value(options.Drive));
+    request.Verify = parser.isSet(options.Verify);
+    request.Eject = parser.isSet(options.Eject);
+    if (request.List.empty() || ((action.Needs & OutputOption) != 0 && request.Output.empty()))
+        return CommandLine::tr("A file name is empty.");
+    return {};
 }
 
 int Run(const QStringList& arguments) {
@@ -206,79 +457,23 @@ int Run(const QStringList& arguments) {
         "Plans what goes onto a recordable disc. Without an option it opens its window; with "
         "one it works on a saved list (LIST: a list file's path) and writes plain text, one "
         "fact a line, its fields parted by a tab."));
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
-                                  CommandLine::tr("Shows this help."));
-    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
-                                     CommandLine::tr("Shows the program's version."));
-    const QCommandLineOption imageSize(
-        QStringLiteral("image-size"),
-        CommandLine::tr(
-            "Prints the image size of the list's plan in sectors for each tool (genisoimage, "
-            "xorriso), or \"refused\" and why; with --medium also its capacity and the sectors "
-            "left."),
-        CommandLine::tr("LIST"));
-    const QCommandLineOption exportList(
-        QStringLiteral("export"),
-        CommandLine::tr("Writes the list's plan as a path list to --output."),
-        CommandLine::tr("LIST"));
-    const QCommandLineOption split(
-        QStringLiteral("split"),
-        CommandLine::tr(
-            "Divides the list's folders over the fewest discs of --medium it finds, writes "
-            "NAME-1.TVL and on beside the --output NAME (removing the later ones an earlier "
-            "split over more discs left there), and prints each disc: its number, folders and "
-            "image sectors."),
-        CommandLine::tr("LIST"));
-    const QCommandLineOption medium(
-        QStringLiteral("medium"),
-        CommandLine::tr("The medium: %1 (cd: the CD of the settings).").arg(MediumKeys()),
-        CommandLine::tr("M"));
-    const QCommandLineOption output(
-        QStringLiteral("output"),
-        CommandLine::tr("The path list (--export) or the NAME of the lists "
-                        "(--split)."),
-        CommandLine::tr("FILE"));
-    const QCommandLineOption writeImage(
-        QStringLiteral("write-image"),
-        CommandLine::tr("Writes the disc image of the list's plan to --output with --tool, and "
-                        "checks it before it takes that name."),
-        CommandLine::tr("LIST"));
-    const QCommandLineOption burn(
-        QStringLiteral("burn"),
-        CommandLine::tr("Burns the list's plan to the blank medium in --drive through xorriso, "
-                        "and checks it."),
-        CommandLine::tr("LIST"));
-    const QCommandLineOption tool(
-        QStringLiteral("tool"),
-        CommandLine::tr("The tool that writes the image: xorriso or genisoimage (the first of "
-                        "them that can write the plan when not given)."),
-        CommandLine::tr("T"));
-    const QCommandLineOption discName(
-        QStringLiteral("disc-name"),
-        CommandLine::tr("The disc's name, fitted as the disc image window fits it."),
-        CommandLine::tr("N"));
-    const QCommandLineOption drive(
-        QStringLiteral("drive"),
-        CommandLine::tr("The drive as xorriso names it (/dev/sr0, or stdio:FILE)."),
-        CommandLine::tr("DRIVE"));
-    const QCommandLineOption verify(
-        QStringLiteral("verify"),
-        CommandLine::tr("Also compares every file's bytes on the disc with its source."));
-    const QCommandLineOption eject(QStringLiteral("eject"),
-                                   CommandLine::tr("Ejects the disc after the check."));
     // "-platfrom" is one unknown option, not eight unknown letters.
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    parser.addOptions({help, version, imageSize, exportList, split, writeImage, burn, medium,
-                       output, tool, discName, drive, verify, eject});
+    const Options options = MakeOptions();
+    parser.addOptions({options.Help, options.Version});
+    for (const QCommandLineOption& action : options.Actions)
+        parser.addOption(action);
+    parser.addOptions({options.Medium, options.Output, options.Tool, options.DiscName,
+                       options.Drive, options.Verify, options.Eject});
 
     if (!parser.parse(arguments))
         return Usage(parser.errorText());
-    if (parser.isSet(help)) {
+    if (parser.isSet(options.Help)) {
         const QByteArray text = parser.helpText().toLocal8Bit();
         std::fwrite(text.constData(), 1, static_cast<std::size_t>(text.size()), stdout);
         return 0;
     }
-    if (parser.isSet(version)) {
+    if (parser.isSet(options.Version)) {
         PrintFact({"tolvane", TOLVANE_VERSION});
         return 0;
     }
@@ -286,97 +481,22 @@ int Run(const QStringList& arguments) {
         return Usage(
             CommandLine::tr("Unexpected argument: %1").arg(parser.positionalArguments().front()));
 
-    const std::vector<const QCommandLineOption*> actions = {&imageSize, &exportList, &split,
-                                                            &writeImage, &burn};
-    const QCommandLineOption* action = nullptr;
-    for (const QCommandLineOption* a : actions) {
-        if (!parser.isSet(*a))
+    std::optional<std::size_t> asked;
+    for (std::size_t k = 0; k < options.Actions.size(); ++k) {
+        if (!parser.isSet(options.Actions[k]))
             continue;
-        if (action || parser.values(*a).size() > 1)
+        if (asked || parser.values(options.Actions[k]).size() > 1)
             return Usage(CommandLine::tr("Give one of %1, once.").arg(ActionNames()));
-        action = a;
+        asked = k;
     }
-    if (!action)
+    if (!asked)
         return Usage(CommandLine::tr("Give one of %1.").arg(ActionNames()));
-    for (const QCommandLineOption* o : {&medium, &output, &tool, &discName, &drive})
-        if (parser.values(*o).size() > 1)
-            return Usage(CommandLine::tr("--%1 is given more than once.").arg(o->names().front()));
-
-    // Each option goes with the actions it serves.
-    const auto onlyWith = [&](const QCommandLineOption& o,
-                              std::vector<const QCommandLineOption*> with) {
-        return !parser.isSet(o) || std::find(with.begin(), with.end(), action) != with.end();
-    };
-    for (const auto& [o, with] : {std::pair{&tool, std::vector{&writeImage}},
-                                  std::pair{&discName, std::vector{&writeImage, &burn}},
-                                  std::pair{&drive, std::vector{&burn}},
-                                  std::pair{&verify, std::vector{&writeImage, &burn}},
-                                  std::pair{&eject, std::vector{&burn}}}) {
-        if (!onlyWith(*o, with))
-            return Usage(CommandLine::tr("--%1 does not go with --%2.")
-                             .arg(o->names().front(), action->names().front()));
-    }
-    if (action == &burn && !parser.isSet(drive))
-        return Usage(CommandLine::tr("--burn needs --drive."));
-
-    std::optional<Figure> capacity;
-    if (parser.isSet(medium)) {
-        if (action != &imageSize && action != &split)
-            return Usage(CommandLine::tr("--medium goes with %1 or %2.")
-                             .arg(QStringLiteral("--image-size"), QStringLiteral("--split")));
-        capacity = MediumCapacity(FromQ(parser.value(medium)));
-        if (!capacity)
-            return Usage(CommandLine::tr("Unknown medium %1: give one of %2.")
-                             .arg(parser.value(medium), MediumKeys()));
-    } else if (action == &split) {
-        return Usage(CommandLine::tr("--split needs --medium."));
-    }
-    const bool needsOutput = action != &imageSize && action != &burn;
-    if (parser.isSet(output) != needsOutput)
-        return Usage(needsOutput
-                         ? CommandLine::tr("--%1 needs --output.").arg(action->names().front())
-                         : CommandLine::tr("--output goes with %1, %2 or %3.")
-                               .arg(QStringLiteral("--export"), QStringLiteral("--split"),
-                                    QStringLiteral("--write-image")));
-    const std::string list = FromQ(parser.value(*action));
-    const std::string out = FromQ(parser.value(output));
-    if (list.empty() || (needsOutput && out.empty()))
-        return Usage(CommandLine::tr("A file name is empty."));
-    if (action == &burn && !ValidDriveAddress(FromQ(parser.value(drive))))
-        return Usage(Translated("Media", NoDriveFormat).arg(parser.value(drive)));
-    // Before the plan is read: nothing is written over what is no regular file.
-    if (action == &exportList || action == &writeImage) {
-        const QString refused = OnFile(out, [&] { return OutputRefusalText(out); });
-        if (!refused.isEmpty()) {
-            PrintError(refused);
-            return Failed;
-        }
-    }
-
-    if (action == &imageSize)
-        return ImageSizeCommand(list, capacity);
-    if (action == &exportList)
-        return ExportCommand(list, out);
-    if (action == &split)
-        return SplitCommand(list, *capacity, out);
-    if (action == &writeImage) {
-        WriteImageCommand command;
-        command.List = list;
-        command.Output = out;
-        command.Tool = FromQ(parser.value(tool));
-        command.DiscName = FromQ(parser.value(discName));
-        command.Verify = parser.isSet(verify);
-        command.Progress = ErrorsGoToTerminal();
-        return RunWriteImageCommand(command, std::cout, std::cerr);
-    }
-    BurnCommand command;
-    command.List = list;
-    command.Drive = FromQ(parser.value(drive));
-    command.DiscName = FromQ(parser.value(discName));
-    command.Verify = parser.isSet(verify);
-    command.Eject = parser.isSet(eject);
-    command.Progress = ErrorsGoToTerminal();
-    return RunBurnCommand(command, std::cout, std::cerr);
+    const Action& action = Actions[*asked];
+    Request request;
+    const QString fault = TakeOptions(parser, options, options.Actions[*asked], action, request);
+    if (!fault.isEmpty())
+        return Usage(fault);
+    return action.Run(request);
 }
 
 // Qt's own options, with one dash or two; a value goes in the next argument or after "=".

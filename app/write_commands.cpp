@@ -2,14 +2,12 @@
 
 #include <QCoreApplication>
 
-#include <unistd.h>
-
 #include <exception>
 #include <memory>
 #include <optional>
 
-#include "jobs/cancel_on_signals.h"
 #include "jobs/image_job.h"
+#include "jobs/job_runner.h"
 #include "jobs/names.h"
 #include "jobs/tool_process.h"
 #include "jobs/translation.h"
@@ -22,10 +20,6 @@ namespace tolvane {
 
 namespace {
 
-std::string Line(const QString& text) {
-    return FromQ(text);
-}
-
 // A QCoreApplication for the run when the program made none.
 std::unique_ptr<QCoreApplication> EnsureApplication() {
     if (QCoreApplication::instance())
@@ -34,25 +28,6 @@ std::unique_ptr<QCoreApplication> EnsureApplication() {
     static char name[] = "tolvane";
     static char* argv[] = {name, nullptr};
     return std::make_unique<QCoreApplication>(argc, argv);
-}
-
-QString StageText(int stage) {
-    switch (stage) {
-    case TImageJob::Writing:
-        return QCoreApplication::translate("tolvane::WriteCommands", "writing");
-    case TImageJob::Checking:
-        return QCoreApplication::translate("tolvane::WriteCommands", "checking");
-    case TImageJob::Verifying:
-        return QCoreApplication::translate("tolvane::WriteCommands", "comparing");
-    case TImageJob::Ejecting:
-        return QCoreApplication::translate("tolvane::WriteCommands", "ejecting");
-    default:
-        return QCoreApplication::translate("tolvane::WriteCommands", "measuring");
-    }
-}
-
-QString Duration(qint64 seconds) {
-    return QStringLiteral("%1:%2").arg(seconds / 60).arg(seconds % 60, 2, 10, QLatin1Char('0'));
 }
 
 } // namespace
@@ -88,43 +63,6 @@ std::optional<ImageFigures> ReadPlan(const std::string& list, std::ostream& err)
     }
 }
 
-// Runs the job to its end, showing its progress on `err` when asked; true when it succeeded.
-bool RunJob(const ImageFigures& plan, const WriteRequest& request, bool progress,
-            std::ostream& err) {
-    TImageJob job(plan, request);
-    // A signal cancels the job; the program ends by it when this returns.
-    const CancelOnSignals signals(job);
-    bool shown = false;
-    // The application's own event loop runs the job and ends with it.
-    QObject::connect(&job, &TImageJob::Finished, QCoreApplication::instance(),
-                     &QCoreApplication::quit, Qt::QueuedConnection);
-    if (progress)
-        QObject::connect(
-            &job, &TImageJob::Progress, &job, [&](int stage, double percent, qint64 left) {
-                const QString text =
-                    left >= 0
-                        ? QCoreApplication::translate("tolvane::WriteCommands", "%1 %2% (%3 left)")
-                              .arg(StageText(stage))
-                              .arg(percent, 0, 'f', 1)
-                              .arg(Duration(left))
-                        : QCoreApplication::translate("tolvane::WriteCommands", "%1 %2%")
-                              .arg(StageText(stage))
-                              .arg(percent, 0, 'f', 1);
-                err << '\r' << Line(text) << "\x1b[K" << std::flush;
-                shown = true;
-            });
-    job.Start();
-    if (job.Running())
-        QCoreApplication::exec();
-    if (shown)
-        err << '\n';
-    if (!job.Succeeded())
-        err << Line(QCoreApplication::translate("tolvane::WriteCommands", "tolvane: %1")
-                        .arg(job.Message()))
-            << '\n';
-    return job.Succeeded();
-}
-
 // The preferred tool of those that are installed and can write the plan; where none can, the
 // preferred of all, and the job says why it cannot.
 ImageTool ChooseWriter(const ImageFigures& plan) {
@@ -138,10 +76,6 @@ ImageTool ChooseWriter(const ImageFigures& plan) {
 }
 
 } // namespace
-
-bool ErrorsGoToTerminal() {
-    return ::isatty(STDERR_FILENO) == 1;
-}
 
 int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, std::ostream& err) {
     const auto app = EnsureApplication();

@@ -34,9 +34,6 @@ struct BurnCommand {
 // Names on `err` each planned folder of `plan` that could not be read (it counts as empty).
 void ReportUnreadable(const ImageFigures& plan, std::ostream& err);
 
-// Whether standard error is a terminal: where the commands show their progress.
-bool ErrorsGoToTerminal();
-
 // `tolvane --write-image LIST --output IMAGE [--tool T] [--disc-name N]`. Prints
 // "written<TAB>TOOL<TAB>IMAGE<TAB>SECTORS" on success and returns 0; returns 1 on a failure
 // (nothing under IMAGE then), 2 for a tool name that is neither tool's.

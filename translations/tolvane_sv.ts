@@ -411,10 +411,6 @@
         <translation>M</translation>
     </message>
     <message>
-        <source>The path list (--export) or the NAME of the lists (--split).</source>
-        <translation>Sökvägslistan (--export) eller listornas NAMN (--split).</translation>
-    </message>
-    <message>
         <source>FILE</source>
         <translation>FIL</translation>
     </message>
@@ -510,12 +506,51 @@
         <source>--output goes with %1, %2 or %3.</source>
         <translation>--output hör till %1, %2 eller %3.</translation>
     </message>
+    <message>
+        <source>The path list (--export), the NAME of the lists (--split) or the IMAGE (--write-image).</source>
+        <translation>Sökvägslistan (--export), listornas NAMN (--split) eller SKIVAVBILDEN (--write-image).</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Help</name>
     <message>
         <source>Help text</source>
         <translation>Hjälptext</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::JobRunner</name>
+    <message>
+        <source>writing</source>
+        <translation>skriver</translation>
+    </message>
+    <message>
+        <source>checking</source>
+        <translation>kontrollerar</translation>
+    </message>
+    <message>
+        <source>comparing</source>
+        <translation>jämför</translation>
+    </message>
+    <message>
+        <source>ejecting</source>
+        <translation>matar ut</translation>
+    </message>
+    <message>
+        <source>measuring</source>
+        <translation>mäter</translation>
+    </message>
+    <message>
+        <source>%1 %2% (%3 left)</source>
+        <translation>%1 %2 % (%3 kvar)</translation>
+    </message>
+    <message>
+        <source>%1 %2%</source>
+        <translation>%1 %2 %</translation>
+    </message>
+    <message>
+        <source>tolvane: %1</source>
+        <translation>tolvane: %1</translation>
     </message>
 </context>
 <context>
@@ -1634,36 +1669,8 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
 <context>
     <name>tolvane::WriteCommands</name>
     <message>
-        <source>writing</source>
-        <translation>skriver</translation>
-    </message>
-    <message>
-        <source>checking</source>
-        <translation>kontrollerar</translation>
-    </message>
-    <message>
-        <source>comparing</source>
-        <translation>jämför</translation>
-    </message>
-    <message>
-        <source>ejecting</source>
-        <translation>matar ut</translation>
-    </message>
-    <message>
-        <source>measuring</source>
-        <translation>mäter</translation>
-    </message>
-    <message>
         <source>tolvane: %1: %2</source>
         <translation>tolvane: %1: %2</translation>
-    </message>
-    <message>
-        <source>%1 %2% (%3 left)</source>
-        <translation>%1 %2 % (%3 kvar)</translation>
-    </message>
-    <message>
-        <source>%1 %2%</source>
-        <translation>%1 %2 %</translation>
     </message>
     <message>
         <source>tolvane: %1</source>

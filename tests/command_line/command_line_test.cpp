@@ -124,6 +124,15 @@ TEST_F(CommandLineTest, HelpAndVersion) {
         for (const char* option : {"--help", "--version", "--image-size <LIST>", "--export <LIST>",
                                    "--split <LIST>", "--medium <M>", "--output <FILE>", "dvd+r-dl"})
             EXPECT_NE(run.Out.find(option), std::string::npos) << option;
+        // --output names what each action writes there, the image of --write-image too.
+        std::string words;
+        std::istringstream in(run.Out);
+        for (std::string word; in >> word;)
+            words += (words.empty() ? "" : " ") + word;
+        EXPECT_NE(words.find("--output <FILE> The path list (--export), the NAME of the lists "
+                             "(--split) or the IMAGE (--write-image)."),
+                  std::string::npos)
+            << run.Out;
     }
     const ProgramRun version = Run({"--version"});
     EXPECT_EQ(version.ExitCode, 0) << version.Err;
