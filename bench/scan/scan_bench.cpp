@@ -221,9 +221,17 @@ void BM_RefreshFileDisplay(benchmark::State& state) {
     for (auto _ : state) {
         form->RefreshFileDisplay();
         QApplication::processEvents(); // the list is laid out and painted
+        if (!tolvane::bench::RefusedModals().empty()) {
+            state.SkipWithError("the file display asked a question");
+            break;
+        }
     }
-    if (form->FileCount != FileCount())
+    if (state.error_occurred())
+        return;
+    if (form->FileCount != FileCount()) {
         state.SkipWithError("not every file was listed");
+        return;
+    }
 
     // Memory: what a filled list keeps, and the peak while it is filled, both over the resident
     // set of the empty list. The names' own bytes (their total length as the file system holds
