@@ -1,6 +1,7 @@
 #include "bench/support/bench_support.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -49,6 +50,26 @@ ScratchFolder::ScratchFolder(const std::string& prefix, const char* fallback) {
     if (!::mkdtemp(pattern.data()))
         Fail("cannot make the folder", pattern, errno);
     path_ = pattern;
+    // The shell reads a line from the pipe: "done" when this went, nothing when the program
+    // ended otherwise (every copy of the pipe's end closed), and then it removes the folder. It is
+    // started with exec at once, so the fork of a program with threads does nothing else.
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0)
+        return; // no janitor: the folder still goes when this does
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::dup2(ends[0], STDIN_FILENO);
+        ::execl("/bin/sh", "sh", "-c", "read -r said; [ \"$said\" = done ] || rm -rf -- \"$0\"",
+                path_.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(ends[0]);
+    if (pid < 0) {
+        ::close(ends[1]);
+        return;
+    }
+    janitor_ = ends[1];
+    janitorPid_ = pid;
 }
 
 ScratchFolder::~ScratchFolder() {
@@ -56,6 +77,12 @@ ScratchFolder::~ScratchFolder() {
     std::filesystem::remove_all(path_, error);
     if (error)
         std::fprintf(stderr, "cannot remove %s: %s\n", path_.c_str(), error.message().c_str());
+    if (janitor_ >= 0) {
+        // Removed here: the name is free again, and another program may take it.
+        (void)!::write(janitor_, "done\n", 5);
+        ::close(janitor_);
+        ::waitpid(janitorPid_, nullptr, 0);
+    }
 }
 
 std::string ScratchFolder::operator/(std::string_view name) const {

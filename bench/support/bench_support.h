@@ -21,7 +21,8 @@ public:
 };
 
 // A fresh folder `prefix`-XXXXXX under $TOLVANE_BENCH_DIR (or `fallback` when that is unset or
-// empty), removed with everything in it when this goes.
+// empty), removed with everything in it when this goes. A process of its own waits beside the
+// program and removes the folder if the program ends without this going (a crash, a kill).
 class ScratchFolder {
 public:
     explicit ScratchFolder(const std::string& prefix, const char* fallback = "/tmp");
@@ -35,6 +36,8 @@ public:
 
 private:
     std::string path_;
+    int janitor_ = -1; // the pipe to that process: closed with nothing said, it removes the folder
+    int janitorPid_ = -1;
 };
 
 // Makes `folder` and the folders above it.
