@@ -93,8 +93,11 @@ TFolderWatch::TFolderWatch(QObject* parent, int maxWatches)
             Gather();
         });
     }
+    // Reported when the event loop comes round again: what the system queued meanwhile (a
+    // file's write and its close, a folder's rename and what it did to the folder above) goes
+    // into the same report.
     gather_.setSingleShot(true);
-    gather_.setInterval(GatherMilliseconds);
+    gather_.setInterval(0);
     connect(&gather_, &QTimer::timeout, this, [this] { Report(); });
 }
 
@@ -323,8 +326,20 @@ void TFolderWatch::ReadEvents() {
 }
 
 void TFolderWatch::Gather() {
-    if (!changed_.empty() && !gather_.isActive())
+    if (!held_ && !changed_.empty() && !gather_.isActive())
         gather_.start();
+}
+
+void TFolderWatch::Hold() {
+    held_ = true;
+    gather_.stop();
+}
+
+void TFolderWatch::Release() {
+    held_ = false;
+    gather_.stop();
+    if (!changed_.empty())
+        Report();
 }
 
 void TFolderWatch::Report() {

@@ -4,9 +4,11 @@
 // folders on the way to each one are watched too, and the system's mounts are followed: a folder
 // that goes, by itself, with a folder above it or with the file system unmounted from it, is
 // watched for its return through the nearest folder above it that is there, and watched anew when
-// it is back or another file system is mounted on it. Changes are gathered for a moment and
-// reported together. A folder that cannot be watched (no watch left, a file system whose changes
-// made elsewhere send no notification) is named in Unwatched().
+// it is back or another file system is mounted on it. A change is reported as soon as the events
+// that the system has queued are read, all of them together; while the watch is held (by the
+// image worker, while it counts), the changes are gathered and reported together on its release.
+// A folder that cannot be watched (no watch left, a file system whose changes made elsewhere send
+// no notification) is named in Unwatched().
 
 #include <QObject>
 #include <QTimer>
@@ -36,8 +38,12 @@ public:
     // Those of them that are not watched.
     std::vector<std::string> Unwatched() const;
 
-    // How long changes are gathered before they are reported.
-    static constexpr int GatherMilliseconds = 100;
+    // From now on the changes are gathered, not reported.
+    void Hold();
+    // Reports at once what was gathered while the watch was held (nothing when nothing changed),
+    // and every change as it comes from now on.
+    void Release();
+
     static constexpr int DefaultMaxWatches = 8192;
 
 Q_SIGNALS:
@@ -77,7 +83,8 @@ private:
     int maxWatches_;
     QSocketNotifier* notifier_ = nullptr;
     QSocketNotifier* mounts_ = nullptr;
-    QTimer gather_;
+    QTimer gather_; // the report, once the events queued now are read
+    bool held_ = false;
     std::set<std::string> folders_;              // watched for
     std::set<std::string> ways_;                 // on the way to them, they themselves included
     std::map<int, std::set<std::string>> paths_; // watch -> the paths it stands for

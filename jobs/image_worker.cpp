@@ -76,6 +76,8 @@ void TImageWorker::Request(const std::vector<std::string>& folders,
         pending_->Asked = QDateTime::currentDateTime();
     }
     wake_.notify_one();
+    // What changes while this is counted is gathered, and counted once it is done.
+    watch_.Hold();
     plan_ = std::move(plan);
     asked_ = true;
     ++generation_;
@@ -148,6 +150,10 @@ void TImageWorker::Deliver(std::uint64_t generation, std::shared_ptr<ImageFigure
                            const QDateTime& asked) {
     if (generation != generation_)
         return; // overtaken by a newer plan on the way here
+    // The changes made while these were counted are counted now, and overtake them.
+    watch_.Release();
+    if (generation != generation_)
+        return;
     current_ = std::move(figures);
     currentGeneration_ = generation;
     checkedAt_ = asked;

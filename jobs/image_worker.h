@@ -5,7 +5,9 @@
 // waiting, and the one under way is given up at its next folder. The figures
 // come back on the thread that owns the worker. The planned folders are watched:
 // a change in one is counted again by itself, so the figures stay true of the
-// disk.
+// disk. A change is counted as soon as it is heard of; the changes heard of
+// while a count is under way are gathered and counted together once it is
+// done, and the figures they overtake are not shown.
 
 #include <QDateTime>
 #include <QObject>

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/gui_bench.h"
 #include "toolkit/list_view.h"
 
 namespace {
@@ -61,10 +62,5 @@ BENCHMARK(BM_WalkAccessibleList)->Arg(10)->Arg(100000)->Unit(benchmark::kMillise
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tolvane::bench::RunGuiBenchmarks(argc, argv);
 }

@@ -3,20 +3,19 @@
 // WritePathList, and the process's memory while it writes, against the memory that holds the
 // plan. Run:
 //   build/release/bench/export/bench_export --benchmark_repetitions=3
-// TOLVANE_BENCH_DIR chooses where the list is written (default /tmp); TOLVANE_BENCH_FILES the
-// number of files (default 1000000).
+// TOLVANE_BENCH_DIR chooses where the list is written, in a folder of its own (default /tmp);
+// TOLVANE_BENCH_FILES the number of files (default 1000000).
 
 #include <benchmark/benchmark.h>
 
 #include <malloc.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
+#include "bench/support/bench_support.h"
 #include "model/image/image_tree.h"
 #include "model/path_list.h"
 
@@ -60,9 +59,8 @@ tolvane::ImageTree MakePlan(long files) {
 }
 
 void BM_WritePathList(benchmark::State& state) {
-    const char* where = std::getenv("TOLVANE_BENCH_DIR");
-    const std::string list = std::string(where ? where : "/tmp") + "/tolvane-bench-" +
-                             std::to_string(::getpid()) + ".pth";
+    const tolvane::bench::ScratchFolder folder("tolvane-export"); // goes with the list
+    const std::string list = folder / "PLAN.pth";
     const tolvane::ImageTree plan = MakePlan(FileCount());
     ::malloc_trim(0);
     const long withPlan = StatusKb("VmRSS");
@@ -77,11 +75,11 @@ void BM_WritePathList(benchmark::State& state) {
     state.counters["rss_with_plan_MB"] = static_cast<double>(withPlan) / 1024;
     state.counters["peak_MB"] = static_cast<double>(peak) / 1024;
     state.counters["peak_over_plan"] = static_cast<double>(peak) / static_cast<double>(withPlan);
-    std::filesystem::remove(list);
-    std::filesystem::remove(list + ".empty");
 }
 BENCHMARK(BM_WritePathList)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return tolvane::bench::RunBenchmarks(argc, argv);
+}

@@ -17,12 +17,13 @@
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include "app/main.h"
+#include "bench/support/gui_bench.h"
 #include "model/image/tools.h"
 #include "model/image_plan.h"
 #include "model/path_list.h"
@@ -36,25 +37,46 @@ namespace fs = std::filesystem;
 constexpr int Folders = 100;
 constexpr int FilesPerFolder = 1000;
 
+// Waits, at most a minute, until `done`; a figure that never comes stops the program.
+template <class Done> void WaitFor(Done done, const char* what) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > until)
+            throw bench::BenchFailure(std::string("no ") + what + " within a minute");
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+    }
+}
+
+// The working folder as it was, back when this goes.
+struct WorkingFolder {
+    fs::path Was = fs::current_path();
+    ~WorkingFolder() {
+        std::error_code ignored;
+        fs::current_path(Was, ignored);
+    }
+};
+
+// The plan and its windows, made before the first benchmark that needs them and gone before the
+// application, also when making them failed: the windows with the watch and the worker thread
+// first, then the folder with everything in it.
 struct Plan {
-    fs::path Root;
+    bench::ScratchFolder Root{"tolvane-live-bench"};
+    WorkingFolder Cwd;
     std::vector<std::string> FolderPaths;
     ProgramState State;
     std::unique_ptr<TForm1> Main;
 
     Plan() {
-        const char* dir = std::getenv("TOLVANE_BENCH_DIR");
-        Root = fs::path(dir ? dir : "/tmp") / ("tolvane-live-bench-" + std::to_string(getpid()));
-        fs::create_directories(Root / "start");
+        bench::MakeFolders(Root / "start");
         for (int f = 0; f < Folders; ++f) {
-            const fs::path folder = Root / "plan" / ("folder " + std::to_string(f));
-            fs::create_directories(folder);
+            const std::string folder = Root / ("plan/folder " + std::to_string(f));
+            bench::MakeFolders(folder);
             for (int i = 0; i < FilesPerFolder; ++i)
-                std::ofstream(folder / ("file number " + std::to_string(i) + ".dat"))
-                    << std::string(static_cast<std::size_t>((i * 37) % 3000), 'x');
-            FolderPaths.push_back(folder.string());
+                bench::WriteFile(folder + "/file number " + std::to_string(i) + ".dat",
+                                 std::string(static_cast<std::size_t>((i * 37) % 3000), 'x'));
+            FolderPaths.push_back(folder);
         }
-        State.SettingsPath = (Root / "TOLVANE.INI").string();
+        State.SettingsPath = Root / "TOLVANE.INI";
         fs::current_path(Root / "start");
         Main = std::make_unique<TForm1>(State); // starts with an empty list
         for (int f = 0; f < Folders; ++f)
@@ -62,22 +84,18 @@ struct Plan {
         // The list is in place; the designed panel write makes the figures follow it.
         Main->SpeedButton11->Click();
         Main->DiscImageButton->Click();
-        WaitForFigures();
-    }
-    ~Plan() {
-        Main.reset();
-        std::error_code ignored;
-        fs::remove_all(Root, ignored);
-    }
-    void WaitForFigures() {
-        while (!Main->ImageWorker->Current())
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+        if (!Main->DiscImageWindow)
+            throw bench::BenchFailure("the disc image window did not open");
+        WaitFor([this] { return Main->ImageWorker->Current() != nullptr; }, "first figures");
     }
 };
 
+std::unique_ptr<Plan> thePlan;
+
 Plan& ThePlan() {
-    static Plan plan;
-    return plan;
+    if (!thePlan)
+        thePlan = std::make_unique<Plan>();
+    return *thePlan;
 }
 
 std::string GenisoimageLine() {
@@ -92,15 +110,17 @@ void BM_ChangeToNewFigure(benchmark::State& state) {
     double total = 0;
     for (auto _ : state) {
         const std::string before = GenisoimageLine();
-        const fs::path file =
-            fs::path(plan.FolderPaths[static_cast<std::size_t>(round % Folders)]) /
-            "file number 7.dat";
+        const std::string file =
+            plan.FolderPaths[static_cast<std::size_t>(round % Folders)] + "/file number 7.dat";
         ++round;
         const auto start = std::chrono::steady_clock::now();
-        std::ofstream(file, std::ios::app) << std::string(4096, 'g');
-        while (GenisoimageLine() == before ||
-               GenisoimageLine().find("counting") != std::string::npos)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 1);
+        bench::WriteFile(file, std::string(4096, 'g'), true);
+        WaitFor(
+            [&] {
+                const std::string now = GenisoimageLine();
+                return now != before && now.find("counting") == std::string::npos;
+            },
+            "new figure");
         const double seconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         total += seconds;
@@ -113,7 +133,7 @@ BENCHMARK(BM_ChangeToNewFigure)->UseManualTime()->Unit(benchmark::kMillisecond)-
 void BM_GenisoimagePrintSize(benchmark::State& state) {
     Plan& plan = ThePlan();
     PlanScanCache cache;
-    const std::string list = (plan.Root / "PLAN.LST").string();
+    const std::string list = plan.Root / "PLAN.LST";
     WritePathList(list, BuildImageTree(plan.FolderPaths, cache));
     std::vector<std::string> args = BurnArguments(ImageTool::Genisoimage, list);
     args.push_back("-print-size");
@@ -174,8 +194,7 @@ int main(int argc, char** argv) {
     if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    const int status = bench::RunGuiBenchmarks(argc, argv);
+    thePlan.reset(); // while the application is there; also after a failure
+    return status;
 }

@@ -2,10 +2,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
+#include "bench/support/bench_support.h"
 #include "model/dir_list.h"
 #include "model/list_file.h"
 
@@ -23,27 +22,10 @@ TDirList FullList(int entries = MaxDirs) {
     return list;
 }
 
-// A fresh folder under the system's temporary folder, removed at the end of the benchmark.
-class ScratchDir {
-public:
-    ScratchDir() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tolvane-bench-XXXXXX").string();
-        if (!::mkdtemp(pattern.data()))
-            std::abort();
-        path_ = pattern;
-    }
-    ~ScratchDir() { std::filesystem::remove_all(path_); }
-    std::string File(const char* name) const { return path_ + "/" + name; }
-
-private:
-    std::string path_;
-};
-
 void BM_WriteListFile(benchmark::State& state) {
     const TDirList list = FullList();
-    ScratchDir dir;
-    const std::string path = dir.File("FULL.TVL");
+    const bench::ScratchFolder dir("tolvane-bench");
+    const std::string path = dir / "FULL.TVL";
     for (auto _ : state)
         WriteListFile(path, list);
     state.SetBytesProcessed(state.iterations() *
@@ -53,8 +35,8 @@ BENCHMARK(BM_WriteListFile)->Unit(benchmark::kMicrosecond);
 
 void BM_ReadListFile(benchmark::State& state) {
     const TDirList list = FullList();
-    ScratchDir dir;
-    const std::string path = dir.File("FULL.TVL");
+    const bench::ScratchFolder dir("tolvane-bench");
+    const std::string path = dir / "FULL.TVL";
     WriteListFile(path, list);
     for (auto _ : state) {
         TDirList read = ReadListFile(path);
@@ -108,4 +90,6 @@ BENCHMARK(BM_AppendDir249Duplicate);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return tolvane::bench::RunBenchmarks(argc, argv);
+}

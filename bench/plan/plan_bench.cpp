@@ -6,16 +6,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_support.h"
 #include "model/image/image_size.h"
 #include "model/image/tools.h"
 #include "model/image_plan.h"
@@ -26,42 +25,33 @@ namespace {
 constexpr int FolderCount = 250;
 constexpr int FilesPerFolder = 400;
 
+// The folders, made once and removed at the end; a file that cannot be made stops the program.
 class PlanFolders {
 public:
     PlanFolders() {
-        const char* where = std::getenv("TOLVANE_BENCH_DIR");
-        std::string pattern = std::string(where ? where : "/tmp") + "/tolvane-plan-XXXXXX";
-        path_ = ::mkdtemp(pattern.data());
         for (int f = 0; f < FolderCount; ++f) {
             // Two levels, as a music or photo collection is kept: artist/album.
             const std::string folder =
-                path_ + "/group" + std::to_string(f / 10) + "/Album " + std::to_string(f);
-            std::filesystem::create_directories(folder);
+                folder_ / ("group" + std::to_string(f / 10) + "/Album " + std::to_string(f));
+            tolvane::bench::MakeFolders(folder);
             folders_.push_back(folder);
-            for (int i = 0; i < FilesPerFolder; ++i) {
-                const std::string name =
+            for (int i = 0; i < FilesPerFolder; ++i)
+                tolvane::bench::MakeSparseFile(
                     folder + "/" + std::to_string(i) + " - Track title number " +
-                    std::to_string((i * 48271L) % 100003) + (i % 3 ? ".flac" : ".jpeg");
-                const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (fd >= 0) {
-                    if (i % 4 != 0)
-                        (void)!::ftruncate(fd, (i % 7) * 1000 + i);
-                    ::close(fd);
-                }
-            }
+                        std::to_string((i * 48271L) % 100003) + (i % 3 ? ".flac" : ".jpeg"),
+                    i % 4 != 0 ? (i % 7) * 1000 + i : 0);
         }
         tolvane::PlanScanCache cache;
         tree_ = tolvane::BuildImageTree(folders_, cache);
-        pathList_ = path_ + "/PLAN.PTH";
+        pathList_ = folder_ / "PLAN.PTH";
         tolvane::WritePathList(pathList_, tree_);
     }
-    ~PlanFolders() { std::filesystem::remove_all(path_); }
     const std::vector<std::string>& Folders() const { return folders_; }
     const tolvane::ImageTree& Tree() const { return tree_; }
     const std::string& PathList() const { return pathList_; }
 
 private:
-    std::string path_;
+    tolvane::bench::ScratchFolder folder_{"tolvane-plan"};
     std::vector<std::string> folders_;
     tolvane::ImageTree tree_;
     std::string pathList_;
@@ -187,13 +177,10 @@ private:
 } // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Plan();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
-    return 0;
+    const int status = tolvane::bench::RunBenchmarks(
+        argc, argv, [] { Plan(); }, &reporter);
+    if (status == 0)
+        reporter.PrintRatios();
+    return status;
 }

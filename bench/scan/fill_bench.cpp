@@ -14,8 +14,10 @@
 
 #include <chrono>
 #include <cstdio>
+#include <string>
 
 #include "app/main.h"
+#include "bench/support/gui_bench.h"
 #include "jobs/translation.h"
 #include "model/program_state.h"
 #include "toolkit/list_view.h"
@@ -62,11 +64,16 @@ int main(int argc, char** argv) {
     tolvane::TApplication app(argc, argv);
     tolvane::InstallTranslations(QLocale());
     app.SetTitle(QStringLiteral("Tolvane"));
+    // No box and no modal form waits for a press: each is refused, and the run fails.
+    tolvane::bench::RefuseModals();
     tolvane::ProgramState state;
     state.SettingsPath = argv[2];
     tolvane::TForm1 form(state);
     FirstPaint watch(start, form);
     form.ListView1->viewport()->installEventFilter(&watch);
     form.show();
-    return app.exec();
+    const int status = app.exec();
+    for (const std::string& refused : tolvane::bench::RefusedModals())
+        std::fprintf(stderr, "refused a %s\n", refused.c_str());
+    return tolvane::bench::RefusedModals().empty() ? status : 1;
 }

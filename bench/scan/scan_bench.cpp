@@ -10,7 +10,6 @@
 #include <QApplication>
 
 #include <dirent.h>
-#include <fcntl.h>
 #include <malloc.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -29,6 +28,7 @@
 #include <vector>
 
 #include "app/main.h"
+#include "bench/support/gui_bench.h"
 #include "model/folder_scan.h"
 #include "toolkit/tapplication.h"
 
@@ -46,37 +46,27 @@ long FileCount() {
     return count;
 }
 
-// The folder, made once for all benchmarks and removed at the end.
+// The folder, made once for all benchmarks and removed at the end; a file that cannot be made
+// stops the program.
 class BenchFolder {
 public:
-    BenchFolder() {
-        const char* where = std::getenv("TOLVANE_BENCH_DIR");
-        std::string pattern = std::string(where ? where : "/tmp") + "/tolvane-bench-XXXXXX";
-        path_ = ::mkdtemp(pattern.data());
-        files_ = path_ + "/files";
-        std::filesystem::create_directory(files_);
+    BenchFolder() : files_(folder_ / "files") {
+        tolvane::bench::MakeFolders(files_);
         for (long i = 0; i < FileCount(); ++i) {
             // Names out of order, sizes from 0 to a few sectors.
             const std::string name = "file" + std::to_string((i * 48271L) % Scatter);
             nameBytes_ += static_cast<std::int64_t>(name.size());
-            const int fd =
-                ::open((files_ + "/" + name).c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            if (fd >= 0) {
-                if (i % 4 != 0)
-                    (void)!::ftruncate(fd, (i % 7) * 1000);
-                ::close(fd);
-            }
+            tolvane::bench::MakeSparseFile(files_ + "/" + name, i % 4 != 0 ? (i % 7) * 1000 : 0);
         }
-        std::ofstream(path_ + "/TOLVANE.INI") << "[Filer]\nAntal=999999999\n";
+        tolvane::bench::WriteFile(Settings(), "[Filer]\nAntal=999999999\n");
     }
-    ~BenchFolder() { std::filesystem::remove_all(path_); }
     const std::string& Files() const { return files_; }
-    std::string Settings() const { return path_ + "/TOLVANE.INI"; }
+    std::string Settings() const { return folder_ / "TOLVANE.INI"; }
     // The bytes of all the names together, as the file system holds them.
     std::int64_t NameBytes() const { return nameBytes_; }
 
 private:
-    std::string path_;
+    tolvane::bench::ScratchFolder folder_{"tolvane-bench"};
     std::string files_;
     std::int64_t nameBytes_ = 0;
 };
@@ -231,9 +221,17 @@ void BM_RefreshFileDisplay(benchmark::State& state) {
     for (auto _ : state) {
         form->RefreshFileDisplay();
         QApplication::processEvents(); // the list is laid out and painted
+        if (!tolvane::bench::RefusedModals().empty()) {
+            state.SkipWithError("the file display asked a question");
+            break;
+        }
     }
-    if (form->FileCount != FileCount())
+    if (state.error_occurred())
+        return;
+    if (form->FileCount != FileCount()) {
         state.SkipWithError("not every file was listed");
+        return;
+    }
 
     // Memory: what a filled list keeps, and the peak while it is filled, both over the resident
     // set of the empty list. The names' own bytes (their total length as the file system holds
@@ -313,12 +311,7 @@ int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM",
             qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
     tolvane::TApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    Folder();
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
-    return 0;
+    return tolvane::bench::RunGuiBenchmarks(
+        argc, argv, [] { Folder(); }, &reporter);
 }

@@ -5,14 +5,12 @@
 // before it, in MiB and as a multiple of the file's size.
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
+#include "bench/support/bench_support.h"
 #include "model/settings.h"
 
 namespace {
@@ -23,38 +21,28 @@ using namespace tolvane;
 constexpr long ShortLines = 25'000'000;
 const std::string Tail = "[Filer]\nAntal=3000\n[CD]\nTid=74\n[Lista]\nLika=Nej\n";
 
-// The file, made once in $TOLVANE_BENCH_DIR (default /tmp) and removed at exit.
+// The file, made once in $TOLVANE_BENCH_DIR (default /tmp) and removed at exit; a file that
+// cannot be written whole stops the program.
 class BigFile {
 public:
-    BigFile() {
-        const char* base = std::getenv("TOLVANE_BENCH_DIR");
-        std::string folder = std::string(base && *base ? base : "/tmp") + "/tolvane-ini-XXXXXX";
-        if (!::mkdtemp(folder.data()))
-            std::abort();
-        folder_ = folder;
-        path_ = folder + "/TOLVANE.INI";
-        std::ofstream out(path_, std::ios::binary);
-        out << "[Other]\n";
+    BigFile() : path_(folder_ / "TOLVANE.INI") {
         const std::string block = [] {
             std::string b;
             for (int i = 0; i < 1000; ++i)
                 b += "k=1\n";
             return b;
         }();
+        bench::WriteFile(path_, "[Other]\n");
         for (long i = 0; i < ShortLines / 1000; ++i)
-            out << block;
-        out << Tail;
-        size_ = static_cast<double>(out.tellp());
-    }
-    ~BigFile() {
-        std::error_code ec;
-        fs::remove_all(folder_, ec);
+            bench::WriteFile(path_, block, true);
+        bench::WriteFile(path_, Tail, true);
+        size_ = static_cast<double>(fs::file_size(path_));
     }
     const std::string& Path() const { return path_; }
     double Size() const { return size_; }
 
 private:
-    std::string folder_;
+    bench::ScratchFolder folder_{"tolvane-ini"};
     std::string path_;
     double size_ = 0;
 };
@@ -103,7 +91,7 @@ void BM_LoadSettings(benchmark::State& state) {
         TSettings s;
         LoadSettings(File().Path(), s);
         if (s.MaxFiles != 3000 || s.CdMinutes != 74 || s.AcceptSameDir)
-            std::abort();
+            throw bench::BenchFailure("the settings read back are not the file's");
     });
 }
 BENCHMARK(BM_LoadSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -111,7 +99,7 @@ BENCHMARK(BM_LoadSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterat
 void BM_ReadSettingTexts(benchmark::State& state) {
     Measure(state, [] {
         if (ReadSettingTexts(File().Path()).FileCount != "3000")
-            std::abort();
+            throw bench::BenchFailure("the settings read back are not the file's");
     });
 }
 BENCHMARK(BM_ReadSettingTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
@@ -120,12 +108,15 @@ BENCHMARK(BM_ReadSettingTexts)->Unit(benchmark::kMillisecond)->UseRealTime()->It
 void BM_SaveSettings(benchmark::State& state) {
     Measure(state, [] {
         TSettings s;
-        if (SaveSettings(File().Path(), {"3000", "74", false}, s))
-            std::abort();
+        if (const auto failure = SaveSettings(File().Path(), {"3000", "74", false}, s))
+            throw bench::BenchFailure("the settings could not be written: " +
+                                      std::string(failure->what()));
     });
 }
 BENCHMARK(BM_SaveSettings)->Unit(benchmark::kMillisecond)->UseRealTime()->Iterations(1);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return tolvane::bench::RunBenchmarks(argc, argv);
+}

@@ -7,15 +7,10 @@
 
 #include <benchmark/benchmark.h>
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_support.h"
 #include "model/disc_split.h"
 #include "model/image_plan.h"
 #include "model/media.h"
@@ -25,40 +20,32 @@ namespace {
 constexpr int FolderCount = 250;
 constexpr int FileCount = 100000;
 
+// The folders, made once and removed at the end; a file that cannot be made stops the program.
 class SplitPlan {
 public:
     SplitPlan() {
-        const char* where = std::getenv("TOLVANE_BENCH_DIR");
-        std::string pattern = std::string(where ? where : "/tmp") + "/tolvane-split-XXXXXX";
-        path_ = ::mkdtemp(pattern.data());
         int made = 0;
         for (int f = 0; f < FolderCount; ++f) {
             // 100 to 700 files a folder, 400 on average; folders of a few MB to over 1 GB.
             const int files = f + 1 == FolderCount ? FileCount - made : 100 + (f * 37) % 601;
             const std::string folder =
-                path_ + "/group" + std::to_string(f % 7) + "/Album " + std::to_string(f);
-            std::filesystem::create_directories(folder);
+                folder_ / ("group" + std::to_string(f % 7) + "/Album " + std::to_string(f));
+            tolvane::bench::MakeFolders(folder);
             folders_.push_back(folder);
             const long scale = 1 + (f * 7919L) % 23; // mean file sizes of 12 KB to 280 KB
-            for (int i = 0; i < files; ++i, ++made) {
-                const std::string name = folder + "/" + std::to_string(i) + " - Track title " +
-                                         std::to_string((i * 48271L) % 100003) +
-                                         (i % 3 ? ".flac" : ".jpeg");
-                const int fd = ::open(name.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-                if (fd >= 0) {
-                    (void)!::ftruncate(fd, scale * (1000 + (i * 104729L) % 23000));
-                    ::close(fd);
-                }
-            }
+            for (int i = 0; i < files; ++i, ++made)
+                tolvane::bench::MakeSparseFile(
+                    folder + "/" + std::to_string(i) + " - Track title " +
+                        std::to_string((i * 48271L) % 100003) + (i % 3 ? ".flac" : ".jpeg"),
+                    scale * (1000 + (i * 104729L) % 23000));
         }
         cache_.ReadFolders(folders_);
     }
-    ~SplitPlan() { std::filesystem::remove_all(path_); }
     const std::vector<std::string>& Folders() const { return folders_; }
     tolvane::PlanScanCache& Cache() { return cache_; }
 
 private:
-    std::string path_;
+    tolvane::bench::ScratchFolder folder_{"tolvane-split"};
     std::vector<std::string> folders_;
     tolvane::PlanScanCache cache_;
 };
@@ -86,4 +73,6 @@ BENCHMARK(BM_SplitForDvdPlusR)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    return tolvane::bench::RunBenchmarks(argc, argv, [] { Plan(); });
+}

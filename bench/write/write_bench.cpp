@@ -19,13 +19,12 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "bench/support/bench_support.h"
 #include "jobs/image_job.h"
 #include "model/dir_list.h"
 #include "model/image/tools.h"
@@ -42,40 +41,39 @@ constexpr int FolderCount = 20;
 constexpr int FilesPerFolder = 25;
 constexpr std::size_t FileSize = 1 << 20;
 
+// The plan, made once and removed at the end; a file that cannot be made stops the program.
 class Plan {
 public:
     Plan() {
-        const char* where = std::getenv("TOLVANE_BENCH_DIR");
-        std::string pattern = std::string(where ? where : "/dev/shm") + "/tolvane-write-XXXXXX";
-        path_ = ::mkdtemp(pattern.data());
         std::string bytes(FileSize, '\0');
         unsigned x = 1;
         tolvane::TDirList list;
         tolvane::ResetDirList(list);
         for (int f = 0; f < FolderCount; ++f) {
-            const std::string folder = path_ + "/src/Album " + std::to_string(f);
-            fs::create_directories(folder);
+            const std::string folder = folder_ / ("src/Album " + std::to_string(f));
+            tolvane::bench::MakeFolders(folder);
             for (int i = 0; i < FilesPerFolder; ++i) {
                 for (char& c : bytes) {
                     x = x * 1103515245u + 12345u;
                     c = static_cast<char>(x >> 24);
                 }
-                std::ofstream(folder + "/Track " + std::to_string(i) + ".flac", std::ios::binary)
-                    .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+                tolvane::bench::WriteFile(folder + "/Track " + std::to_string(i) + ".flac", bytes);
             }
             tolvane::AppendDir(list, folder, 1, false);
         }
         plan_ = tolvane::ReadPlanAgain(list);
-        pathList_ = path_ + "/PLAN.LST";
+        if (plan_.Size.Files != FolderCount * FilesPerFolder)
+            throw tolvane::bench::BenchFailure("the plan read back is not the plan made");
+        pathList_ = folder_ / "PLAN.LST";
         tolvane::WritePathList(pathList_, plan_.Tree);
     }
-    ~Plan() { fs::remove_all(path_); }
     const tolvane::ImageFigures& Fresh() const { return plan_; }
     const std::string& PathList() const { return pathList_; }
-    std::string Image(const char* name) const { return path_ + "/" + name; }
+    std::string Image(const char* name) const { return folder_ / name; }
 
 private:
-    std::string path_, pathList_;
+    tolvane::bench::ScratchFolder folder_{"tolvane-write", "/dev/shm"};
+    std::string pathList_;
     tolvane::ImageFigures plan_;
 };
 
@@ -173,11 +171,5 @@ BENCHMARK(BM_WriteImageOverTool)
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    ThePlan();
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return tolvane::bench::RunBenchmarks(argc, argv, [] { ThePlan(); });
 }

@@ -1,10 +1,11 @@
 // The folder watch on real folders: which watched folders each change reports (a folder's own
 // files, the folder renamed away and back, a folder made where none was, a folder above it or a
-// mount on it that goes and comes back), that changes are gathered into one report, and which
-// folders it says it cannot watch.
+// mount on it that goes and comes back), that changes are reported at once or, while the watch is
+// held, gathered into one report, and which folders it says it cannot watch.
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,6 +27,9 @@ namespace {
 namespace fs = std::filesystem;
 
 using Folders = std::set<std::string>;
+
+// Long enough for a change's last events to have been reported after its first report.
+constexpr int Settle = 100;
 
 // Waits for the next report and gives its folders; empty when none came within a second.
 Folders NextReport(QSignalSpy& spy) {
@@ -75,9 +79,49 @@ TEST(FolderWatch, ReportsTheWatchedFoldersThatChanged) {
         SCOPED_TRACE(c.What);
         c.Change();
         EXPECT_EQ(NextReport(spy), c.Reported);
-        QTest::qWait(TFolderWatch::GatherMilliseconds); // nothing left over for the next case
+        QTest::qWait(Settle); // nothing left over for the next case
         spy.clear();
     }
+}
+
+// A change is reported as soon as its events are read, with no wait of its own; while the watch
+// is held, the changes are gathered, and reported together as soon as it is released.
+TEST(FolderWatch, ReportsAtOnceOrOnceReleased) {
+    qRegisterMetaType<std::vector<std::string>>();
+    test::TempDir work;
+    const std::string base = fs::canonical(work.Path()).string();
+    const std::string a = base + "/a", b = base + "/b";
+    fs::create_directories(a);
+    fs::create_directories(b);
+    TFolderWatch watch;
+    watch.Watch({a, b});
+    QSignalSpy spy(&watch, &TFolderWatch::Changed);
+
+    // The system has queued the events by the time the write returns: rounds of the event loop
+    // that wait for nothing read and report them.
+    std::ofstream(a + "/f") << "x";
+    for (int round = 0; round < 10 && spy.isEmpty(); ++round)
+        QCoreApplication::processEvents();
+    ASSERT_EQ(spy.count(), 1) << "not reported at once";
+    EXPECT_EQ(NextReport(spy), Folders{a});
+
+    watch.Hold();
+    for (int i = 0; i < 5; ++i) {
+        std::ofstream(a + "/f", std::ios::app) << "more";
+        std::ofstream(b + "/g" + std::to_string(i)) << "x";
+        QTest::qWait(10); // each change read by itself
+    }
+    QTest::qWait(Settle);
+    EXPECT_TRUE(spy.isEmpty()) << "reported while held";
+    watch.Release();
+    ASSERT_EQ(spy.count(), 1) << "not reported together on the release";
+    EXPECT_EQ(NextReport(spy), (Folders{a, b}));
+    watch.Hold();
+    watch.Release();
+    QTest::qWait(Settle);
+    EXPECT_TRUE(spy.isEmpty()) << "a release with nothing gathered reports nothing";
+    std::ofstream(b + "/after") << "x";
+    EXPECT_EQ(NextReport(spy), Folders{b}) << "reported as it comes after the release";
 }
 
 // A folder above the planned ones moves away: the planned folders in it are reported, and their
@@ -97,7 +141,7 @@ TEST(FolderWatch, FollowsAFolderAboveThePlannedOnes) {
     // The planned folder that holds another one moves away, and both are made again.
     fs::rename(a, base + "/x");
     EXPECT_EQ(NextReport(spy), (Folders{a, sub}));
-    QTest::qWait(TFolderWatch::GatherMilliseconds);
+    QTest::qWait(Settle);
     spy.clear();
     fs::create_directories(sub);
     std::ofstream(sub + "/f") << "x";
@@ -114,7 +158,7 @@ TEST(FolderWatch, FollowsAFolderAboveThePlannedOnes) {
     fs::rename(p, base + "/elsewhere");
     EXPECT_EQ(NextReport(spy), Folders{deep});
     EXPECT_TRUE(watch.Unwatched().empty());
-    QTest::qWait(TFolderWatch::GatherMilliseconds);
+    QTest::qWait(Settle);
     spy.clear();
     fs::rename(base + "/elsewhere", p);
     EXPECT_EQ(NextReport(spy), Folders{deep});
@@ -153,7 +197,7 @@ void Take(TFolderWatch& watch, const std::vector<Step>& steps) {
         else
             EXPECT_EQ(ReportsOf(spy, s.Reported), s.Reported);
         EXPECT_EQ(watch.Unwatched(), std::vector<std::string>{});
-        QTest::qWait(TFolderWatch::GatherMilliseconds); // nothing left over for the next step
+        QTest::qWait(Settle); // nothing left over for the next step
         spy.clear();
     }
 }
@@ -235,7 +279,7 @@ TEST(FolderWatch, TwoPathsOfOneFolder) {
     QSignalSpy spy(&watch, &TFolderWatch::Changed);
     std::ofstream(a + "/f") << "x";
     EXPECT_EQ(NextReport(spy), Folders{a});
-    QTest::qWait(TFolderWatch::GatherMilliseconds);
+    QTest::qWait(Settle);
     spy.clear();
     std::ofstream(a + "/b/g") << "x";
     EXPECT_EQ(NextReport(spy), Folders{b});

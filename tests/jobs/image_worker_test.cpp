@@ -8,13 +8,16 @@
 #include <QScopeGuard>
 #include <QTest>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <mutex>
 #include <new>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -261,6 +264,76 @@ TEST(ImageWorker, AFolderIsWatchedBeforeItIsRead) {
     EXPECT_TRUE(QTest::qWaitFor(
         [&] { return worker.Current() != nullptr && worker.Current()->Size.Files == 2; }, 10000))
         << "the second file is never counted";
+}
+
+// Changes heard of while a count is under way are gathered: a burst of them ends in one count
+// more and one figure, that of the disk after the burst; the figures of the count they overtook
+// are not shown.
+TEST(ImageWorker, ABurstOfChangesEndsInOneCountAndOneFigure) {
+    qRegisterMetaType<std::vector<std::string>>();
+    test::TempDir dir;
+    const std::string x = dir / "x";
+    std::filesystem::create_directories(x);
+    Gate gate;
+    gate.Then = ComputeImageFigures;
+    TImageWorker worker(nullptr, gate.Computation());
+    const auto letGo = qScopeGuard([&] { gate.Open(); }); // a failed check must not hang
+    worker.Follow({x});
+    ASSERT_TRUE(WaitCurrent(worker));
+    Seen seen(worker);
+
+    gate.Close();
+    constexpr int Burst = 20;
+    test::WriteFile(x + "/0", "x");
+    ASSERT_TRUE(QTest::qWaitFor([&] { return gate.Started().size() == 2; }, 10000))
+        << "the first change is not counted";
+    for (int i = 1; i < Burst; ++i) {
+        test::WriteFile(x + "/" + std::to_string(i), "x");
+        QTest::qWait(5); // each change heard of by itself
+    }
+    QTest::qWait(100);
+    EXPECT_EQ(gate.Started().size(), 2u) << "a count started while one was under way";
+    gate.Open();
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return worker.Current() != nullptr && gate.Started().size() == 3; }, 10000));
+    QTest::qWait(100); // nothing more comes
+    EXPECT_EQ(gate.Started().size(), 3u);
+    ASSERT_EQ(seen.plans.size(), 1u) << "figures of a count that changes overtook were shown";
+    EXPECT_EQ(worker.Current()->Size.Files, Burst);
+}
+
+// A file written to without a pause: the figures settle on its final size once the writing
+// stops.
+TEST(ImageWorker, AFileWrittenWithoutAPauseSettlesOnceItStops) {
+    qRegisterMetaType<std::vector<std::string>>();
+    test::TempDir dir;
+    const std::string x = dir / "x", log = x + "/log";
+    std::filesystem::create_directories(x);
+    test::WriteFile(log, "");
+    TImageWorker worker;
+    worker.Follow({x});
+    ASSERT_TRUE(WaitCurrent(worker));
+
+    constexpr int Writes = 400, Bytes = 100;
+    std::atomic<bool> done = false;
+    std::thread writer([&] {
+        std::ofstream out(log, std::ios::app);
+        for (int i = 0; i < Writes; ++i) {
+            out << std::string(Bytes, 'w') << std::flush;
+            std::this_thread::sleep_for(std::chrono::microseconds(500));
+        }
+        done = true;
+    });
+    const bool stopped = QTest::qWaitFor([&] { return done.load(); }, 30000);
+    writer.join();
+    ASSERT_TRUE(stopped);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return worker.Current() != nullptr &&
+                   FirstFileSize(*worker.Current()) == Writes * Bytes;
+        },
+        10000))
+        << (worker.Current() ? FirstFileSize(*worker.Current()) : -1);
 }
 
 TEST(ImageWorker, TheProgramsComputationIsTheModelsTreeAndSize) {
