@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <map>
+#include <unordered_map>
 
 #include "model/image/remembered_dir.h"
 #include "platform/translatable.h"
@@ -322,6 +323,10 @@ void GenisoimageSettleIsoNames(std::vector<IsoEntry>& entries) {
     std::sort(met.begin(), met.end(),
               [](const IsoEntry* a, const IsoEntry* b) { return a->Order > b->Order; });
     std::map<std::string, IsoEntry*> holders;
+    // Names are only ever taken, so the first free number of a base and extension is never
+    // below the one it took last time: each of them goes on from there (keyed by its name
+    // numbered 000, which tells base and extension apart as neither holds a dot).
+    std::unordered_map<std::string, std::size_t> nextNumber;
     const auto rename = [&](IsoEntry& renamed, const IsoEntry& other) {
         const IsoId old = renamed.Id;
         const std::size_t ext = old.Ext().size();
@@ -332,12 +337,18 @@ void GenisoimageSettleIsoNames(std::vector<IsoEntry>& entries) {
                                      ? std::min<std::size_t>(old.BaseLength, room - RenameDigits)
                                      : old.BaseLength;
         const std::string base(old.Base().substr(0, keep));
-        for (std::size_t number = 0; number < RenameNumbers; ++number) {
-            renamed.Id = IsoId::Make(base + Digits<std::string>(number, RenameDigits, RenameRadix),
-                                     old.Dot, old.Ext());
-            if (holders.try_emplace(renamed.Id.Text.str(), &renamed).second)
-                break;
+        const auto numbered = [&](std::size_t number) {
+            return IsoId::Make(base + Digits<std::string>(number, RenameDigits, RenameRadix),
+                               old.Dot, old.Ext());
+        };
+        std::size_t& number = nextNumber.try_emplace(numbered(0).Text.str(), 0).first->second;
+        bool found = false;
+        for (; number < RenameNumbers && !found; ++number) {
+            renamed.Id = numbered(number);
+            found = holders.try_emplace(renamed.Id.Text.str(), &renamed).second;
         }
+        if (!found) // every number held: it keeps the last one
+            renamed.Id = numbered(RenameNumbers - 1);
         renamed.Versioned = !other.Dir;
     };
     for (IsoEntry* e : met) {
