@@ -253,8 +253,6 @@ bool GenisoimageReadsName(std::string_view name) {
 bool SortsByJolietName(std::string_view name, Known known) {
     if (known == Known::Ascii || IsAscii(name))
         return name.substr(0, JolietLimit).find(';') == npos;
-    if (name.size() > JolietLimit)
-        return false;
     if (known == Known::Utf8) // then a character beyond UCS-2 is one that takes four bytes or more
         return std::none_of(name.begin(), name.end(), [](char c) {
             return c == ';' || static_cast<unsigned char>(c) >= 0xF0;
@@ -297,8 +295,20 @@ bool TwoAlikeHeads(const std::vector<JolietEntry>& entries) {
         if (e.Original.size() >= JolietLimit) // shorter names are alike only to themselves
             heads.push_back(e.Original.substr(0, JolietLimit));
     }
-    std::sort(heads.begin(), heads.end());
-    return std::adjacent_find(heads.begin(), heads.end()) != heads.end();
+    return SortBy(
+        heads, [](std::string_view head) { return head; }, [](std::string_view) { return 0; });
+}
+
+// What genisoimage compares of a name that sorts by its written Joliet name: the bytes of the
+// characters that the name's first 64 bytes hold or begin, written byte for byte.
+std::string_view ComparedBytes(const JolietEntry& e) {
+    const std::string_view written = e.Name.Bytes.view();
+    if (e.Original.size() <= JolietLimit)
+        return written;
+    std::size_t end = JolietLimit;
+    while (end < written.size() && (static_cast<unsigned char>(written[end]) & 0xC0) == 0x80)
+        ++end;
+    return written.substr(0, end);
 }
 
 // A renamed identifier takes three base-36 digits.
@@ -372,9 +382,12 @@ JolietProblem GenisoimageSettleJolietNames(std::vector<JolietEntry>& entries) {
     });
     JolietProblem problem = JolietProblem::None;
     if (plain) {
-        // Sorted by their written names; only names written alike can be alike in their first
-        // 64 bytes.
-        if (!SortBy(entries, [](const JolietEntry& e) { return e.Name.Bytes.view(); }))
+        // Sorted by the written bytes compared; only names whose compared bytes are written alike
+        // can be alike in their first 64 bytes, or those that a character cuts in the middle.
+        const bool cut = std::any_of(entries.begin(), entries.end(), [](const JolietEntry& e) {
+            return ComparedBytes(e).size() > JolietLimit;
+        });
+        if (!SortBy(entries, ComparedBytes) && !cut)
             return problem;
         return TwoAlikeHeads(entries) ? JolietProblem::SameName : problem;
     }
@@ -387,7 +400,9 @@ JolietProblem GenisoimageSettleJolietNames(std::vector<JolietEntry>& entries) {
     for (const JolietEntry& e : entries)
         keyed.push_back({GenisoimageJolietKey(e.Original), &e});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.Written != b.Written ? a.Written < b.Written : a.Entry->Order < b.Entry->Order;
+        if (const int c = a.Written.compare(b.Written); c != 0)
+            return c < 0;
+        return a.Entry->Order < b.Entry->Order;
     });
     // Neighbours compared up to a character it cannot convert while both names go on.
     for (std::size_t k = 1; k < keyed.size() && problem == JolietProblem::None; ++k) {
