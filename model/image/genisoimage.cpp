@@ -9,7 +9,6 @@
 #include "model/image/genisoimage.h"
 
 #include <algorithm>
-#include <map>
 #include <unordered_map>
 
 #include "model/image/remembered_dir.h"
@@ -332,7 +331,8 @@ void GenisoimageSettleIsoNames(std::vector<IsoEntry>& entries) {
         met.push_back(&e);
     std::sort(met.begin(), met.end(),
               [](const IsoEntry* a, const IsoEntry* b) { return a->Order > b->Order; });
-    std::map<std::string, IsoEntry*> holders;
+    std::unordered_map<std::string, IsoEntry*> holders;
+    holders.reserve(2 * entries.size()); // each entry's name and the new names
     // Names are only ever taken, so the first free number of a base and extension is never
     // below the one it took last time: each of them goes on from there (keyed by its name
     // numbered 000, which tells base and extension apart as neither holds a dot).
