@@ -143,11 +143,24 @@ bool SortBy(std::vector<Entry>& entries, TextOf text, TieOf tie) {
         }
     }
     if (moved) {
-        std::vector<Entry> ordered;
-        ordered.reserve(entries.size());
-        for (const SortKey& key : keys)
-            ordered.push_back(std::move(entries[key.Index]));
-        entries = std::move(ordered);
+        // In place, a cycle of the order at a time: entry `keys[p].Index` goes to `p` (marked
+        // done as `p` itself).
+        for (std::size_t start = 0; start < keys.size(); ++start) {
+            if (keys[start].Index == start)
+                continue;
+            Entry first = std::move(entries[start]);
+            std::size_t p = start;
+            for (;;) {
+                const std::size_t from = keys[p].Index;
+                keys[p].Index = static_cast<std::uint32_t>(p);
+                if (from == start) {
+                    entries[p] = std::move(first);
+                    break;
+                }
+                entries[p] = std::move(entries[from]);
+                p = from;
+            }
+        }
     }
     return someAlike;
 }
