@@ -352,8 +352,10 @@ void XorrisoSettleIsoNames(std::vector<IsoEntry>& entries) {
         std::vector<IsoEntry*> clash;
         for (std::size_t k = first; k < last; ++k)
             clash.push_back(&entries[k]);
-        std::sort(clash.begin(), clash.end(),
-                  [](const IsoEntry* a, const IsoEntry* b) { return a->Original < b->Original; });
+        // In the order of the names on disk (those alike as they stand).
+        SortBy(
+            clash, [](const IsoEntry* e) { return e->Original; },
+            [&](const IsoEntry* e) { return e - &entries[first]; });
         std::vector<Parts<std::string>> parts(clash.size());
         std::vector<Parts<std::string>*> members;
         for (std::size_t k = 0; k < clash.size(); ++k) {
@@ -383,9 +385,9 @@ void XorrisoSettleJolietNames(std::vector<JolietEntry>& entries) {
         std::vector<JolietEntry*> clash;
         for (std::size_t k = first; k < last; ++k)
             clash.push_back(&entries[k]);
-        std::sort(clash.begin(), clash.end(), [](const JolietEntry* a, const JolietEntry* b) {
-            return a->Original < b->Original;
-        });
+        SortBy(
+            clash, [](const JolietEntry* e) { return e->Original; },
+            [&](const JolietEntry* e) { return e - &entries[first]; });
         const std::u16string name = Ucs2(entries[first].Name);
         std::vector<Parts<std::u16string>> parts(clash.size());
         std::vector<Parts<std::u16string>*> members;
