@@ -377,16 +377,17 @@ void GenisoimageSettleIsoNames(std::vector<IsoEntry>& entries) {
 }
 
 JolietProblem GenisoimageSettleJolietNames(std::vector<JolietEntry>& entries) {
-    const bool plain = std::all_of(entries.begin(), entries.end(), [](const JolietEntry& e) {
-        return SortsByJolietName(e.Original, e.Bytes);
-    });
+    bool plain = true, cut = false;
+    for (const JolietEntry& e : entries) {
+        plain = SortsByJolietName(e.Original, e.Bytes);
+        if (!plain)
+            break;
+        cut = cut || ComparedBytes(e).size() > JolietLimit;
+    }
     JolietProblem problem = JolietProblem::None;
     if (plain) {
         // Sorted by the written bytes compared; only names whose compared bytes are written alike
         // can be alike in their first 64 bytes, or those that a character cuts in the middle.
-        const bool cut = std::any_of(entries.begin(), entries.end(), [](const JolietEntry& e) {
-            return ComparedBytes(e).size() > JolietLimit;
-        });
         if (!SortBy(entries, ComparedBytes) && !cut)
             return problem;
         return TwoAlikeHeads(entries) ? JolietProblem::SameName : problem;
