@@ -127,6 +127,46 @@ void BM_ComputeImageSize100kOneFolderChanged(benchmark::State& state) {
 }
 BENCHMARK(BM_ComputeImageSize100kOneFolderChanged)->Unit(benchmark::kMillisecond);
 
+// 25 folders of 4,000 files with short names, or where one file in seven is named as a photo
+// program names a holiday's pictures: 64 characters that begin alike for their first 24, whose
+// identifiers both tools cut to a handful of names alike, which they number.
+ImageTree FewFolders(bool longNames) {
+    ImageTree tree;
+    tree.Base = "/home/user/Pictures";
+    tree.Root.Source = tree.Base;
+    std::uint64_t inode = 1;
+    for (int d = 0; d < 25; ++d) {
+        ImageDir& dir = tree.Root.Dirs.emplace_back();
+        dir.Name = "Sommar " + std::to_string(2000 + d);
+        dir.Source = tree.Base + "/" + dir.Name;
+        for (int f = 0; f < 4000; ++f) {
+            char buffer[160];
+            if (longNames && f % 7 == 0)
+                std::snprintf(buffer, sizeof buffer,
+                              "Semester p\xc3\xa5 \xc3\x85land, bild %05d av sommarens foton "
+                              "fr\xc3\xa5n stugan.jpg",
+                              f / 7);
+            else
+                std::snprintf(buffer, sizeof buffer, "IMG_%04d.jpg", f);
+            dir.Files.push_back({buffer, static_cast<Figure>(f) * 4096, 1, inode++});
+        }
+    }
+    return tree;
+}
+
+void BM_ComputeImageSize100kIn25(benchmark::State& state) {
+    const ImageTree tree = FewFolders(state.range(0) != 0);
+    if (!BothWrite(state, ComputeImageSize(tree)))
+        return;
+    for (auto _ : state) {
+        ImageSize size = ComputeImageSize(tree);
+        benchmark::DoNotOptimize(size);
+    }
+    state.counters["files"] = 100000;
+}
+// 0: short names alone; 1: one in seven long and alike.
+BENCHMARK(BM_ComputeImageSize100kIn25)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 BENCHMARK_MAIN();

@@ -9,7 +9,7 @@
 #include "model/image/genisoimage.h"
 
 #include <algorithm>
-#include <map>
+#include <unordered_map>
 
 #include "model/image/remembered_dir.h"
 #include "platform/translatable.h"
@@ -252,8 +252,6 @@ bool GenisoimageReadsName(std::string_view name) {
 bool SortsByJolietName(std::string_view name, Known known) {
     if (known == Known::Ascii || IsAscii(name))
         return name.substr(0, JolietLimit).find(';') == npos;
-    if (name.size() > JolietLimit)
-        return false;
     if (known == Known::Utf8) // then a character beyond UCS-2 is one that takes four bytes or more
         return std::none_of(name.begin(), name.end(), [](char c) {
             return c == ';' || static_cast<unsigned char>(c) >= 0xF0;
@@ -296,8 +294,20 @@ bool TwoAlikeHeads(const std::vector<JolietEntry>& entries) {
         if (e.Original.size() >= JolietLimit) // shorter names are alike only to themselves
             heads.push_back(e.Original.substr(0, JolietLimit));
     }
-    std::sort(heads.begin(), heads.end());
-    return std::adjacent_find(heads.begin(), heads.end()) != heads.end();
+    return SortBy(
+        heads, [](std::string_view head) { return head; }, [](std::string_view) { return 0; });
+}
+
+// What genisoimage compares of a name that sorts by its written Joliet name: the bytes of the
+// characters that the name's first 64 bytes hold or begin, written byte for byte.
+std::string_view ComparedBytes(const JolietEntry& e) {
+    const std::string_view written = e.Name.Bytes.view();
+    if (e.Original.size() <= JolietLimit)
+        return written;
+    std::size_t end = JolietLimit;
+    while (end < written.size() && (static_cast<unsigned char>(written[end]) & 0xC0) == 0x80)
+        ++end;
+    return written.substr(0, end);
 }
 
 // A renamed identifier takes three base-36 digits.
@@ -321,7 +331,12 @@ void GenisoimageSettleIsoNames(std::vector<IsoEntry>& entries) {
         met.push_back(&e);
     std::sort(met.begin(), met.end(),
               [](const IsoEntry* a, const IsoEntry* b) { return a->Order > b->Order; });
-    std::map<std::string, IsoEntry*> holders;
+    std::unordered_map<std::string, IsoEntry*> holders;
+    holders.reserve(2 * entries.size()); // each entry's name and the new names
+    // Names are only ever taken, so the first free number of a base and extension is never
+    // below the one it took last time: each of them goes on from there (keyed by its name
+    // numbered 000, which tells base and extension apart as neither holds a dot).
+    std::unordered_map<std::string, std::size_t> nextNumber;
     const auto rename = [&](IsoEntry& renamed, const IsoEntry& other) {
         const IsoId old = renamed.Id;
         const std::size_t ext = old.Ext().size();
@@ -332,12 +347,18 @@ void GenisoimageSettleIsoNames(std::vector<IsoEntry>& entries) {
                                      ? std::min<std::size_t>(old.BaseLength, room - RenameDigits)
                                      : old.BaseLength;
         const std::string base(old.Base().substr(0, keep));
-        for (std::size_t number = 0; number < RenameNumbers; ++number) {
-            renamed.Id = IsoId::Make(base + Digits<std::string>(number, RenameDigits, RenameRadix),
-                                     old.Dot, old.Ext());
-            if (holders.try_emplace(renamed.Id.Text.str(), &renamed).second)
-                break;
+        const auto numbered = [&](std::size_t number) {
+            return IsoId::Make(base + Digits<std::string>(number, RenameDigits, RenameRadix),
+                               old.Dot, old.Ext());
+        };
+        std::size_t& number = nextNumber.try_emplace(numbered(0).Text.str(), 0).first->second;
+        bool found = false;
+        for (; number < RenameNumbers && !found; ++number) {
+            renamed.Id = numbered(number);
+            found = holders.try_emplace(renamed.Id.Text.str(), &renamed).second;
         }
+        if (!found) // every number held: it keeps the last one
+            renamed.Id = numbered(RenameNumbers - 1);
         renamed.Versioned = !other.Dir;
     };
     for (IsoEntry* e : met) {
@@ -356,14 +377,18 @@ void GenisoimageSettleIsoNames(std::vector<IsoEntry>& entries) {
 }
 
 JolietProblem GenisoimageSettleJolietNames(std::vector<JolietEntry>& entries) {
-    const bool plain = std::all_of(entries.begin(), entries.end(), [](const JolietEntry& e) {
-        return SortsByJolietName(e.Original, e.Bytes);
-    });
+    bool plain = true, cut = false;
+    for (const JolietEntry& e : entries) {
+        plain = SortsByJolietName(e.Original, e.Bytes);
+        if (!plain)
+            break;
+        cut = cut || ComparedBytes(e).size() > JolietLimit;
+    }
     JolietProblem problem = JolietProblem::None;
     if (plain) {
-        // Sorted by their written names; only names written alike can be alike in their first
-        // 64 bytes.
-        if (!SortBy(entries, [](const JolietEntry& e) { return e.Name.Bytes.view(); }))
+        // Sorted by the written bytes compared; only names whose compared bytes are written alike
+        // can be alike in their first 64 bytes, or those that a character cuts in the middle.
+        if (!SortBy(entries, ComparedBytes) && !cut)
             return problem;
         return TwoAlikeHeads(entries) ? JolietProblem::SameName : problem;
     }
@@ -376,7 +401,9 @@ JolietProblem GenisoimageSettleJolietNames(std::vector<JolietEntry>& entries) {
     for (const JolietEntry& e : entries)
         keyed.push_back({GenisoimageJolietKey(e.Original), &e});
     std::sort(keyed.begin(), keyed.end(), [](const Keyed& a, const Keyed& b) {
-        return a.Written != b.Written ? a.Written < b.Written : a.Entry->Order < b.Entry->Order;
+        if (const int c = a.Written.compare(b.Written); c != 0)
+            return c < 0;
+        return a.Entry->Order < b.Entry->Order;
     });
     // Neighbours compared up to a character it cannot convert while both names go on.
     for (std::size_t k = 1; k < keyed.size() && problem == JolietProblem::None; ++k) {

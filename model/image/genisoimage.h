@@ -53,8 +53,9 @@ bool GenisoimageReadsName(std::string_view name);
 // Names alike in their first 64 bytes clash, whatever their keys.
 std::u32string GenisoimageJolietKey(std::string_view name);
 inline constexpr char32_t NotUcs2 = 0x110000;
-// True when a name sorts by its written Joliet name alone: valid UTF-8 within UCS-2, no ";", and
-// either plain ASCII or no longer than 64 bytes.
+// True when a name sorts by its written Joliet name alone (the bytes of the characters that its
+// first 64 bytes hold or begin): valid UTF-8 within UCS-2 with no ";", or ASCII with no ";" in
+// its first 64 bytes.
 bool SortsByJolietName(std::string_view name, Known known = Known::Nothing);
 
 // --- clashes -------------------------------------------------------------------------------

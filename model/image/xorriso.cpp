@@ -11,9 +11,9 @@
 #include "model/image/xorriso.h"
 
 #include <algorithm>
-#include <map>
 #include <span>
 #include <string>
+#include <unordered_map>
 
 #include "model/image/remembered_dir.h"
 #include "platform/translatable.h"
@@ -282,7 +282,7 @@ Parts<std::string> NumberedIso(const Parts<std::string>& from, std::size_t value
 }
 
 // The names a directory's entries hold now, each with how many hold it.
-template <class Str> using Held = std::map<Str, std::size_t>;
+template <class Str> using Held = std::unordered_map<Str, std::size_t>;
 
 // Numbers the members of one clash in turn, each with the first number from where the last one
 // stopped whose name no entry holds now; `number(from, value, count, member)` gives a numbered
@@ -345,14 +345,17 @@ void XorrisoSettleIsoNames(std::vector<IsoEntry>& entries) {
     if (!SortBy(entries, text))
         return;
     Held<std::string> held;
+    held.reserve(2 * entries.size());
     for (const IsoEntry& e : entries)
         ++held[e.Id.Text.str()];
     ForEachClash(entries, text, [&](std::size_t first, std::size_t last) {
         std::vector<IsoEntry*> clash;
         for (std::size_t k = first; k < last; ++k)
             clash.push_back(&entries[k]);
-        std::sort(clash.begin(), clash.end(),
-                  [](const IsoEntry* a, const IsoEntry* b) { return a->Original < b->Original; });
+        // In the order of the names on disk (those alike as they stand).
+        SortBy(
+            clash, [](const IsoEntry* e) { return e->Original; },
+            [&](const IsoEntry* e) { return e - &entries[first]; });
         std::vector<Parts<std::string>> parts(clash.size());
         std::vector<Parts<std::string>*> members;
         for (std::size_t k = 0; k < clash.size(); ++k) {
@@ -375,15 +378,16 @@ void XorrisoSettleJolietNames(std::vector<JolietEntry>& entries) {
         return;
     // Numbered in UCS-2, as the names' lengths count code units.
     Held<std::u16string> held;
+    held.reserve(2 * entries.size());
     for (const JolietEntry& e : entries)
         ++held[Ucs2(e.Name)];
     ForEachClash(entries, text, [&](std::size_t first, std::size_t last) {
         std::vector<JolietEntry*> clash;
         for (std::size_t k = first; k < last; ++k)
             clash.push_back(&entries[k]);
-        std::sort(clash.begin(), clash.end(), [](const JolietEntry* a, const JolietEntry* b) {
-            return a->Original < b->Original;
-        });
+        SortBy(
+            clash, [](const JolietEntry* e) { return e->Original; },
+            [&](const JolietEntry* e) { return e - &entries[first]; });
         const std::u16string name = Ucs2(entries[first].Name);
         std::vector<Parts<std::u16string>> parts(clash.size());
         std::vector<Parts<std::u16string>*> members;

@@ -457,6 +457,22 @@ TEST(Clashes, GenisoimageRenamesFromTheLastMetAndPrefersToKeepAFolders) {
             {{false, R(31, "c") + "1"}, {false, R(31, "c") + "22"}, {false, R(31, "c") + "333"}},
             false),
         (Ids{R(27, "C") + "000.;1", R(27, "C") + "001.;1", R(30, "C") + ".;1"}));
+    // Each renamed entry of a base goes on from the number the last one took, skipping a number
+    // held by an entry met later, and a name renamed again takes its digits after the first.
+    EXPECT_EQ(
+        Settled({{false, "ab001"}, {false, "ab"}, {false, "aB"}, {false, "Ab"}, {false, "AB"}},
+                false),
+        (Ids{"AB.;1", "AB000.;1", "AB001.;1", "AB001000.;1", "AB002.;1"}));
+    // Forty names cut alike: the last met keeps the name, the others count on in base 36.
+    std::vector<Item> forty;
+    for (int k = 0; k < 40; ++k)
+        forty.push_back({false, R(30, "c") + std::to_string(k)});
+    const Ids counted = Settled(forty, false);
+    ASSERT_EQ(counted.size(), 40U);
+    EXPECT_EQ(counted[0], R(27, "C") + "000.;1");
+    EXPECT_EQ(counted[35], R(27, "C") + "00Z.;1");
+    EXPECT_EQ(counted[38], R(27, "C") + "012.;1");
+    EXPECT_EQ(counted[39], R(30, "C") + ".;1");
 }
 
 TEST(Clashes, XorrisoNumbersEveryNameInOrderOfTheNamesOnDisk) {
@@ -582,6 +598,10 @@ TEST(Clashes, WhatGenisoimageComparesOfJolietNames) {
         {{x63 + "\xc3", x63 + "é"}, JolietProblem::SameName, {}},
         {{x63 + "\xc3", x63 + " ", x63 + "é"}, JolietProblem::SameName, {}},
         {{x63 + "*a", x63 + "?b", x63 + "*c"}, JolietProblem::SameName, {}},
+        {{x63 + "éb", x63 + "èa"}, JolietProblem::SameName, {}},
+        // Nothing after the character that the 64 bytes cut short: written alike up to there,
+        // the names stay in ISO 9660 order.
+        {{x62 + "*é" + "b", x62 + "?é" + "a"}, JolietProblem::None, {0, 1}},
     };
     for (const auto& c : cases) {
         std::vector<JolietEntry> entries;
