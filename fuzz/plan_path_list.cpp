@@ -82,8 +82,15 @@ std::string AnyName(FuzzedDataProvider& in) {
     return name.substr(0, 255);
 }
 
+std::string Joined(const std::vector<std::string>& parts, std::size_t from, std::size_t to) {
+    std::string path;
+    for (std::size_t k = from; k < to; ++k)
+        path += (k > from ? "/" : "") + parts[k];
+    return path;
+}
+
 // The components of a folder name as the disc image takes it: false for one that names no
-// folder (relative, "..", NUL).
+// folder (relative, a NUL, or a ".." the system cannot follow from the folder before it).
 bool Components(std::string_view path, std::vector<std::string>& parts) {
     parts.clear();
     if (path.empty() || path[0] != '/' || path.find('\0') != std::string_view::npos)
@@ -92,20 +99,19 @@ bool Components(std::string_view path, std::vector<std::string>& parts) {
     while (at <= path.size()) {
         const std::size_t end = std::min(path.find('/', at), path.size());
         const std::string part(path.substr(at, end - at));
-        if (part == "..")
-            return false;
-        if (!part.empty() && part != ".")
+        if (part == "..") {
+            // The system goes up from the folder reached so far, which must be there.
+            std::error_code ec;
+            if (!std::filesystem::is_directory("/" + Joined(parts, 0, parts.size()), ec))
+                return false;
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
             parts.push_back(part);
+        }
         at = end + 1;
     }
     return true;
-}
-
-std::string Joined(const std::vector<std::string>& parts, std::size_t from, std::size_t to) {
-    std::string path;
-    for (std::size_t k = from; k < to; ++k)
-        path += (k > from ? "/" : "") + parts[k];
-    return path;
 }
 
 bool BreaksLine(std::string_view s) {
