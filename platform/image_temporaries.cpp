@@ -158,8 +158,4 @@ void RenameFile(const std::string& from, const std::string& to) {
         ThrowLastIoError();
 }
 
-void RemoveFileIfThere(const std::string& path) {
-    ::unlink(path.c_str());
-}
-
 } // namespace tolvane

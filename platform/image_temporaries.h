@@ -45,7 +45,4 @@ std::optional<std::int64_t> FileSizeOf(const std::string& path);
 // Gives `from` the name `to` (same file system), replacing what was there. Throws EInOutError.
 void RenameFile(const std::string& from, const std::string& to);
 
-// Removes the file `path` if it is there.
-void RemoveFileIfThere(const std::string& path);
-
 } // namespace tolvane
