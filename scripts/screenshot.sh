@@ -182,11 +182,14 @@ wait_gone "Tolvane - Write image" 10 || fail "the write image window did not clo
 wait_focus "$image" 10 || fail "the disc image window did not take the focus back"
 burn="$(open_window alt+b "Tolvane - Burn")"
 place "$burn" 0 450
-sleep 3
+xorriso_done() { ! pgrep -P "$program_pid" -x xorriso >/dev/null; }
+sleep 0.5
+wait_until 20 xorriso_done || fail "xorriso -devices did not end"
 xdotool key --clearmodifiers alt+d ctrl+a
 xdotool type --delay 20 "stdio:$disc"
 xdotool key Return
-sleep 3
+sleep 0.5
+wait_until 20 xorriso_done || fail "reading the medium did not end"
 picture "$burn" burn
 xdotool key Escape
 wait_gone "Tolvane - Burn" 10 || fail "the burn window did not close"
