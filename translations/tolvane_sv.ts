@@ -1333,6 +1333,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>%1 is being written by another job.</source>
         <translation>%1 skrivs redan av ett annat jobb.</translation>
     </message>
+    <message>
+        <source>%1 cannot be written: the folder %2 does not exist.</source>
+        <translation>%1 kan inte skrivas: mappen %2 finns inte.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TJobWindow</name>
