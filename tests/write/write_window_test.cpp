@@ -3,6 +3,7 @@
 // typed stdio: address whose medium becomes the chosen one.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -148,6 +149,51 @@ TEST_F(WriteWindowTest, WritesWithTheChosenToolAndChecksIt) {
         EXPECT_EQ(boxes[0].Text.toStdString(), image + " exists already. Replace it ?");
         EXPECT_FALSE(f.Busy());
         EXPECT_EQ(fs::last_write_time(image), before);
+    });
+}
+
+// The last write's outcome and its full bar go as soon as the next write is set up: a field
+// changed, or Write clicked again. An outcome of two lines takes room of its own: the fields
+// keep their height.
+TEST_F(WriteWindowTest, TheNextWriteStartsFromNoOutcomeAndTheFieldsKeepTheirHeight) {
+    const std::string image = base + "/out.iso";
+    const std::string missing = base + "/a folder that is not there/and another one/IMAGE.ISO";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        const auto write = [&](const std::string& output) {
+            f.OutputEdit->setText(QString::fromStdString(output));
+            f.WriteButton->click();
+            EXPECT_TRUE(f.ResultLabel->text().isEmpty()) << "at the start of the next write";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+            ASSERT_FALSE(f.ResultLabel->text().isEmpty());
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+            {"tool", [&] { f.ToolBox->setCurrentText("genisoimage"); }},
+            {"image file", [&] { f.OutputEdit->setText(QString::fromStdString(base + "/b.iso")); }},
+            {"disc name", [&] { f.DiscNameEdit->setText("OTHER"); }},
+            {"verify", [&] { f.VerifyCheck->setChecked(!f.VerifyCheck->isChecked()); }},
+        };
+        for (const auto& [what, change] : changes) {
+            SCOPED_TRACE(what);
+            fs::remove(image);
+            write(image);
+            ASSERT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+            EXPECT_EQ(f.ProgressBar->value(), f.ProgressBar->maximum());
+            change();
+            EXPECT_EQ(f.ResultLabel->text(), "");
+            EXPECT_EQ(f.ProgressBar->value(), 0);
+        }
+        write(missing);
+        EXPECT_EQ(f.ResultLabel->text().toStdString(), missing + " cannot be written: the folder " +
+                                                           missing.substr(0, missing.rfind('/')) +
+                                                           " does not exist.");
+        QApplication::processEvents();
+        ASSERT_GT(f.ResultLabel->height(), f.ResultLabel->fontMetrics().height() * 3 / 2)
+            << "the outcome takes two lines";
+        for (QWidget* field : std::initializer_list<QWidget*>{f.ToolBox, f.OutputEdit,
+                                                              f.DiscNameEdit, f.BrowseButton}) {
+            SCOPED_TRACE(field->metaObject()->className());
+            EXPECT_GE(field->height(), field->sizeHint().height());
+        }
     });
 }
 
