@@ -691,6 +691,25 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
         <source>The image figures could not be computed: %1.</source>
         <translation>Skivavbildens siffror kunde inte beräknas: %1.</translation>
     </message>
+    <message>
+        <source>Burn is possible once a blank medium with room for the plan is read.</source>
+        <translation>Det går att bränna när ett tomt medium med plats för planen är läst.</translation>
+    </message>
+    <message>
+        <source>Burn is not possible: the medium in %1 is not blank.</source>
+        <translation>Det går inte att bränna: mediet i %1 är inte tomt.</translation>
+    </message>
+    <message>
+        <source>Burn is not possible: xorriso did not tell the free sectors of the medium in %1.</source>
+        <translation>Det går inte att bränna: xorriso angav inte lediga sektorer på mediet i %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Burn is not possible: %n free sectors against %1 needed.</source>
+        <translation>
+            <numerusform>Det går inte att bränna: %n ledig sektor mot %1 som behövs.</numerusform>
+            <numerusform>Det går inte att bränna: %n lediga sektorer mot %1 som behövs.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TDirectoryListBox</name>

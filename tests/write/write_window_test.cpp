@@ -372,7 +372,11 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
     bool changed = false;
     QObject::connect(window.get(), &W::MediumChanged, [&] { changed = true; });
     Open<TBurnForm>(window->BurnButton, [&](TBurnForm& f) {
+        const QString unread =
+            "Burn is possible once a blank medium with room for the plan is read.";
         EXPECT_FALSE(f.BurnButton->isEnabled()); // until a medium is read
+        EXPECT_EQ(f.NotBurnableLabel->text(), unread);
+        EXPECT_TRUE(f.NotBurnableLabel->isVisible());
         f.DriveBox->setEditText(QString::fromStdString("stdio:" + disc));
         f.MediumButton->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
@@ -382,18 +386,33 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
         EXPECT_EQ(state.ChosenMedium.DriveName, "stdio:" + disc);
         EXPECT_GT(state.ChosenMedium.DriveSectors, 0);
         ASSERT_TRUE(f.BurnButton->isEnabled());
+        EXPECT_FALSE(f.NotBurnableLabel->isVisible());
         f.VerifyCheck->setChecked(true);
         f.BurnButton->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
         EXPECT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
         EXPECT_EQ(fs::file_size(disc),
                   static_cast<std::uintmax_t>(Trailing(window->Lines[W::XorrisoLine]) * 2048));
-        // Written now, the medium is read as not blank, and the burn is not offered.
+        EXPECT_TRUE(f.ResultLabel->text().startsWith("The plan is burned to "));
+        EXPECT_EQ(f.ProgressBar->value(), f.ProgressBar->maximum());
+        EXPECT_EQ(f.NotBurnableLabel->text(), unread);
+        // Another address: the burn's outcome is gone with the medium that was read.
+        f.DriveBox->setEditText(QString::fromStdString("stdio:" + base + "/other"));
+        EXPECT_EQ(f.ResultLabel->text(), "");
+        EXPECT_EQ(f.ProgressBar->value(), 0);
+        EXPECT_EQ(f.NotBurnableLabel->text(), unread);
+        // Back to the burned one, the medium is read as not blank, and the burn is not offered,
+        // with the reason.
+        f.VerifyCheck->setChecked(false);
+        f.DriveBox->setEditText(QString::fromStdString("stdio:" + disc));
         f.MediumButton->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
         EXPECT_TRUE(f.MediumLabel->text().endsWith(", not blank"))
             << f.MediumLabel->text().toStdString();
         EXPECT_FALSE(f.BurnButton->isEnabled());
+        EXPECT_EQ(f.NotBurnableLabel->text().toStdString(),
+                  "Burn is not possible: the medium in stdio:" + disc + " is not blank.");
+        EXPECT_TRUE(f.NotBurnableLabel->isVisible());
     });
     EXPECT_TRUE(changed);
 }
@@ -409,6 +428,14 @@ TEST_F(WriteWindowTest, AMediumTooSmallIsNotOffered) {
             << f.MediumLabel->text().toStdString();
         EXPECT_LT(state.ChosenMedium.DriveSectors, Trailing(window->Lines[W::XorrisoLine]));
         EXPECT_FALSE(f.BurnButton->isEnabled());
+        // The figures as the window shows them: the medium's free sectors and the plan's.
+        EXPECT_EQ(f.NotBurnableLabel->text(),
+                  QString("Burn is not possible: %1 free sectors against %2 needed.")
+                      .arg(state.ChosenMedium.DriveSectors)
+                      .arg(f.SizeLabel->text().split(' ').at(3)));
+        EXPECT_TRUE(f.MediumLabel->text().contains(
+            QString(", %1 free sectors").arg(state.ChosenMedium.DriveSectors)));
+        EXPECT_TRUE(f.NotBurnableLabel->isVisible());
     });
     // The drive's blank is the disc image window's medium now: the last entry of its chooser,
     // which stays there to go back to.
