@@ -203,6 +203,25 @@ TEST(Catalogue, HoldsExactlyTheTextsOfTheSources) {
             << Name(key) << " is not in translations/tolvane_sv.ts (run update_translations)";
     for (const auto& [key, m] : committed)
         EXPECT_TRUE(inSources.contains(key)) << Name(key) << " is no longer in the sources";
+
+    // The English plural forms: those of every text with a count, and of nothing else.
+    const Messages plurals =
+        ReadCatalogue(SourceDir + QStringLiteral("/translations/plurals_en.ts"));
+    for (const auto& [key, m] : inSources) {
+        if (!m.Numerus)
+            continue;
+        ASSERT_TRUE(plurals.contains(key))
+            << Name(key) << " is not in translations/plurals_en.ts (run update_translations)";
+        const Message& english = plurals.at(key);
+        EXPECT_TRUE(english.Type.isEmpty()) << Name(key) << " is " << english.Type.toStdString();
+        ASSERT_EQ(english.Forms.size(), 2) << Name(key);
+        EXPECT_EQ(english.Forms[1], key.second) << Name(key) << ": the plural is the source";
+        EXPECT_EQ(Placeholders(english.Forms[0]), Placeholders(key.second)) << Name(key);
+        EXPECT_TRUE(english.Forms[0].contains(QStringLiteral("%n"))) << Name(key);
+    }
+    for (const auto& [key, m] : plurals)
+        EXPECT_TRUE(inSources.contains(key) && inSources.at(key).Numerus)
+            << Name(key) << " is no text with a count in the sources";
 }
 
 // The launcher and the AppStream metainfo name and sum up the program in Swedish too: every
