@@ -396,16 +396,11 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
         EXPECT_TRUE(f.ResultLabel->text().startsWith("The plan is burned to "));
         EXPECT_EQ(f.ProgressBar->value(), f.ProgressBar->maximum());
         EXPECT_EQ(f.NotBurnableLabel->text(), unread);
-        // Another address: the burn's outcome is gone with the medium that was read.
-        f.DriveBox->setEditText(QString::fromStdString("stdio:" + base + "/other"));
+        // The medium read again: the burn's outcome goes, and the burn is not offered, with
+        // the reason.
+        f.MediumButton->click();
         EXPECT_EQ(f.ResultLabel->text(), "");
         EXPECT_EQ(f.ProgressBar->value(), 0);
-        EXPECT_EQ(f.NotBurnableLabel->text(), unread);
-        // Back to the burned one, the medium is read as not blank, and the burn is not offered,
-        // with the reason.
-        f.VerifyCheck->setChecked(false);
-        f.DriveBox->setEditText(QString::fromStdString("stdio:" + disc));
-        f.MediumButton->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
         EXPECT_TRUE(f.MediumLabel->text().endsWith(", not blank"))
             << f.MediumLabel->text().toStdString();
@@ -413,6 +408,21 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
         EXPECT_EQ(f.NotBurnableLabel->text().toStdString(),
                   "Burn is not possible: the medium in stdio:" + disc + " is not blank.");
         EXPECT_TRUE(f.NotBurnableLabel->isVisible());
+        // A burn to another address; then the first address again: the outcome goes with the
+        // medium that was read.
+        const std::string other = "stdio:" + base + "/other";
+        f.DriveBox->setEditText(QString::fromStdString(other));
+        f.MediumButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
+        f.VerifyCheck->setChecked(false);
+        ASSERT_TRUE(f.BurnButton->isEnabled()) << f.NotBurnableLabel->text().toStdString();
+        f.BurnButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+        ASSERT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+        f.DriveBox->setEditText(QString::fromStdString("stdio:" + disc));
+        EXPECT_EQ(f.ResultLabel->text(), "");
+        EXPECT_EQ(f.ProgressBar->value(), 0);
+        EXPECT_EQ(f.NotBurnableLabel->text(), unread);
     });
     EXPECT_TRUE(changed);
 }
