@@ -74,6 +74,22 @@ std::string OutputKey(const std::string& output) {
     return std::filesystem::absolute(path, error).lexically_normal().string();
 }
 
+// The folder an image file at `path` goes into: "." for a bare name.
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Whether no folder is at `folder` (links followed): nothing there, or a file of another kind.
+// One that cannot be looked at is left for the write to say why.
+bool FolderMissing(const std::string& folder) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::file_type type = fs::status(folder, error).type();
+    return type != fs::file_type::none && type != fs::file_type::unknown &&
+           type != fs::file_type::directory;
+}
+
 bool ClaimOutput(const std::string& key) {
     const std::lock_guard lock(OutputsMutex);
     return OutputsInUse().insert(key).second;
@@ -138,9 +154,14 @@ void TImageJob::Begin() {
     if (request_.Burn && !ValidDriveAddress(request_.Output))
         return Fail(Translated("Media", NoDriveFormat).arg(ToQ(request_.Output)));
     if (!request_.Burn) {
+        if (const QString missing = MissingFolderText(request_.Output); !missing.isEmpty())
+            return Fail(missing);
         if (const QString refused = OutputRefusalText(request_.Output); !refused.isEmpty())
             return Fail(refused);
         request_.Output = FinalLinkTarget(request_.Output);
+        // A link may point into a folder that is gone.
+        if (const QString missing = MissingFolderText(request_.Output); !missing.isEmpty())
+            return Fail(missing);
     }
     const ImageTool tool = request_.Tool;
     const ToolImageSize& figure = plan_.Size.For(tool);
@@ -156,9 +177,7 @@ void TImageJob::Begin() {
         finalName_ = "tolvane-burn";
     } else {
         const std::size_t slash = request_.Output.rfind('/');
-        folder_ = slash == std::string::npos ? "."
-                  : slash == 0               ? "/"
-                                             : request_.Output.substr(0, slash);
+        folder_ = FolderOf(request_.Output);
         finalName_ =
             slash == std::string::npos ? request_.Output : request_.Output.substr(slash + 1);
         if (finalName_.empty() || finalName_ == "." || finalName_ == "..")
@@ -182,6 +201,13 @@ void TImageJob::Begin() {
         RunTool(Burner().MediaSpace(request_.Output), [this] { Measured(); });
     else
         BeginWriting();
+}
+
+QString TImageJob::MissingFolderText(const std::string& output) const {
+    const std::string folder = FolderOf(output);
+    if (!FolderMissing(folder))
+        return {};
+    return tr("%1 cannot be written: the folder %2 does not exist.").arg(ToQ(output), ToQ(folder));
 }
 
 void TImageJob::Cancel() {

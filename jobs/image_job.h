@@ -97,6 +97,8 @@ private:
     void CleanUp();
     void OnToolLine(std::string_view line);
     QString ToolFailure() const;
+    // That the folder an image file at `output` goes into does not exist; empty where it does.
+    QString MissingFolderText(const std::string& output) const;
     // What a cancel left: nothing, or for a burn what the medium may hold now.
     QString CancelledText() const;
     std::string ReadBackAddress() const;

@@ -19,6 +19,7 @@ namespace {
 struct Installed {
     std::unique_ptr<QTranslator> Program;
     std::unique_ptr<QTranslator> Qt;
+    std::unique_ptr<QTranslator> Plurals; // English plural forms, where no catalogue is
 };
 
 Installed& Current() {
@@ -38,6 +39,7 @@ bool InstallTranslations(const QLocale& locale) {
     Installed& now = Current();
     Remove(now.Program);
     Remove(now.Qt);
+    Remove(now.Plurals);
 
     // Qt's catalogue first: the one installed last is asked first, and the program's also
     // carries the standard buttons' texts that Qt's own may lack.
@@ -50,8 +52,15 @@ bool InstallTranslations(const QLocale& locale) {
     }
     auto program = std::make_unique<QTranslator>();
     if (!program->load(locale, QStringLiteral("tolvane"), QStringLiteral("_"),
-                       QStringLiteral(":/i18n")))
+                       QStringLiteral(":/i18n"))) {
+        // The English texts show: a text with a count (%n) takes its English form for it.
+        auto plurals = std::make_unique<QTranslator>();
+        if (plurals->load(QStringLiteral(":/i18n/plurals_en.qm"))) {
+            QCoreApplication::installTranslator(plurals.get());
+            now.Plurals = std::move(plurals);
+        }
         return false;
+    }
     QCoreApplication::installTranslator(program.get());
     now.Program = std::move(program);
     return true;

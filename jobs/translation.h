@@ -15,8 +15,9 @@ namespace tolvane {
 
 // Installs the program's catalogue for the languages of `locale`, and Qt's own for its standard
 // buttons and dialogs where the system has it; a locale without a catalogue (English, "C")
-// installs nothing and the English texts show. Replaces what an earlier call installed. Returns
-// whether the program's catalogue was found.
+// installs only the English plural forms of the texts with a count (%n), and the English texts
+// show. Replaces what an earlier call installed. Returns whether the program's catalogue was
+// found.
 bool InstallTranslations(const QLocale& locale);
 
 // The language of the program's catalogue that InstallTranslations installed, as the catalogue

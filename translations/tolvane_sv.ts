@@ -691,6 +691,25 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
         <source>The image figures could not be computed: %1.</source>
         <translation>Skivavbildens siffror kunde inte beräknas: %1.</translation>
     </message>
+    <message>
+        <source>Burn is possible once a blank medium with room for the plan is read.</source>
+        <translation>Det går att bränna när ett tomt medium med plats för planen är läst.</translation>
+    </message>
+    <message>
+        <source>Burn is not possible: the medium in %1 is not blank.</source>
+        <translation>Det går inte att bränna: mediet i %1 är inte tomt.</translation>
+    </message>
+    <message>
+        <source>Burn is not possible: xorriso did not tell the free sectors of the medium in %1.</source>
+        <translation>Det går inte att bränna: xorriso angav inte lediga sektorer på mediet i %1.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Burn is not possible: %n free sectors against %1 needed.</source>
+        <translation>
+            <numerusform>Det går inte att bränna: %n ledig sektor mot %1 som behövs.</numerusform>
+            <numerusform>Det går inte att bränna: %n lediga sektorer mot %1 som behövs.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TDirectoryListBox</name>
@@ -1333,6 +1352,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>%1 is being written by another job.</source>
         <translation>%1 skrivs redan av ett annat jobb.</translation>
     </message>
+    <message>
+        <source>%1 cannot be written: the folder %2 does not exist.</source>
+        <translation>%1 kan inte skrivas: mappen %2 finns inte.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TJobWindow</name>
@@ -1524,10 +1547,6 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>Ingen mapp att lägga på en skiva.</translation>
     </message>
     <message>
-        <source>%1 discs; at least %2 are needed: the image of every folder placed, %3 sectors, over %4 sectors a disc.</source>
-        <translation>%1 skivor; minst %2 behövs: skivavbilden av alla placerade mappar, %3 sektorer, delat med %4 sektorer per skiva.</translation>
-    </message>
-    <message>
         <source>%1 (%2 sectors)</source>
         <translation>%1 (%2 sektorer)</translation>
     </message>
@@ -1544,12 +1563,33 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>En tidigare uppdelning med det här namnet hade fler skivor. Kvar av den i mappen DATA: %1. Vill du ta bort det som är kvar av den tidigare uppdelningen?</translation>
     </message>
     <message>
-        <source>%1 lists written in the DATA folder, %2 to %3; each loads as any list.</source>
-        <translation>%1 listor skrevs i mappen DATA, %2 till %3; var och en läses in som vilken lista som helst.</translation>
-    </message>
-    <message>
         <source>counting...</source>
         <translation>räknar...</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n discs</source>
+        <translation>
+            <numerusform>%n skiva</numerusform>
+            <numerusform>%n skivor</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; at least %n are needed: the image of every folder placed, %2 sectors, over %3 sectors a disc.</source>
+        <translation>
+            <numerusform>%1; minst %n behövs: skivavbilden av alla placerade mappar, %2 sektorer, delat med %3 sektorer per skiva.</numerusform>
+            <numerusform>%1; minst %n behövs: skivavbilden av alla placerade mappar, %2 sektorer, delat med %3 sektorer per skiva.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>One list written in the DATA folder, %1; it loads as any list.</source>
+        <translation>En lista skrevs i mappen DATA, %1; den läses in som vilken lista som helst.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lists written in the DATA folder, %1 to %2; each loads as any list.</source>
+        <translation>
+            <numerusform>%n lista skrevs i mappen DATA, %1 till %2; var och en läses in som vilken lista som helst.</numerusform>
+            <numerusform>%n listor skrevs i mappen DATA, %1 till %2; var och en läses in som vilken lista som helst.</numerusform>
+        </translation>
     </message>
 </context>
 <context>

@@ -43,6 +43,7 @@ TBurnForm::TBurnForm(QWidget* owner, ProgramState& state)
     if (auto* label = qobject_cast<QLabel*>(form->labelForField(drive)))
         label->setBuddy(DriveBox);
     form->addRow(QString(), MediumLabel);
+    form->addRow(QString(), NotBurnableLabel);
     form->addRow(QString(), SizeLabel);
     form->addRow(QString(), UnreadableLabel);
     form->addRow(tr("Disc &name :"), DiscNameEdit);
@@ -67,6 +68,10 @@ void TBurnForm::CreateControls() {
     MediumLabel = new QLabel(this);
     MediumLabel->setTextFormat(Qt::PlainText);
     MediumLabel->setWordWrap(true);
+    NotBurnableLabel = new QLabel(this);
+    NotBurnableLabel->setTextFormat(Qt::PlainText);
+    NotBurnableLabel->setWordWrap(true);
+    NotBurnableLabel->setVisible(false);
     EjectCheck = new QCheckBox(tr("&Eject the disc after the check"), this);
     BurnButton = CreateActionButton(tr("&Burn"));
     FindButton->OnClick = [this] { FindDrives(); };
@@ -75,6 +80,7 @@ void TBurnForm::CreateControls() {
     // Enter reads the medium of a typed address; burning takes a click of its own.
     MediumButton->setDefault(true);
     connect(DriveBox, &QComboBox::currentTextChanged, this, [this] {
+        ClearOutcome();
         medium_.reset();
         MediumLabel->setText(tr("Medium : not read yet"));
         UpdateControls();
@@ -137,6 +143,7 @@ void TBurnForm::ReadMedium() {
     const std::string drive = Drive();
     if (Busy() || drive.empty() || !BurnerInstalled())
         return;
+    ClearOutcome();
     if (!ValidDriveAddress(drive)) {
         medium_.reset();
         MediumLabel->setText(Translated("Media", NoDriveFormat).arg(ToQ(drive)));
@@ -176,16 +183,37 @@ void TBurnForm::EnableControls(bool enabled) {
     for (QWidget* w :
          std::initializer_list<QWidget*>{DriveBox, FindButton, MediumButton, EjectCheck})
         w->setEnabled(enabled);
-    const ToolImageSize& size = Plan().Size.For(BurningTool().Tool);
-    const bool fits = medium_ && medium_->Blank && medium_->FreeSectors &&
-                      *medium_->FreeSectors >= size.Sectors && mediumDrive_ == Drive();
-    BurnButton->setEnabled(enabled && Plan().Failure.empty() && size.Writable && fits &&
-                           BurnerInstalled());
+    // Where the plan cannot be burned at all, the figure's line says why.
+    const bool plan =
+        Plan().Failure.empty() && Plan().Size.For(BurningTool().Tool).Writable && BurnerInstalled();
+    const QString why = plan ? WhyMediumNotBurnable() : QString();
+    BurnButton->setEnabled(enabled && plan && why.isEmpty());
+    NotBurnableLabel->setText(why);
+    NotBurnableLabel->setVisible(enabled && !why.isEmpty());
+}
+
+QString TBurnForm::WhyMediumNotBurnable() const {
+    if (!medium_ || mediumDrive_ != Drive())
+        return tr("Burn is possible once a blank medium with room for the plan is read.");
+    const QString drive = ToQ(mediumDrive_);
+    if (!medium_->Blank)
+        return tr("Burn is not possible: the medium in %1 is not blank.").arg(drive);
+    if (!medium_->FreeSectors)
+        return tr("Burn is not possible: xorriso did not tell the free sectors of the medium in "
+                  "%1.")
+            .arg(drive);
+    const Figure needed = Plan().Size.For(BurningTool().Tool).Sectors;
+    if (*medium_->FreeSectors < needed)
+        return tr("Burn is not possible: %n free sectors against %1 needed.", nullptr,
+                  static_cast<int>(*medium_->FreeSectors))
+            .arg(ToQ(NumberText(needed)));
+    return {};
 }
 
 void TBurnForm::BurnClick() {
     if (Busy())
         return;
+    ClearOutcome();
     ReadPlan([this] {
         WriteRequest request;
         request.Burn = true;

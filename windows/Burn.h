@@ -25,10 +25,11 @@ public:
     TBurnForm(QWidget* owner, ProgramState& state);
     ~TBurnForm() override;
 
-    QComboBox* DriveBox = nullptr;   // the drives found; an address may be typed
-    TBitBtn* FindButton = nullptr;   // looks for drives again
-    TBitBtn* MediumButton = nullptr; // reads the medium in the drive
-    QLabel* MediumLabel = nullptr;   // its type, blank or not, free sectors
+    QComboBox* DriveBox = nullptr;      // the drives found; an address may be typed
+    TBitBtn* FindButton = nullptr;      // looks for drives again
+    TBitBtn* MediumButton = nullptr;    // reads the medium in the drive
+    QLabel* MediumLabel = nullptr;      // its type, blank or not, free sectors
+    QLabel* NotBurnableLabel = nullptr; // why Burn is not possible with the medium read
     QCheckBox* EjectCheck = nullptr;
     TBitBtn* BurnButton = nullptr;
 
@@ -49,6 +50,8 @@ private:
              std::function<void(int exitCode, const std::string& said)> then);
     void DrivesFound(const std::string& said, const QString& typed);
     void MediumRead(int exitCode, const std::string& said, const std::string& drive);
+    // Why the medium read cannot take the plan; empty where it can.
+    QString WhyMediumNotBurnable() const;
 
     std::unique_ptr<TToolProcess> question_;
     std::optional<MediumReport> medium_;

@@ -81,6 +81,12 @@ void TJobProgress::End(bool succeeded, const QString& message) {
     Bar->setValue(succeeded ? BarSteps : 0);
 }
 
+void TJobProgress::Clear() {
+    Begin();
+    Line->clear();
+    Bar->setValue(0);
+}
+
 QLineEdit* NewDiscNameEdit(QWidget* owner) {
     auto* edit = new QLineEdit(owner);
     edit->setAccessibleName(QCoreApplication::translate("tolvane::TWriteImageForm", "Disc name"));

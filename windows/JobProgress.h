@@ -28,6 +28,8 @@ public:
     void Begin();
     void Show(int stage, double percent, qint64 secondsLeft);
     void End(bool succeeded, const QString& message);
+    // No outcome, an empty bar: what the window shows is no longer what the last job did.
+    void Clear();
 };
 
 // A field for the disc's name; the tools take at most 32 bytes.

@@ -1,6 +1,7 @@
 #include "windows/JobWindow.h"
 
 #include <QCheckBox>
+#include <QEvent>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -109,6 +110,27 @@ void TJobWindow::JobFinished(bool succeeded) {
     progress_->End(succeeded, job_->Message());
     JobEnded();
     UpdateControls();
+}
+
+void TJobWindow::ClearOutcome() {
+    if (!JobRunning())
+        progress_->Clear();
+}
+
+bool TJobWindow::event(QEvent* event) {
+    const bool handled = TForm::event(event);
+    if (event->type() == QEvent::LayoutRequest)
+        FitHeightToTexts();
+    return handled;
+}
+
+void TJobWindow::FitHeightToTexts() {
+    QLayout* arrangement = layout();
+    if (!arrangement || !arrangement->hasHeightForWidth())
+        return;
+    const int needed = arrangement->totalHeightForWidth(width());
+    if (needed > height())
+        resize(width(), needed);
 }
 
 void TJobWindow::SetAsking(bool asking) {

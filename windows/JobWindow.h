@@ -52,6 +52,9 @@ public Q_SLOTS:
     void reject() override;
 
 protected:
+    bool event(QEvent* event) override;
+
+protected:
     TJobWindow(QWidget* owner, ProgramState& state, const QString& title);
 
     // The controls both windows have, and the layout: `form` above the progress, the outcome
@@ -77,12 +80,18 @@ protected:
     virtual void JobEnded() {}
     // Enables and disables every control as Busy() says.
     void UpdateControls();
+    // Takes the last job's outcome and its bar away once the window is set for another job;
+    // while a job runs they are its own.
+    void ClearOutcome();
 
     ProgramState& state_;
 
 private:
     void PlanIsRead();
     void JobFinished(bool succeeded);
+    // Grows the window where a wrapped text (an outcome of two lines) needs more height than it
+    // has, so that no field is squeezed below its own height.
+    void FitHeightToTexts();
 
     TPlanRead read_;
     std::function<void()> afterRead_;

@@ -160,14 +160,9 @@ void TSplitDiscsForm::ShowSplit() {
     }
     DiscsView->Clear();
     DiscsView->AddRows(std::move(rows));
-    BoundLabel->setText(Splitting() ? tr("counting...")
-                        : split_.Discs.empty()
-                            ? tr("No folder to put on a disc.")
-                            : tr("%1 discs; at least %2 are needed: the image of every folder "
-                                 "placed, %3 sectors, over %4 sectors a disc.")
-                                  .arg(Number(static_cast<Figure>(split_.Discs.size())),
-                                       Number(split_.LowerBound), Number(split_.TotalSectors),
-                                       Number(split_.Capacity)));
+    BoundLabel->setText(Splitting()            ? tr("counting...")
+                        : split_.Discs.empty() ? tr("No folder to put on a disc.")
+                                               : BoundText());
 
     LeftOutList->clear();
     for (const LeftOutFolder& out : split_.LeftOut)
@@ -188,6 +183,15 @@ void TSplitDiscsForm::ShowSplit() {
     if (!split_.Discs.empty())
         DiscsView->SetSelected(0);
     ShowDiscFolders();
+}
+
+QString TSplitDiscsForm::BoundText() const {
+    // Two counts, each with its own plural form: the discs, and the bound.
+    const QString discs = tr("%n discs", nullptr, static_cast<int>(split_.Discs.size()));
+    return tr("%1; at least %n are needed: the image of every folder placed, %2 sectors, over "
+              "%3 sectors a disc.",
+              nullptr, static_cast<int>(split_.LowerBound))
+        .arg(discs, Number(split_.TotalSectors), Number(split_.Capacity));
 }
 
 void TSplitDiscsForm::ShowDiscFolders() {
@@ -229,10 +233,13 @@ void TSplitDiscsForm::SaveClick() {
                        TMsgDlgType::mtConfirmation, mbYesNo, HelpTopic) == mrYes)
             RemoveDiscLists(older);
     }
-    MessageDlg(tr("%1 lists written in the DATA folder, %2 to %3; each loads as any list.")
-                   .arg(Number(static_cast<Figure>(written.size())),
-                        ToQ(written.front().substr(dataFolder.size() + 1)),
-                        ToQ(written.back().substr(dataFolder.size() + 1))),
+    const QString first = ToQ(written.front().substr(dataFolder.size() + 1));
+    const QString last = ToQ(written.back().substr(dataFolder.size() + 1));
+    MessageDlg(written.size() == 1
+                   ? tr("One list written in the DATA folder, %1; it loads as any list.").arg(first)
+                   : tr("%n lists written in the DATA folder, %1 to %2; each loads as any list.",
+                        nullptr, static_cast<int>(written.size()))
+                         .arg(first, last),
                TMsgDlgType::mtInformation, mbOK, HelpTopic);
 }
 

@@ -65,6 +65,8 @@ private:
     void CreateLayout();
     void StartSplit();
     void ShowSplit();
+    // How many discs, and the fewest the images of the folders need.
+    QString BoundText() const;
     void ShowDiscFolders();
 
     ProgramState& state_;

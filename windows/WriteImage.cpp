@@ -61,7 +61,18 @@ void TWriteImageForm::CreateControls() {
     WriteButton->OnClick = [this] { WriteClick(); };
     BrowseButton->OnClick = [this] { BrowseClick(); };
     WriteButton->setDefault(true);
-    connect(ToolBox, &QComboBox::currentIndexChanged, this, [this] { ShowTool(); });
+    connect(ToolBox, &QComboBox::currentIndexChanged, this, [this] {
+        ClearOutcome();
+        ShowTool();
+    });
+    ClearOutcomeOnChanges();
+}
+
+void TWriteImageForm::ClearOutcomeOnChanges() {
+    // A field changed sets up the next write: the last one's outcome is no longer what shows.
+    connect(OutputEdit, &QLineEdit::textChanged, this, [this] { ClearOutcome(); });
+    connect(DiscNameEdit, &QLineEdit::textChanged, this, [this] { ClearOutcome(); });
+    connect(VerifyCheck, &QCheckBox::toggled, this, [this] { ClearOutcome(); });
 }
 
 std::optional<ImageTool> TWriteImageForm::ChosenTool() const {
@@ -129,6 +140,7 @@ void TWriteImageForm::WriteClick() {
     const std::string output = FromQ(OutputEdit->text());
     if (output.empty())
         return;
+    ClearOutcome();
     // What is written is the plan as the disk holds it now, and the figure shown is its figure.
     ReadPlan([this, output] { Write(output); });
 }

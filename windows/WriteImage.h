@@ -36,6 +36,7 @@ private:
     void CreateControls();
     void ShowPlan() override;
     void ShowTool();
+    void ClearOutcomeOnChanges();
     void EnableControls(bool enabled) override;
     void Write(const std::string& output);
 };

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "jobs/translation.h"
 #include "model/disc_split.h"
 #include "model/list_file.h"
 #include "tests/image_window/image_fixture.h"
@@ -165,6 +166,43 @@ TEST_F(SplitWindow, SavingOverALongerSplitOffersToRemoveItsLaterLists) {
     boxes.clear();
     w.SaveButton->Click();
     EXPECT_EQ(boxes.size(), 2U);
+}
+
+// One disc, and the one list saved for it, are told in the singular, in English and in Swedish.
+TEST_F(SplitWindow, OneDiscAndOneListAreToldInTheSingular) {
+    Start();
+    std::filesystem::create_directories(base + "/one");
+    MakeFile(base + "/one/readme.txt", 100);
+    Add(base + "/one");
+    state.ChosenMedium = Medium{};
+    const struct {
+        QLocale Locale;
+        QString Bound, Saved;
+    } cases[] = {
+        {QLocale(QLocale::English, QLocale::UnitedStates),
+         "1 disc; at least 1 is needed: the image of every folder placed, %1 sectors, over "
+         "333000 sectors a disc.",
+         "One list written in the DATA folder, ONE-1.TVL; it loads as any list."},
+        {QLocale(QLocale::Swedish, QLocale::Sweden),
+         "1 skiva; minst 1 behövs: skivavbilden av alla placerade mappar, %1 sektorer, delat "
+         "med 333000 sektorer per skiva.",
+         "En lista skrevs i mappen DATA, ONE-1.TVL; den läses in som vilken lista som helst."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Locale.name().toStdString());
+        InstallTranslations(c.Locale);
+        TSplitDiscsForm w(main.get(), state);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Splitting(); }, 30000));
+        ASSERT_EQ(w.Split().Discs.size(), 1U);
+        EXPECT_EQ(w.BoundLabel->text(), c.Bound.arg(w.Split().TotalSectors));
+        boxes.clear();
+        answer = [](const MessageRecord& m) { return m.Buttons & mbOK ? mrOk : mrYes; };
+        w.NameEdit->setText("one");
+        w.SaveButton->Click();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_EQ(boxes.back().Text, c.Saved);
+    }
+    InstallTranslations(QLocale::c());
 }
 
 // The disc image window's button opens the split for the medium chosen there.

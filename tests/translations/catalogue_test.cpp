@@ -24,8 +24,9 @@ const QString SourceDir = QStringLiteral(TOLVANE_SOURCE_DIR);
 const QString Catalogue = SourceDir + QStringLiteral("/translations/tolvane_sv.ts");
 
 struct Message {
-    QString Translation;
-    QString Type; // "unfinished", "vanished", "obsolete" or empty when finished
+    QStringList Forms; // the translation; a text with a count (%n) has one for each plural form
+    QString Type;      // "unfinished", "vanished", "obsolete" or empty when finished
+    bool Numerus = false;
 };
 using Key = std::pair<QString, QString>; // context, source
 using Messages = std::map<Key, Message>;
@@ -37,6 +38,7 @@ Messages ReadCatalogue(const QString& path) {
     QXmlStreamReader xml(&file);
     QString context;
     Key key;
+    bool numerus = false;
     while (!xml.atEnd()) {
         xml.readNext();
         if (!xml.isStartElement())
@@ -45,10 +47,18 @@ Messages ReadCatalogue(const QString& path) {
             context = xml.readElementText();
         } else if (xml.name() == QStringLiteral("source")) {
             key = {context, xml.readElementText()};
+        } else if (xml.name() == QStringLiteral("message")) {
+            numerus = xml.attributes().value(QStringLiteral("numerus")) == QStringLiteral("yes");
         } else if (xml.name() == QStringLiteral("translation")) {
             Message m;
             m.Type = xml.attributes().value(QStringLiteral("type")).toString();
-            m.Translation = xml.readElementText();
+            m.Numerus = numerus;
+            if (numerus) {
+                while (xml.readNextStartElement())
+                    m.Forms << xml.readElementText(); // each <numerusform>
+            } else {
+                m.Forms << xml.readElementText();
+            }
             EXPECT_FALSE(messages.contains(key)) << key.second.toStdString();
             messages[key] = m;
         }
@@ -88,26 +98,32 @@ TEST(Catalogue, EveryTextHasAFinishedSwedishTranslation) {
     ASSERT_GT(messages.size(), 100u);
     for (const auto& [key, m] : messages) {
         EXPECT_TRUE(m.Type.isEmpty()) << Name(key) << " is " << m.Type.toStdString();
-        EXPECT_FALSE(m.Translation.trimmed().isEmpty()) << Name(key) << " has no translation";
+        // Swedish has two plural forms, as English.
+        EXPECT_EQ(m.Forms.size(), m.Numerus ? 2 : 1) << Name(key);
+        for (const QString& form : m.Forms)
+            EXPECT_FALSE(form.trimmed().isEmpty()) << Name(key) << " has no translation";
     }
 }
 
 TEST(Catalogue, TranslationsKeepWhatTheProgramReliesOn) {
-    for (const auto& [key, m] : ReadCatalogue(Catalogue)) {
-        const QString& source = key.second;
-        const QString& sv = m.Translation;
-        EXPECT_EQ(Placeholders(sv), Placeholders(source)) << Name(key);
-        EXPECT_EQ(KeyLetters(sv), KeyLetters(source)) << Name(key);
-        EXPECT_EQ(sv.count(QLatin1Char('\n')), source.count(QLatin1Char('\n'))) << Name(key);
-        // A caption keeps its closing ":".
-        EXPECT_EQ(sv.endsWith(QLatin1Char(':')), source.endsWith(QLatin1Char(':'))) << Name(key);
-        if (key.first == QStringLiteral("ListFileTypes")) {
-            // The dialogs find the mask in the box's text, whatever language it is in.
-            EXPECT_EQ(FileTypeMask(sv.toStdString()), FileTypeMask(source.toStdString()))
+    for (const auto& [key, m] : ReadCatalogue(Catalogue))
+        for (const QString& sv : m.Forms) {
+            const QString& source = key.second;
+            EXPECT_EQ(Placeholders(sv), Placeholders(source)) << Name(key);
+            EXPECT_EQ(sv.contains(QStringLiteral("%n")), source.contains(QStringLiteral("%n")))
                 << Name(key);
-            EXPECT_TRUE(FileTypeMask(sv.toStdString()).has_value()) << Name(key);
+            EXPECT_EQ(KeyLetters(sv), KeyLetters(source)) << Name(key);
+            EXPECT_EQ(sv.count(QLatin1Char('\n')), source.count(QLatin1Char('\n'))) << Name(key);
+            // A caption keeps its closing ":".
+            EXPECT_EQ(sv.endsWith(QLatin1Char(':')), source.endsWith(QLatin1Char(':')))
+                << Name(key);
+            if (key.first == QStringLiteral("ListFileTypes")) {
+                // The dialogs find the mask in the box's text, whatever language it is in.
+                EXPECT_EQ(FileTypeMask(sv.toStdString()), FileTypeMask(source.toStdString()))
+                    << Name(key);
+                EXPECT_TRUE(FileTypeMask(sv.toStdString()).has_value()) << Name(key);
+            }
         }
-    }
 }
 
 QRegularExpression Words(const char* pattern) {
@@ -136,18 +152,19 @@ TEST(Catalogue, SwedishSpeaksWithOneVoice) {
         {QRegularExpression(QStringLiteral(R"(\bCD\b)")), QRegularExpression(QStringLiteral("CD"))},
         {Words("path list"), Words("sökvägslist")},
     };
-    for (const auto& [key, m] : ReadCatalogue(Catalogue)) {
-        QString sv = m.Translation;
-        sv.remove(QLatin1Char('&'));
-        EXPECT_FALSE(OffGlossary().match(sv).hasMatch()) << Name(key) << ": " << sv.toStdString();
-        for (const Term& term : terms) {
-            if (!term.English.match(key.second).hasMatch())
-                continue;
-            EXPECT_TRUE(term.Swedish.match(sv).hasMatch())
-                << Name(key) << ": " << sv.toStdString() << " lacks "
-                << term.Swedish.pattern().toStdString();
+    for (const auto& [key, m] : ReadCatalogue(Catalogue))
+        for (QString sv : m.Forms) {
+            sv.remove(QLatin1Char('&'));
+            EXPECT_FALSE(OffGlossary().match(sv).hasMatch())
+                << Name(key) << ": " << sv.toStdString();
+            for (const Term& term : terms) {
+                if (!term.English.match(key.second).hasMatch())
+                    continue;
+                EXPECT_TRUE(term.Swedish.match(sv).hasMatch())
+                    << Name(key) << ": " << sv.toStdString() << " lacks "
+                    << term.Swedish.pattern().toStdString();
+            }
         }
-    }
 }
 
 TEST(Catalogue, SwedishHelpSpeaksWithTheSameVoice) {
@@ -186,6 +203,25 @@ TEST(Catalogue, HoldsExactlyTheTextsOfTheSources) {
             << Name(key) << " is not in translations/tolvane_sv.ts (run update_translations)";
     for (const auto& [key, m] : committed)
         EXPECT_TRUE(inSources.contains(key)) << Name(key) << " is no longer in the sources";
+
+    // The English plural forms: those of every text with a count, and of nothing else.
+    const Messages plurals =
+        ReadCatalogue(SourceDir + QStringLiteral("/translations/plurals_en.ts"));
+    for (const auto& [key, m] : inSources) {
+        if (!m.Numerus)
+            continue;
+        ASSERT_TRUE(plurals.contains(key))
+            << Name(key) << " is not in translations/plurals_en.ts (run update_translations)";
+        const Message& english = plurals.at(key);
+        EXPECT_TRUE(english.Type.isEmpty()) << Name(key) << " is " << english.Type.toStdString();
+        ASSERT_EQ(english.Forms.size(), 2) << Name(key);
+        EXPECT_EQ(english.Forms[1], key.second) << Name(key) << ": the plural is the source";
+        EXPECT_EQ(Placeholders(english.Forms[0]), Placeholders(key.second)) << Name(key);
+        EXPECT_TRUE(english.Forms[0].contains(QStringLiteral("%n"))) << Name(key);
+    }
+    for (const auto& [key, m] : plurals)
+        EXPECT_TRUE(inSources.contains(key) && inSources.at(key).Numerus)
+            << Name(key) << " is no text with a count in the sources";
 }
 
 // The launcher and the AppStream metainfo name and sum up the program in Swedish too: every

@@ -83,7 +83,9 @@ TEST_F(CommandsTest, WriteImageFailuresGoToStandardError) {
     err.str({});
     command = {list, work / "no such folder/X.ISO", "", "", false, false};
     EXPECT_EQ(RunWriteImageCommand(command, out, err), 1);
-    EXPECT_NE(err.str().find("The path list cannot be written"), std::string::npos) << err.str();
+    EXPECT_EQ(err.str(), "tolvane: " + work / "no such folder/X.ISO" +
+                             " cannot be written: the folder " + work / "no such folder" +
+                             " does not exist.\n");
     EXPECT_EQ(out.str(), "");
     EXPECT_FALSE(FileExists(image));
 }

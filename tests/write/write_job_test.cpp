@@ -554,6 +554,35 @@ TEST_F(WriteJobTest, OnlyARegularFileOrADriveIsWritten) {
     EXPECT_EQ(Names(out), std::vector<std::string>{"PLAN.ISO"});
 }
 
+// An image into a folder that does not exist, named directly or through a link, is refused with
+// the image and that folder named, and nothing is written.
+TEST_F(WriteJobTest, AnImageIntoAMissingFolderNamesTheImageAndTheFolder) {
+    TOLVANE_REQUIRE_TOOLS();
+    const ImageFigures plan = Plan();
+    WriteFile(out + "/file", "");
+    fs::create_symlink(work / "gone/OLD.ISO", out + "/link.iso");
+    const struct {
+        std::string Output, Named, Folder;
+    } cases[] = {
+        {out + "/none/PLAN.ISO", out + "/none/PLAN.ISO", out + "/none"},
+        {out + "/none/deeper/PLAN.ISO", out + "/none/deeper/PLAN.ISO", out + "/none/deeper"},
+        {out + "/file/PLAN.ISO", out + "/file/PLAN.ISO", out + "/file"},
+        {out + "/link.iso", work / "gone/OLD.ISO", work / "gone"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Output);
+        WriteRequest request = Request(ImageTool::Xorriso);
+        request.Output = c.Output;
+        TImageJob job(plan, request);
+        RunToEnd(job);
+        EXPECT_FALSE(job.Succeeded());
+        EXPECT_EQ(job.Message().toStdString(),
+                  c.Named + " cannot be written: the folder " + c.Folder + " does not exist.");
+        EXPECT_EQ(job.ToolPid(), 0);
+        EXPECT_EQ(Names(out), (std::vector<std::string>{"file", "link.iso"}));
+    }
+}
+
 // While a job writes an image, another job of the program that would write the same file (by
 // its name, through a link or another spelling of its folder, or as a burn to its stdio: drive)
 // is refused before it writes anything; another output is free, and so is this one once the

@@ -3,6 +3,7 @@
 // typed stdio: address whose medium becomes the chosen one.
 
 #include <QAccessible>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -148,6 +149,51 @@ TEST_F(WriteWindowTest, WritesWithTheChosenToolAndChecksIt) {
         EXPECT_EQ(boxes[0].Text.toStdString(), image + " exists already. Replace it ?");
         EXPECT_FALSE(f.Busy());
         EXPECT_EQ(fs::last_write_time(image), before);
+    });
+}
+
+// The last write's outcome and its full bar go as soon as the next write is set up: a field
+// changed, or Write clicked again. An outcome of two lines takes room of its own: the fields
+// keep their height.
+TEST_F(WriteWindowTest, TheNextWriteStartsFromNoOutcomeAndTheFieldsKeepTheirHeight) {
+    const std::string image = base + "/out.iso";
+    const std::string missing = base + "/a folder that is not there/and another one/IMAGE.ISO";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        const auto write = [&](const std::string& output) {
+            f.OutputEdit->setText(QString::fromStdString(output));
+            f.WriteButton->click();
+            EXPECT_TRUE(f.ResultLabel->text().isEmpty()) << "at the start of the next write";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+            ASSERT_FALSE(f.ResultLabel->text().isEmpty());
+        };
+        const std::vector<std::pair<const char*, std::function<void()>>> changes = {
+            {"tool", [&] { f.ToolBox->setCurrentText("genisoimage"); }},
+            {"image file", [&] { f.OutputEdit->setText(QString::fromStdString(base + "/b.iso")); }},
+            {"disc name", [&] { f.DiscNameEdit->setText("OTHER"); }},
+            {"verify", [&] { f.VerifyCheck->setChecked(!f.VerifyCheck->isChecked()); }},
+        };
+        for (const auto& [what, change] : changes) {
+            SCOPED_TRACE(what);
+            fs::remove(image);
+            write(image);
+            ASSERT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+            EXPECT_EQ(f.ProgressBar->value(), f.ProgressBar->maximum());
+            change();
+            EXPECT_EQ(f.ResultLabel->text(), "");
+            EXPECT_EQ(f.ProgressBar->value(), 0);
+        }
+        write(missing);
+        EXPECT_EQ(f.ResultLabel->text().toStdString(), missing + " cannot be written: the folder " +
+                                                           missing.substr(0, missing.rfind('/')) +
+                                                           " does not exist.");
+        QApplication::processEvents();
+        ASSERT_GT(f.ResultLabel->height(), f.ResultLabel->fontMetrics().height() * 3 / 2)
+            << "the outcome takes two lines";
+        for (QWidget* field : std::initializer_list<QWidget*>{f.ToolBox, f.OutputEdit,
+                                                              f.DiscNameEdit, f.BrowseButton}) {
+            SCOPED_TRACE(field->metaObject()->className());
+            EXPECT_GE(field->height(), field->sizeHint().height());
+        }
     });
 }
 
@@ -326,7 +372,11 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
     bool changed = false;
     QObject::connect(window.get(), &W::MediumChanged, [&] { changed = true; });
     Open<TBurnForm>(window->BurnButton, [&](TBurnForm& f) {
+        const QString unread =
+            "Burn is possible once a blank medium with room for the plan is read.";
         EXPECT_FALSE(f.BurnButton->isEnabled()); // until a medium is read
+        EXPECT_EQ(f.NotBurnableLabel->text(), unread);
+        EXPECT_TRUE(f.NotBurnableLabel->isVisible());
         f.DriveBox->setEditText(QString::fromStdString("stdio:" + disc));
         f.MediumButton->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
@@ -336,18 +386,43 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
         EXPECT_EQ(state.ChosenMedium.DriveName, "stdio:" + disc);
         EXPECT_GT(state.ChosenMedium.DriveSectors, 0);
         ASSERT_TRUE(f.BurnButton->isEnabled());
+        EXPECT_FALSE(f.NotBurnableLabel->isVisible());
         f.VerifyCheck->setChecked(true);
         f.BurnButton->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
         EXPECT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
         EXPECT_EQ(fs::file_size(disc),
                   static_cast<std::uintmax_t>(Trailing(window->Lines[W::XorrisoLine]) * 2048));
-        // Written now, the medium is read as not blank, and the burn is not offered.
+        EXPECT_TRUE(f.ResultLabel->text().startsWith("The plan is burned to "));
+        EXPECT_EQ(f.ProgressBar->value(), f.ProgressBar->maximum());
+        EXPECT_EQ(f.NotBurnableLabel->text(), unread);
+        // The medium read again: the burn's outcome goes, and the burn is not offered, with
+        // the reason.
         f.MediumButton->click();
+        EXPECT_EQ(f.ResultLabel->text(), "");
+        EXPECT_EQ(f.ProgressBar->value(), 0);
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
         EXPECT_TRUE(f.MediumLabel->text().endsWith(", not blank"))
             << f.MediumLabel->text().toStdString();
         EXPECT_FALSE(f.BurnButton->isEnabled());
+        EXPECT_EQ(f.NotBurnableLabel->text().toStdString(),
+                  "Burn is not possible: the medium in stdio:" + disc + " is not blank.");
+        EXPECT_TRUE(f.NotBurnableLabel->isVisible());
+        // A burn to another address; then the first address again: the outcome goes with the
+        // medium that was read.
+        const std::string other = "stdio:" + base + "/other";
+        f.DriveBox->setEditText(QString::fromStdString(other));
+        f.MediumButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
+        f.VerifyCheck->setChecked(false);
+        ASSERT_TRUE(f.BurnButton->isEnabled()) << f.NotBurnableLabel->text().toStdString();
+        f.BurnButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+        ASSERT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+        f.DriveBox->setEditText(QString::fromStdString("stdio:" + disc));
+        EXPECT_EQ(f.ResultLabel->text(), "");
+        EXPECT_EQ(f.ProgressBar->value(), 0);
+        EXPECT_EQ(f.NotBurnableLabel->text(), unread);
     });
     EXPECT_TRUE(changed);
 }
@@ -363,6 +438,14 @@ TEST_F(WriteWindowTest, AMediumTooSmallIsNotOffered) {
             << f.MediumLabel->text().toStdString();
         EXPECT_LT(state.ChosenMedium.DriveSectors, Trailing(window->Lines[W::XorrisoLine]));
         EXPECT_FALSE(f.BurnButton->isEnabled());
+        // The figures as the window shows them: the medium's free sectors and the plan's.
+        EXPECT_EQ(f.NotBurnableLabel->text(),
+                  QString("Burn is not possible: %1 free sectors against %2 needed.")
+                      .arg(state.ChosenMedium.DriveSectors)
+                      .arg(f.SizeLabel->text().split(' ').at(3)));
+        EXPECT_TRUE(f.MediumLabel->text().contains(
+            QString(", %1 free sectors").arg(state.ChosenMedium.DriveSectors)));
+        EXPECT_TRUE(f.NotBurnableLabel->isVisible());
     });
     // The drive's blank is the disc image window's medium now: the last entry of its chooser,
     // which stays there to go back to.

@@ -1,0 +1,38 @@
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
+<TS version="2.1" language="en_US">
+<context>
+    <name>tolvane::TBurnForm</name>
+    <message numerus="yes">
+        <source>Burn is not possible: %n free sectors against %1 needed.</source>
+        <translation>
+            <numerusform>Burn is not possible: %n free sector against %1 needed.</numerusform>
+            <numerusform>Burn is not possible: %n free sectors against %1 needed.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TSplitDiscsForm</name>
+    <message numerus="yes">
+        <source>%n discs</source>
+        <translation>
+            <numerusform>%n disc</numerusform>
+            <numerusform>%n discs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; at least %n are needed: the image of every folder placed, %2 sectors, over %3 sectors a disc.</source>
+        <translation>
+            <numerusform>%1; at least %n is needed: the image of every folder placed, %2 sectors, over %3 sectors a disc.</numerusform>
+            <numerusform>%1; at least %n are needed: the image of every folder placed, %2 sectors, over %3 sectors a disc.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n lists written in the DATA folder, %1 to %2; each loads as any list.</source>
+        <translation>
+            <numerusform>%n list written in the DATA folder, %1 to %2; each loads as any list.</numerusform>
+            <numerusform>%n lists written in the DATA folder, %1 to %2; each loads as any list.</numerusform>
+        </translation>
+    </message>
+</context>
+</TS>
