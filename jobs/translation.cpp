@@ -32,6 +32,11 @@ void Remove(std::unique_ptr<QTranslator>& translator) {
     translator.reset();
 }
 
+bool LoadProgramCatalogue(QTranslator& translator, const QLocale& locale) {
+    return translator.load(locale, QStringLiteral("tolvane"), QStringLiteral("_"),
+                           QStringLiteral(":/i18n"));
+}
+
 } // namespace
 
 bool InstallTranslations(const QLocale& locale) {
@@ -49,12 +54,22 @@ bool InstallTranslations(const QLocale& locale) {
         now.Qt = std::move(qt);
     }
     auto program = std::make_unique<QTranslator>();
-    if (!program->load(locale, QStringLiteral("tolvane"), QStringLiteral("_"),
-                       QStringLiteral(":/i18n")))
+    if (!LoadProgramCatalogue(*program, locale))
         return false;
     QCoreApplication::installTranslator(program.get());
     now.Program = std::move(program);
     return true;
+}
+
+QString TranslatedWithoutApplication(const QLocale& locale, const char* context,
+                                     const char* english) {
+    QTranslator catalogue;
+    if (LoadProgramCatalogue(catalogue, locale)) {
+        const QString text = catalogue.translate(context, english);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8(english);
 }
 
 QString CatalogueLanguage() {
