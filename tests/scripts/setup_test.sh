@@ -2,10 +2,11 @@
 # The newcomer's scripts on a machine where the user may not install: scripts/setup.sh and
 # scripts/tolvane.sh run as an unprivileged user with no sudo, over a stand-in dpkg-query that
 # finds nothing (or everything) installed. They must name the packages to install and the
-# command, fail with status 1 (not "sudo: command not found", 127), and ask only for what their
-# purpose needs. Then scripts/tolvane.sh uses a build that is there instead of making a second
-# one, and what the build says goes to standard error, standard output being the program's
-# alone. Needs root to become the unprivileged user; skipped (77) otherwise.
+# command, the one they would run themselves (with --no-install-recommends), fail with status 1
+# (not "sudo: command not found", 127), and ask only for what their purpose needs. Then
+# scripts/tolvane.sh uses a build that is there instead of making a second one, and what the
+# build says goes to standard error, standard output being the program's alone. Needs root to
+# become the unprivileged user; skipped (77) otherwise.
 # Usage: setup_test.sh SOURCE_DIR
 set -euo pipefail
 root="$1"
@@ -53,7 +54,7 @@ lacks() {
 }
 
 if check "setup run" 1 none "$checkout/scripts/setup.sh" run; then
-  has "setup run" "apt-get install cmake"
+  has "setup run" "apt-get update && apt-get install --no-install-recommends cmake"
   has "setup run" "qt6-base-dev"
   lacks "setup run" "libgtest-dev" # running needs no test framework
   lacks "setup run" "command not found"
@@ -63,7 +64,7 @@ if check "setup dev" 1 none "$checkout/scripts/setup.sh"; then
   has "setup dev" "openbox"
 fi
 if check "tolvane.sh" 1 none "$checkout/scripts/tolvane.sh"; then
-  has "tolvane.sh" "apt-get install cmake"
+  has "tolvane.sh" "apt-get update && apt-get install --no-install-recommends cmake"
   lacks "tolvane.sh" "clang-tidy"
 fi
 if check "test.sh" 1 none "$checkout/scripts/test.sh"; then
