@@ -65,7 +65,7 @@ QString TranslatedWithoutApplication(const QLocale& locale, const char* context,
                                      const char* english) {
     QTranslator catalogue;
     if (LoadProgramCatalogue(catalogue, locale)) {
-        const QString text = catalogue.translate(context, english);
+        QString text = catalogue.translate(context, english);
         if (!text.isEmpty())
             return text;
     }
