@@ -4,6 +4,8 @@
 #include <QGuiApplication>
 #include <QLocale>
 
+#include <memory>
+
 #include "app/command_line.h"
 #include "app/main.h"
 #include "jobs/translation.h"
@@ -15,10 +17,11 @@ int main(int argc, char** argv) {
     // Before any application object: the window's would need a display.
     if (tolvane::WantsCommandLine(argc, argv))
         return tolvane::RunCommandLine(argc, argv);
-    tolvane::TApplication app(argc, argv);
+    // Ends the program with a word of why where there is no display to open the window on.
+    const std::unique_ptr<tolvane::TApplication> app = tolvane::OpenApplication(argc, argv);
     // The desktop's language (LANG, LC_MESSAGES, LC_ALL); English where there is no catalogue.
     tolvane::InstallTranslations(QLocale());
-    app.SetTitle(QStringLiteral("Tolvane"));
+    app->SetTitle(QStringLiteral("Tolvane"));
     // Ties the windows to the launcher org.tolvane.Tolvane.desktop (the Wayland app id).
     QGuiApplication::setDesktopFileName(QStringLiteral("org.tolvane.Tolvane"));
 
@@ -29,6 +32,6 @@ int main(int argc, char** argv) {
     // that exists for the whole run.
     tolvane::TForm1 form(state);
     form.show();
-    app.exec();
+    app->exec();
     return 0;
 }

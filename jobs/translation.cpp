@@ -33,6 +33,11 @@ void Remove(std::unique_ptr<QTranslator>& translator) {
     translator.reset();
 }
 
+bool LoadProgramCatalogue(QTranslator& translator, const QLocale& locale) {
+    return translator.load(locale, QStringLiteral("tolvane"), QStringLiteral("_"),
+                           QStringLiteral(":/i18n"));
+}
+
 } // namespace
 
 bool InstallTranslations(const QLocale& locale) {
@@ -51,8 +56,7 @@ bool InstallTranslations(const QLocale& locale) {
         now.Qt = std::move(qt);
     }
     auto program = std::make_unique<QTranslator>();
-    if (!program->load(locale, QStringLiteral("tolvane"), QStringLiteral("_"),
-                       QStringLiteral(":/i18n"))) {
+    if (!LoadProgramCatalogue(*program, locale)) {
         // The English texts show: a text with a count (%n) takes its English form for it.
         auto plurals = std::make_unique<QTranslator>();
         if (plurals->load(QStringLiteral(":/i18n/plurals_en.qm"))) {
@@ -64,6 +68,17 @@ bool InstallTranslations(const QLocale& locale) {
     QCoreApplication::installTranslator(program.get());
     now.Program = std::move(program);
     return true;
+}
+
+QString TranslatedWithoutApplication(const QLocale& locale, const char* context,
+                                     const char* english) {
+    QTranslator catalogue;
+    if (LoadProgramCatalogue(catalogue, locale)) {
+        QString text = catalogue.translate(context, english);
+        if (!text.isEmpty())
+            return text;
+    }
+    return QString::fromUtf8(english);
 }
 
 QString CatalogueLanguage() {

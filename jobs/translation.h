@@ -20,6 +20,12 @@ namespace tolvane {
 // found.
 bool InstallTranslations(const QLocale& locale);
 
+// `english` (context `context`) from the program's catalogue for the languages of `locale`, read
+// for this one text: for a text shown before there is an application object to install a
+// catalogue into. `english` where the catalogue has no translation of it.
+QString TranslatedWithoutApplication(const QLocale& locale, const char* context,
+                                     const char* english);
+
 // The language of the program's catalogue that InstallTranslations installed, as the catalogue
 // names it ("sv_SE"); an empty text while none is (the English texts show).
 QString CatalogueLanguage();

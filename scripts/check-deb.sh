@@ -2,8 +2,10 @@
 # Builds the Debian package and checks it on a clean Debian system: a fresh minimal bookworm
 # chroot (debootstrap) installs it with apt-get, which must bring every library it needs, and
 # the installed program must open its main window on an X server (Xvfb on this machine, its
-# socket shared with the chroot). Before that, lintian checks the package against Debian's
-# policy and any error or warning fails. Needs root and Debian's mirror.
+# socket shared with the chroot). The tools it hands the plan to are its relations (xorriso
+# recommended, genisoimage suggested), and with what it recommends installed it writes an image.
+# Before that, lintian checks the package against Debian's policy and any error or warning fails.
+# Needs root and Debian's mirror.
 # Usage: scripts/check-deb.sh [BUILD_DIR]   (an already configured build, e.g. build/ci; by
 # default a release build of its own in build/deb)
 set -euo pipefail
@@ -39,6 +41,15 @@ rm -f "$build"/tolvane_*.deb
 (cd "$build" && cpack -G DEB >/dev/null)
 deb="$(ls "$build"/tolvane_*.deb)"
 echo "$(basename "$deb"): $(dpkg-deb -f "$deb" Depends)"
+# The tools that write and burn come along by default: xorriso recommended, genisoimage suggested.
+relation() { # relation FIELD PACKAGE: the package is one of the field's alternatives
+  dpkg-deb -f "$deb" "$1" | tr ',|' '\n\n' | sed 's/(.*//; s/ //g' | grep -qx "$2"
+}
+for wanted in Recommends:xorriso Suggests:genisoimage; do
+  relation "${wanted%%:*}" "${wanted#*:}" ||
+    { echo "${wanted#*:} is not under ${wanted%%:*}: '$(dpkg-deb -f "$deb" "${wanted%%:*}")'"; exit 1; }
+done
+echo "   Recommends: $(dpkg-deb -f "$deb" Recommends); Suggests: $(dpkg-deb -f "$deb" Suggests)"
 
 # No error or warning is left. Info tags are shown but do not fail; two are left, both about
 # the compiler and linker flags of the build the package is made from: hardening-no-bindnow (no
@@ -100,6 +111,26 @@ for f in /usr/bin/tolvane /usr/share/applications/org.tolvane.Tolvane.desktop \
   /usr/share/doc/tolvane/copyright /usr/share/doc/tolvane/changelog.gz; do
   [ -f "$chroot_dir$f" ] || { echo "not installed: $f"; exit 1; }
 done
+
+# What apt-get installs by default along with the package: then the installed program writes an
+# image without a display, with xorriso.
+echo "-- apt-get install what it recommends; the installed program writes an image"
+mapfile -t recommended < <(dpkg-deb -f "$deb" Recommends | tr ',' '\n' | sed 's/[(|].*//; s/ //g')
+if ! in_chroot env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends \
+  "${recommended[@]}" >>"$work/apt.log" 2>&1; then
+  tail -n 30 "$work/apt.log"
+  echo "apt-get install ${recommended[*]} failed"
+  exit 1
+fi
+printf '/usr/share/doc/tolvane?1\r\n' >"$chroot_dir/tmp/DOC.TVL"
+written="$(in_chroot tolvane --write-image /tmp/DOC.TVL --output /tmp/DOC.ISO 2>&1)" || {
+  echo "$written"
+  echo "the installed program wrote no image"
+  exit 1
+}
+grep -q $'^written\txorriso\t/tmp/DOC.ISO\t[0-9]*$' <<<"$written" ||
+  { echo "not written with xorriso: $written"; exit 1; }
+echo "   $written"
 
 echo "-- starting the installed program"
 start_xvfb

@@ -27,6 +27,9 @@ for p in "${packages[@]}"; do
 done
 ((${#missing[@]})) || exit 0
 
+# The packages named and what they depend on, not what they recommend (that would be some
+# hundred packages more). The same command is run here or named to a user who cannot run it.
+install=(apt-get install --no-install-recommends "${missing[@]}")
 sudo=()
 if [ "$(id -u)" -ne 0 ]; then
   if command -v sudo >/dev/null; then
@@ -35,11 +38,10 @@ if [ "$(id -u)" -ne 0 ]; then
     echo "Tolvane needs these Debian packages, which are not installed:"
     echo "  ${missing[*]}"
     echo "This user cannot install them (not root, and there is no sudo). As root, run:"
-    echo "  apt-get install ${missing[*]}"
+    echo "  apt-get update && ${install[*]}"
     exit 1
   fi
 fi
 echo "Installing: ${missing[*]}"
 "${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-  "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" "${install[@]}" -y -qq

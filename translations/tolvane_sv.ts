@@ -345,6 +345,21 @@
     </message>
 </context>
 <context>
+    <name>TApplication</name>
+    <message>
+        <source>The window needs a display, and neither DISPLAY nor WAYLAND_DISPLAY is set.</source>
+        <translation>Fönstret behöver en skärm, och varken DISPLAY eller WAYLAND_DISPLAY är satt.</translation>
+    </message>
+    <message>
+        <source>The window needs a display, and none can be opened (%1).</source>
+        <translation>Fönstret behöver en skärm, och ingen kan öppnas (%1).</translation>
+    </message>
+    <message>
+        <source>The command line works without one: see &quot;tolvane --help&quot;.</source>
+        <translation>Kommandoraden fungerar utan skärm: se &quot;tolvane --help&quot;.</translation>
+    </message>
+</context>
+<context>
     <name>tolvane::CommandLine</name>
     <message>
         <source>Try &quot;tolvane --help&quot;.</source>

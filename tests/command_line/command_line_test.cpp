@@ -139,6 +139,60 @@ TEST_F(CommandLineTest, HelpAndVersion) {
     EXPECT_EQ(version.Out, "tolvane\t" TOLVANE_VERSION "\n");
 }
 
+// Without an option the program opens its window, which needs a display. Without one it says
+// so and points to the command line, which needs none, and ends as a usage error does: not with
+// Qt's abort() and its advice to reinstall. Qt's own words on a display that does not answer
+// come first; where none was named there is nothing to add to ours.
+TEST_F(CommandLineTest, WithoutADisplayTheWindowSaysWhyAndPointsToTheCommandLine) {
+    // A display no X server here has: each one's socket is in /tmp/.X11-unix.
+    int number = 4711;
+    while (std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(number)))
+        ++number;
+    const std::string display = ":" + std::to_string(number);
+    const std::string unset = "tolvane: The window needs a display, and neither DISPLAY nor "
+                              "WAYLAND_DISPLAY is set.\n";
+    const std::string hint = "tolvane: The command line works without one: see \"tolvane "
+                             "--help\".\n";
+    struct Case {
+        std::string Display;
+        const char* Platform; // QT_QPA_PLATFORM, nullptr: unset
+        const char* Locale;
+        std::string Err;     // the whole of standard error; "" where Qt speaks first
+        std::string ErrEnds; // then the end of it
+    };
+    const std::vector<Case> cases = {
+        {"", nullptr, test::Utf8Locale, unset + hint, ""},
+        {"", "xcb", test::Utf8Locale, unset + hint, ""},
+        {display, "xcb", test::Utf8Locale, "",
+         "tolvane: The window needs a display, and none can be opened (DISPLAY=" + display +
+             ", QT_QPA_PLATFORM=xcb).\n" + hint},
+        {"", nullptr, "sv_SE.UTF-8",
+         "tolvane: Fönstret behöver en skärm, och varken DISPLAY eller WAYLAND_DISPLAY är "
+         "satt.\ntolvane: Kommandoraden fungerar utan skärm: se \"tolvane --help\".\n",
+         ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Display + " " + (c.Platform ? c.Platform : "-") + " " + c.Locale);
+        if (!c.Display.empty())
+            ::setenv("DISPLAY", c.Display.c_str(), 1);
+        if (c.Platform)
+            ::setenv("QT_QPA_PLATFORM", c.Platform, 1);
+        const ProgramRun run = test::RunProgram({TOLVANE_PROGRAM}, 120, c.Locale);
+        ::unsetenv("DISPLAY");
+        ::unsetenv("QT_QPA_PLATFORM");
+        EXPECT_EQ(run.ExitCode, 2) << run.Err;
+        EXPECT_EQ(run.Out, "");
+        if (c.ErrEnds.empty()) {
+            EXPECT_EQ(run.Err, c.Err);
+        } else {
+            EXPECT_TRUE(run.Err.ends_with(c.ErrEnds)) << run.Err;
+            EXPECT_NE(run.Err.find("could not connect to display " + display), std::string::npos)
+                << run.Err;
+            EXPECT_EQ(run.Err.find("Reinstall"), std::string::npos) << run.Err;
+        }
+    }
+}
+
 TEST_F(CommandLineTest, UsageErrorsExitTwo) {
     const std::string list = List("L.TVL", {Folder("a", {10})});
     const std::vector<std::vector<std::string>> cases = {

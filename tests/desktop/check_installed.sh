@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
 # Installs the build into a temporary DESTDIR and checks what the desktop sees of it: the
 # launcher with desktop-file-validate, the metainfo with appstreamcli (alone and against the
-# launcher it names), the icons' formats and sizes, the manual page with man's own warnings, the
-# copyright file and changelog Debian asks for, and that the launcher starts the installed
-# program. Usage: check_installed.sh CMAKE BUILD_DIR
+# launcher it names), the icons' formats and sizes, the manual page with man's own warnings and
+# the release it names, the copyright file and changelog Debian asks for, and that the launcher
+# starts the installed program. Usage: check_installed.sh CMAKE BUILD_DIR
 set -euo pipefail
 cmake="$1"
 build="$2"
@@ -72,6 +72,14 @@ if gzip -dc "$doc/changelog.gz" >"$changelog" &&
   day="$(date -u -d "$(dpkg-parsechangelog -l "$changelog" -S Date)" +%F)"; then
   [ "$release" = "<release version=\"$version\" date=\"$day\"" ] ||
     fail "changelog's newest entry is $version of $day, metainfo's newest $release"
+  # The manual page's source reads as the installed page does (man ./packaging/tolvane.1): it is
+  # that page, whose header names the same release.
+  source_page="$(dirname "$0")/../../packaging/tolvane.1"
+  gzip -dc "$man_page" | cmp -s - "$source_page" ||
+    fail "the installed manual page is not packaging/tolvane.1 as it stands"
+  header="$(head -n 1 "$source_page")"
+  [ "$header" = ".TH TOLVANE 1 $day \"Tolvane $version\" \"User Commands\"" ] ||
+    fail "tolvane.1's header is not of $version of $day: $header"
 else
   fail "changelog.gz does not parse: $version"
 fi

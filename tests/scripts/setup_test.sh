@@ -2,9 +2,11 @@
 # The newcomer's scripts on a machine where the user may not install: scripts/setup.sh and
 # scripts/tolvane.sh run as an unprivileged user with no sudo, over a stand-in dpkg-query that
 # finds nothing (or everything) installed. They must name the packages to install and the
-# command, fail with status 1 (not "sudo: command not found", 127), and ask only for what their
-# purpose needs. Then scripts/tolvane.sh uses a build that is there instead of making a second
-# one. Needs root to become the unprivileged user; skipped (77) otherwise.
+# command, the one they would run themselves (with --no-install-recommends), fail with status 1
+# (not "sudo: command not found", 127), and ask only for what their purpose needs. Then
+# scripts/tolvane.sh uses a build that is there instead of making a second one, and what the
+# build says goes to standard error, standard output being the program's alone. Needs root to
+# become the unprivileged user; skipped (77) otherwise.
 # Usage: setup_test.sh SOURCE_DIR
 set -euo pipefail
 root="$1"
@@ -52,7 +54,7 @@ lacks() {
 }
 
 if check "setup run" 1 none "$checkout/scripts/setup.sh" run; then
-  has "setup run" "apt-get install cmake"
+  has "setup run" "apt-get update && apt-get install --no-install-recommends cmake"
   has "setup run" "qt6-base-dev"
   lacks "setup run" "libgtest-dev" # running needs no test framework
   lacks "setup run" "command not found"
@@ -62,7 +64,7 @@ if check "setup dev" 1 none "$checkout/scripts/setup.sh"; then
   has "setup dev" "openbox"
 fi
 if check "tolvane.sh" 1 none "$checkout/scripts/tolvane.sh"; then
-  has "tolvane.sh" "apt-get install cmake"
+  has "tolvane.sh" "apt-get update && apt-get install --no-install-recommends cmake"
   lacks "tolvane.sh" "clang-tidy"
 fi
 if check "test.sh" 1 none "$checkout/scripts/test.sh"; then
@@ -72,15 +74,20 @@ check "all installed" 0 all "$checkout/scripts/setup.sh" && [ -z "$output" ] ||
   { echo "FAIL all installed: said: $output"; failures=$((failures + 1)); }
 
 # scripts/tolvane.sh in a checkout of its own, over stand-ins for cmake (it records its calls)
-# and the program (it says where it runs): a build that is there is brought up to date and used,
-# whatever its preset; without one, a build of the program alone is configured.
+# (it records its calls, and a build says what ninja says) and the program (it says where it
+# runs): a build that is there is brought up to date and used, whatever its preset; without one,
+# a build of the program alone is configured. Standard output is the program's alone.
 for tool in cmake nproc; do
   cat >"$bin/$tool" <<'FAKE'
 #!/usr/bin/env bash
 case "$(basename "$0")" in
   nproc) echo 4 ;;
   cmake) echo "cmake $*" >>"$CALLS"
-         if [ "$1" = --preset ]; then mkdir -p "$4/app"; make_program "$4/app/tolvane"; fi ;;
+         if [ "$1" = --preset ] && [ "$3" = -B ]; then
+           mkdir -p "$4/app"
+           make_program "$4/app/tolvane"
+         fi
+         if [ "$1" = --build ]; then echo "ninja: no work to do."; fi ;;
 esac
 FAKE
   chmod 755 "$bin/$tool"
@@ -93,16 +100,19 @@ FAKE
 chmod 755 "$bin/make_program"
 ln -s "$(command -v mkdir)" "$bin/mkdir"
 ln -s "$(command -v basename)" "$bin/basename"
-run_tolvane() { # run_tolvane NAME: runs it from $work/here; its output in $output
+run_tolvane() { # run_tolvane NAME: runs it from $work/here; its standard output in $output
   local status=0
   : >"$work/calls"
   output="$(cd "$work/here" && env -i PATH="$bin" INSTALLED=all CALLS="$work/calls" \
-    "$checkout/scripts/tolvane.sh" --x 2>&1)" || status=$?
+    "$checkout/scripts/tolvane.sh" --x 2>"$work/err")" || status=$?
   [ "$status" -eq 0 ] || { echo "FAIL $1: status $status: $output"; failures=$((failures + 1)); }
   calls="$(cat "$work/calls")"
 }
+only() { # only NAME TEXT: the last output is TEXT alone
+  [ "$output" = "$2" ] || { echo "FAIL $1: not only '$2' on standard output:"$'\n'"$output"; failures=$((failures + 1)); }
+}
 run_tolvane "no build yet"
-has "no build yet" "ran $checkout/build/run/app/tolvane in $work/here with --x"
+only "no build yet" "ran $checkout/build/run/app/tolvane in $work/here with --x"
 grep -qF -- "--preset release -B $checkout/build/run -DTOLVANE_TESTS=OFF -DTOLVANE_BENCH=OFF" \
   <<<"$calls" || { echo "FAIL no build yet: configured as: $calls"; failures=$((failures + 1)); }
 rm -rf "$checkout/build"
@@ -110,9 +120,17 @@ mkdir -p "$checkout/build/ci/app"
 : >"$checkout/build/ci/CMakeCache.txt"
 PATH="$bin:$PATH" make_program "$checkout/build/ci/app/tolvane"
 run_tolvane "after test.sh"
-has "after test.sh" "ran $checkout/build/ci/app/tolvane in $work/here with --x"
+only "after test.sh" "ran $checkout/build/ci/app/tolvane in $work/here with --x"
+grep -qx "ninja: no work to do." "$work/err" ||
+  { echo "FAIL after test.sh: the build's output is not on standard error"; failures=$((failures + 1)); }
 [ "$calls" = "cmake --build $checkout/build/ci -j 4 --target tolvane" ] ||
   { echo "FAIL after test.sh: a second build: $calls"; failures=$((failures + 1)); }
+
+# scripts/build.sh, which scripts/test.sh runs before the tests, says nothing on standard output.
+output="$(cd "$work" && env -i PATH="$bin" CALLS="$work/calls" "$checkout/scripts/build.sh" ci \
+  2>/dev/null)" ||
+  { echo "FAIL build.sh: status $?"; failures=$((failures + 1)); }
+only "build.sh" ""
 
 [ "$failures" -eq 0 ] || exit 1
 echo "passed: without root or sudo the scripts name what to install"
