@@ -111,7 +111,7 @@ FolderFiles ReadFolderFiles(const std::string& folder) {
         result.Readable = false;
         return result;
     }
-    FolderSearch search(folder);
+    FolderSearch search(folder, FolderSearchThreads());
     if (search.Error() != 0) {
         result.Readable = false;
         return result;

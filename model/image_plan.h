@@ -26,7 +26,8 @@ std::vector<std::string> PlanFolders(const TDirList& list);
 std::string CommonBase(const std::vector<std::string>& folders);
 
 // Every file of one folder as the file display finds them (hidden files too, links followed,
-// broken links as empty files), with their identities.
+// broken links as empty files), with their identities; a large folder's states are read on a few
+// threads side by side (FolderSearchThreads).
 struct FolderFiles {
     std::vector<ImageFile> Files;
     bool Readable = true; // false: the folder could not be read, and counts as empty
