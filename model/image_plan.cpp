@@ -111,7 +111,7 @@ FolderFiles ReadFolderFiles(const std::string& folder) {
         result.Readable = false;
         return result;
     }
-    FolderSearch search(folder);
+    FolderSearch search(folder, FolderSearchThreads());
     if (search.Error() != 0) {
         result.Readable = false;
         return result;
@@ -139,6 +139,17 @@ const FolderFiles& PlanScanCache::Files(const std::string& folder) {
     entry.Files = ReadFolderFiles(folder);
     entry.Stale = false;
     return entry.Files;
+}
+
+FolderFiles PlanScanCache::TakeFiles(const std::string& folder) {
+    if (NeedsReading(folder)) {
+        entries_.erase(folder);
+        return ReadFolderFiles(folder);
+    }
+    const auto it = entries_.find(folder);
+    FolderFiles files = std::move(it->second.Files);
+    entries_.erase(it);
+    return files;
 }
 
 bool PlanScanCache::ReadFolders(const std::vector<std::string>& folders,
@@ -220,7 +231,8 @@ void PlanScanCache::Keep(const std::vector<std::string>& keep) {
     std::erase_if(entries_, [&](const auto& item) { return !kept.contains(item.first); });
 }
 
-ImageTree BuildImageTree(const std::vector<std::string>& folders, PlanScanCache& cache) {
+ImageTree BuildImageTree(const std::vector<std::string>& folders, PlanScanCache& cache,
+                         bool takeFiles) {
     ImageTree tree;
     // "/a//b", "/a/./b", "/a/c/../b" and "/a/b" are one folder of the image.
     const std::vector<std::string> normals = PlanFolderPaths(folders);
@@ -246,9 +258,17 @@ ImageTree BuildImageTree(const std::vector<std::string>& folders, PlanScanCache&
         for (std::size_t i = baseParts.size(); i < parts.size(); ++i)
             dir = &ChildDir(*dir, parts[i]);
         dir->Source = normal;
-        const FolderFiles& files = cache.Files(normal);
-        dir->Files = files.Files;
-        if (!files.Readable)
+        bool filesRead = true;
+        if (takeFiles) {
+            FolderFiles files = cache.TakeFiles(normal);
+            dir->Files = std::move(files.Files);
+            filesRead = files.Readable;
+        } else {
+            const FolderFiles& files = cache.Files(normal);
+            dir->Files = files.Files;
+            filesRead = files.Readable;
+        }
+        if (!filesRead)
             tree.Unreadable.push_back(folder);
     }
     return tree;

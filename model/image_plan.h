@@ -26,7 +26,8 @@ std::vector<std::string> PlanFolders(const TDirList& list);
 std::string CommonBase(const std::vector<std::string>& folders);
 
 // Every file of one folder as the file display finds them (hidden files too, links followed,
-// broken links as empty files), with their identities.
+// broken links as empty files), with their identities; a large folder's states are read on a few
+// threads side by side (FolderSearchThreads).
 struct FolderFiles {
     std::vector<ImageFile> Files;
     bool Readable = true; // false: the folder could not be read, and counts as empty
@@ -41,6 +42,8 @@ public:
     // The files of `folder`: read again when it was never read, was marked stale, or its own
     // state changed since it was read.
     const FolderFiles& Files(const std::string& folder);
+    // The same files moved out of the cache, which forgets the folder: for a cache used once.
+    FolderFiles TakeFiles(const std::string& folder);
     // Reads those of `folders` that Files would read, several at a time, and keeps them: Files
     // then finds them read. Gives up at the next folder once `interrupted` says so, keeping what
     // it read, and returns false; `interrupted` is called from the reading threads.
@@ -69,7 +72,9 @@ private:
 // several at a time); folders on the way to a planned folder
 // that are not planned themselves are directories without files. No folders: an empty root.
 // A folder that cannot be read, or whose name is no absolute folder path, holds no files and is
-// named in Unreadable.
-ImageTree BuildImageTree(const std::vector<std::string>& folders, PlanScanCache& cache);
+// named in Unreadable. With `takeFiles` the files move from the cache into the tree (TakeFiles)
+// instead of being copied, for a cache that is used once.
+ImageTree BuildImageTree(const std::vector<std::string>& folders, PlanScanCache& cache,
+                         bool takeFiles = false);
 
 } // namespace tolvane

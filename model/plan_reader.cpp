@@ -40,9 +40,15 @@ ImageFigures ReadPlanAgain(const TDirList& list) {
 }
 
 ImageFigures ReadPlanAgain(const std::vector<std::string>& folders) {
+    // The cache is used once: its files move into the tree, and no memo is kept for a next
+    // computation (the figures are the same without it). BuildImageTree reads the folders, a few
+    // at a time.
     PlanScanCache cache;
-    // Never interrupted, so there are figures.
-    return std::move(*ComputeImageFigures(folders, cache, [] { return false; }));
+    ImageFigures figures;
+    figures.Folders = folders;
+    figures.Tree = BuildImageTree(folders, cache, true);
+    figures.Size = ComputeImageSize(figures.Tree);
+    return figures;
 }
 
 LargestFigure LargestOf(const ImageSize& size, Figure ToolImageSize::*of) {

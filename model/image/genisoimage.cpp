@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <unordered_map>
+#include <utility>
+#include <vector>
 
 #include "model/image/remembered_dir.h"
 #include "platform/translatable.h"
@@ -619,23 +621,52 @@ void LayEntries(const ImageDir& dir, GenisoimageDir& out) {
     LayJolietRecords(joliet, figures);
 }
 
-void LayDir(const ImageDir& dir, std::size_t level, Layout& layout) {
+// The directories the walk lays, in its order (parents before their sub-directories), with
+// their levels; none deeper than genisoimage takes.
+void CollectDirs(const ImageDir& dir, std::size_t level,
+                 std::vector<std::pair<const ImageDir*, std::size_t>>& dirs) {
+    if (level > DeepestLevelBelowRoot)
+        return;
+    dirs.emplace_back(&dir, level);
+    for (const ImageDir& sub : dir.Dirs)
+        CollectDirs(sub, level + 1, dirs);
+}
+
+// Each directory's own figures, laid side by side: a directory's entries and whether it is the
+// root are all its figures depend on. `fresh` holds those not kept in the memo.
+std::vector<const GenisoimageDir*> LayDirs(const ImageTree& tree, Layout& layout,
+                                           std::vector<GenisoimageDir>& fresh) {
+    std::vector<std::pair<const ImageDir*, std::size_t>> dirs;
+    CollectDirs(tree.Root, 0, dirs);
+    fresh.resize(dirs.size());
+    std::vector<const GenisoimageDir*> laid(dirs.size());
+    LayEach(dirs.size(), [&](std::size_t k) {
+        const ImageDir& dir = *dirs[k].first;
+        // A directory laid before with the same entries, as the root or not, has the same
+        // figures.
+        const bool root = dirs[k].second == 0;
+        laid[k] = &RecallOrLay(
+            layout.Remembered, dir, &RememberedDir::Genisoimage, fresh[k],
+            [&](const GenisoimageDir& kept) { return kept.Root == root; },
+            [&](GenisoimageDir& into) {
+                into.Root = root;
+                LayEntries(dir, into);
+            });
+    });
+    return laid;
+}
+
+// Adds the figures of `dir` and the directories below it to the layout, in the walk's order,
+// taking each directory's own from `laidDirs` at `next`.
+void LayDir(const ImageDir& dir, std::size_t level, Layout& layout,
+            const std::vector<const GenisoimageDir*>& laidDirs, std::size_t& next) {
     if (level > DeepestLevelBelowRoot) {
         layout.Refusal = QT_TRANSLATE_NOOP(
             "ImageRefusals",
             "genisoimage takes folders at most 7 levels below the root of the image.");
         return;
     }
-    // A directory laid before with the same entries, as the root or not, has the same figures.
-    const bool root = level == 0;
-    GenisoimageDir fresh;
-    const GenisoimageDir* laid = &RecallOrLay(
-        layout.Remembered, dir, &RememberedDir::Genisoimage, fresh,
-        [&](const GenisoimageDir& kept) { return kept.Root == root; },
-        [&](GenisoimageDir& into) {
-            into.Root = root;
-            LayEntries(dir, into);
-        });
+    const GenisoimageDir* laid = laidDirs[next++];
     const DirFigures& figures = laid->Figures;
     if (!figures.Refusal.empty()) {
         layout.Refusal = figures.Refusal;
@@ -653,7 +684,7 @@ void LayDir(const ImageDir& dir, std::size_t level, Layout& layout) {
     layout.ContinuationBlocks += figures.ContinuationBlocks;
     layout.JolietBlocks += figures.JolietBlocks;
     for (const ImageDir& sub : dir.Dirs) {
-        LayDir(sub, level + 1, layout);
+        LayDir(sub, level + 1, layout, laidDirs, next);
         if (!layout.Refusal.empty())
             return;
     }
@@ -683,7 +714,10 @@ ToolImageSize GenisoimageImageSize(const ImageTree& tree, const PlanFacts& facts
     Layout layout;
     layout.Orders = orders;
     layout.Remembered = remembered;
-    LayDir(tree.Root, 0, layout);
+    std::vector<GenisoimageDir> fresh;
+    const std::vector<const GenisoimageDir*> laid = LayDirs(tree, layout, fresh);
+    std::size_t next = 0;
+    LayDir(tree.Root, 0, layout, laid, next);
     if (!layout.Refusal.empty())
         return Refused(layout.Refusal);
     const Figure descriptors =

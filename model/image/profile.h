@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -46,5 +47,11 @@ inline constexpr Figure PaddingSectors = 150;
 // file data, closed by the padding.
 ToolImageSize Writable(Figure fileSystemSectors, const PlanFacts& facts, bool exact = true);
 ToolImageSize Refused(std::string reason, std::string subject = {});
+
+// Calls `lay(k)` once for every k below `count`, on up to four short-lived threads that take
+// the next k as they come free: the directories of a plan are laid side by side, each into its
+// own slot. All have ended before it returns; the first exception one of them threw is thrown
+// again.
+void LayEach(std::size_t count, const std::function<void(std::size_t)>& lay);
 
 } // namespace tolvane::iso

@@ -14,6 +14,7 @@
 #include <span>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "model/image/remembered_dir.h"
 #include "platform/translatable.h"
@@ -675,7 +676,8 @@ LinePlace InnerPlace(const LinePlace& place, const ImageDir& sub, std::size_t jo
     return inner;
 }
 
-void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layout) {
+// The place of the records of a directory at `place` that the memo keys its figures by.
+XorrisoPlace PlaceAt(const LinePlace& place, bool root) {
     XorrisoPlace at;
     at.ImagePrefix = place.ImagePrefix;
     at.SourcePrefix =
@@ -683,18 +685,74 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
     at.JolietPath = place.JolietPath;
     at.InJoliet = place.InJoliet;
     at.Root = root;
-    const std::size_t index = layout.Laid++;
-    // A directory laid before with the same entries, in the same place, has the same figures.
-    XorrisoDir fresh;
-    const XorrisoDir* laid = &RecallOrLay(
-        layout.Remembered, dir, &RememberedDir::Xorriso, fresh,
-        [&](const XorrisoDir& kept) { return kept.Place == at; },
-        [&](XorrisoDir& into) {
-            const std::size_t count = dir.Files.size() + dir.Dirs.size();
-            into.Place = at;
-            LayEntries(dir, OrderOf(layout.Orders, false, index, count),
-                       OrderOf(layout.Orders, true, index, count), into);
+    return at;
+}
+
+// The directories in the walk's order (parents before their sub-directories); `ends` gets, for
+// each, the place in it after the last directory below it.
+std::size_t CollectDirs(const ImageDir& dir, std::vector<const ImageDir*>& dirs,
+                        std::vector<std::size_t>& ends) {
+    const std::size_t index = dirs.size();
+    dirs.push_back(&dir);
+    ends.push_back(0);
+    for (const ImageDir& sub : dir.Dirs)
+        CollectDirs(sub, dirs, ends);
+    ends[index] = dirs.size();
+    return index;
+}
+
+// Each directory's own figures by its place in the walk, laid side by side a level at a time
+// (a directory's place hangs on the Joliet paths its parent gave it); null for one below a
+// refusal. `fresh` holds those not kept in the memo.
+std::vector<const XorrisoDir*> LayDirs(const ImageTree& tree, const LinePlace& rootPlace,
+                                       const Layout& layout, std::vector<XorrisoDir>& fresh) {
+    std::vector<const ImageDir*> dirs;
+    std::vector<std::size_t> ends;
+    CollectDirs(tree.Root, dirs, ends);
+    fresh.resize(dirs.size());
+    std::vector<const XorrisoDir*> laid(dirs.size());
+    struct Pending {
+        std::size_t Index;
+        LinePlace Place;
+    };
+    std::vector<Pending> level{{0, rootPlace}};
+    while (!level.empty()) {
+        LayEach(level.size(), [&](std::size_t j) {
+            const std::size_t index = level[j].Index;
+            const ImageDir& dir = *dirs[index];
+            const XorrisoPlace at = PlaceAt(level[j].Place, index == 0);
+            // A directory laid before with the same entries, in the same place, has the same
+            // figures.
+            laid[index] = &RecallOrLay(
+                layout.Remembered, dir, &RememberedDir::Xorriso, fresh[index],
+                [&](const XorrisoDir& kept) { return kept.Place == at; },
+                [&](XorrisoDir& into) {
+                    const std::size_t count = dir.Files.size() + dir.Dirs.size();
+                    into.Place = at;
+                    LayEntries(dir, OrderOf(layout.Orders, false, index, count),
+                               OrderOf(layout.Orders, true, index, count), into);
+                });
         });
+        std::vector<Pending> below;
+        for (const Pending& p : level) {
+            const XorrisoDir& parent = *laid[p.Index];
+            if (!parent.Figures.Refusal.empty())
+                continue;
+            const ImageDir& dir = *dirs[p.Index];
+            std::size_t sub = p.Index + 1;
+            for (std::size_t k = 0; k < dir.Dirs.size(); sub = ends[sub], ++k)
+                below.push_back({sub, InnerPlace(p.Place, dir.Dirs[k], parent.JolietPathOf[k])});
+        }
+        level = std::move(below);
+    }
+    return laid;
+}
+
+// Adds the figures of `dir` and the directories below it to the layout, in the walk's order,
+// taking each directory's own from `laidDirs`.
+void LayDir(const ImageDir& dir, const LinePlace& place, Layout& layout,
+            const std::vector<const XorrisoDir*>& laidDirs) {
+    const XorrisoDir* laid = laidDirs[layout.Laid++];
     const DirFigures& figures = laid->Figures;
     if (!figures.Refusal.empty()) {
         layout.Refusal = figures.Refusal;
@@ -723,7 +781,7 @@ void LayDir(const ImageDir& dir, const LinePlace& place, bool root, Layout& layo
             if (inner.ImagePrefix + EmptyFolderPathAllowance > LongestLine)
                 layout.Exact = false;
         }
-        LayDir(sub, inner, false, layout);
+        LayDir(sub, inner, layout, laidDirs);
         if (!layout.Refusal.empty())
             return;
     }
@@ -744,7 +802,9 @@ ToolImageSize XorrisoImageSize(const ImageTree& tree, const PlanFacts& facts,
     layout.Remembered = remembered;
     LinePlace root;
     root.Source = tree.Root.Source.empty() ? tree.Base : tree.Root.Source;
-    LayDir(tree.Root, root, true, layout);
+    std::vector<XorrisoDir> fresh;
+    const std::vector<const XorrisoDir*> laid = LayDirs(tree, root, layout, fresh);
+    LayDir(tree.Root, root, layout, laid);
     if (!layout.Refusal.empty())
         return Refused(layout.Refusal, layout.RefusalSubject);
     const Figure isoTree = layout.IsoBlocks + layout.ContinuationBlocks +

@@ -355,5 +355,32 @@ TEST(PlanScanCache, ReadsManyFoldersAtOnceAsOneByOne) {
         EXPECT_EQ(interrupted.Files(folder).Files, ReadFolderFiles(folder).Files);
 }
 
+TEST(BuildImageTree, FilesTakenFromTheCacheMakeTheSameTree) {
+    // A plan read once takes the files out of its cache: the tree is the one a kept cache
+    // gives, with a folder listed twice (also under another name), one gone and one read before.
+    TempDir t;
+    std::vector<std::string> folders;
+    for (int f = 0; f < 6; ++f) {
+        const std::string folder = t / ("a/f" + std::to_string(f));
+        std::filesystem::create_directories(folder);
+        for (int i = 0; i <= f; ++i)
+            WriteFile(folder + "/file " + std::to_string(i), std::string(i * 10, 'x'));
+        folders.push_back(folder);
+    }
+    folders.push_back(t / "gone");
+    folders.push_back(t.Path() + "//a/./f2");
+    PlanScanCache kept;
+    const ImageTree copied = BuildImageTree(folders, kept);
+    PlanScanCache once;
+    EXPECT_EQ(once.Files(folders[1]).Files.size(), 2u);
+    EXPECT_EQ(BuildImageTree(folders, once, true), copied);
+    EXPECT_EQ(BuildImageTree(folders, kept), copied) << "the kept cache still has every file";
+    // The cache forgot what it gave away: a file grown in place, which leaves its folder as it
+    // was, is seen by the cache that was used once and not by the one that kept it.
+    WriteFile(folders[0] + "/file 0", "grown");
+    EXPECT_EQ(once.Files(folders[0]).Files.at(0).Size, 5);
+    EXPECT_EQ(kept.Files(folders[0]).Files.at(0).Size, 0);
+}
+
 } // namespace
 } // namespace tolvane
