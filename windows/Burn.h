@@ -49,6 +49,7 @@ private:
              std::function<void(int exitCode, const std::string& said)> then);
     void DrivesFound(const std::string& said, const QString& typed);
     void MediumRead(int exitCode, const std::string& said, const std::string& drive);
+    void AnnounceMedium();
 
     std::unique_ptr<TToolProcess> question_;
     std::optional<MediumReport> medium_;
