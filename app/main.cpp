@@ -317,10 +317,14 @@ void TForm1::OpenDiscImage() {
 
 void TForm1::ShowImageFill() {
     const ImageFigures* figures = ImageWorker->Current();
-    // A count that ends with the figure told before tells nothing.
-    const auto clear = [this](const QString& why) { ImageFill->Clear(why); };
+    // What a count ends with is told, a figure or why there is none; "counting..." is not.
+    const auto clear = [this](const QString& why) {
+        ImageFill->Clear(why);
+        AnnounceImageFill();
+    };
     if (!ImageWorker->Plan().empty() && !figures)
-        return clear(QCoreApplication::translate("tolvane::TDiscImageForm", "counting..."));
+        return ImageFill->Clear(
+            QCoreApplication::translate("tolvane::TDiscImageForm", "counting..."));
     if (figures && !figures->Failure.empty())
         return clear(QCoreApplication::translate("tolvane::TDiscImageForm", "not known"));
     const LargestFigure image =
@@ -333,10 +337,17 @@ void TForm1::ShowImageFill() {
     } catch (const IntegerOverflow&) {
         return clear(tr("no disc of this length"));
     }
-    if (ImageFill->Description() != announcedFill_) {
-        announcedFill_ = ImageFill->Description();
+    AnnounceImageFill();
+}
+
+// A count that ends with the figure told before tells nothing.
+void TForm1::AnnounceImageFill() {
+    if (ImageFill->Description() == announcedFill_)
+        return;
+    const bool first = announcedFill_.isEmpty(); // the window's opening says nothing
+    announcedFill_ = ImageFill->Description();
+    if (!first)
         FillAnnouncer->Announce(announcedFill_);
-    }
 }
 
 void TForm1::AnnounceTotal() {

@@ -142,6 +142,7 @@ private:
     void ShowImageFill();
     // Tells a screen reader the list total in panel 0 when it is new.
     void AnnounceTotal();
+    void AnnounceImageFill();
 
     QString announcedTotal_;
     QString announcedFill_;

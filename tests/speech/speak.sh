@@ -92,6 +92,7 @@ xdotool windowfocus --sync "$load" 2>/dev/null
 xdotool type --delay 20 SPEECH
 xdotool key Return
 wait_spoken "$from" 10 "Total selection : 7 sect" || fail "the new total after Load was not spoken"
+wait_spoken "$from" 10 "Disc image:" || fail "the image figure after Load was not spoken"
 sleep 1
 
 # Empty, answered Yes: the total is 0 again.
@@ -100,8 +101,10 @@ xdotool key ctrl+Delete
 sleep 1
 xdotool key Return
 wait_spoken "$from" 10 "Total selection : 0 sect" || fail "the new total after Empty was not spoken"
+wait_spoken "$from" 10 "Disc image:" || fail "the image figure after Empty was not spoken"
 
-echo "Orca spoke the totals after Add, Update, Remove, Load and Empty, and the image figure;"
+echo "Orca spoke the totals after Add, Update, Remove, Load and Empty, and the image figure"
+echo "after Add, Load and Empty;"
 echo "nothing while idle"
 xdotool key ctrl+q
 exit 0
