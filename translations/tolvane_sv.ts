@@ -1082,6 +1082,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>Chosen directories</source>
         <translation>Valda mappar</translation>
     </message>
+    <message>
+        <source>%1 is removed from the directory list.</source>
+        <translation>%1 är borttagen ur mapplistan.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TForm5</name>

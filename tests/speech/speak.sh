@@ -61,9 +61,12 @@ from=$(lines)
 xdotool key F5
 wait_spoken "$from" 10 "Total selection : 16 sect" || fail "the new total after Update was not spoken"
 
-# Idle, the chosen-directories window open: its follow timer ticks and nothing is spoken.
+# Idle, the chosen-directories window open: its follow timer ticks and nothing is spoken. The
+# list takes the focus, and its row with the focus is named.
+from=$(lines)
 xdotool key ctrl+l
 chosen="$(wait_for_window "Tolvane - Chosen directories" 10)" || fail "the chosen directories did not open"
+wait_spoken "$from" 10 "$START" || fail "the row with the focus was not named as the list took it"
 sleep 1.5
 from=$(lines)
 sleep 3
@@ -71,10 +74,15 @@ idle="$(spoken_since "$from")"
 [ -z "$idle" ] || fail "Orca spoke while nothing changed: $idle"
 events="$(tail -n +"$from" "$log" | grep -a "from \[application | Tolvane\]" | grep -ac "EVENT MANAGER: Dequeued" || true)"
 [ "$events" -eq 0 ] || fail "$events accessibility events reached Orca while nothing changed"
-# Remove in the chosen-directories window (its row selected, Delete): the follow timer writes
-# the new total, and it is spoken while the window is still open.
+# Remove in the chosen-directories window (its row, named as the list took the focus, selected
+# by Down; then Delete): the folder removed is named, the follow timer writes the new total, and
+# it is spoken while the window is still open.
+xdotool key Down
+sleep 0.5
 from=$(lines)
-xdotool key Down Delete
+xdotool key Delete
+wait_spoken "$from" 10 "$START is removed from the directory list." ||
+  fail "the folder Remove took was not named"
 wait_spoken "$from" 10 "Total selection : 0 sect" || fail "the new total after Remove was not spoken"
 xdotool key Escape
 sleep 1
