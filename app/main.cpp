@@ -75,6 +75,9 @@ void TForm1::CreateMenus() {
     List->SetShortcut(QKeySequence(Qt::Key_F5));
     DiscImageMenu = MainMenu1->Add(tr("&Image"));
     DiscImageMenu->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    // Add's own key, Insert, is a screen reader's modifier key: the entry gives it another.
+    AddMenu = MainMenu1->Add(tr("Add &to list"));
+    AddMenu->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
 }
 
 void TForm1::CreateStatusBar() {
@@ -181,6 +184,7 @@ void TForm1::ConnectHandlers() {
     Help1->OnClick = [this] { Help1Click(); };
     List->OnClick = [this] { ListClick(); };
     DiscImageMenu->OnClick = [this] { DiscImageMenuClick(); };
+    AddMenu->OnClick = [this] { SpeedButton1->Click(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
 }

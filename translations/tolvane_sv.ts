@@ -1032,6 +1032,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>Files in the folder on show</source>
         <translation>Filer i den visade mappen</translation>
     </message>
+    <message>
+        <source>Add &amp;to list</source>
+        <translation>Lägg &amp;till i listan</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TForm2</name>

@@ -44,12 +44,11 @@ source "$(dirname "$0")/../e2e/xvfb.sh"
 main="$(wait_for_window Tolvane 30)" || fail "the main window did not open"
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
 sleep 2
-menu_height=24
 
 # Add: the start folder's 4 sectors, then the image figure once its count ended. Insert is
-# Orca's own key: the tool button is clicked (at its designed place below the menu bar).
+# Orca's own key: Add's other key, Ctrl+A, reaches the program.
 from=$(lines)
-xdotool mousemove --window "$main" 18 "$((menu_height + 14))" click 1
+xdotool key ctrl+a
 wait_spoken "$from" 10 "Total selection : 4 sect" || fail "the new total after Add was not spoken"
 wait_spoken "$from" 10 "Disc image:" || fail "the image figure was not spoken when its count ended"
 spoken_since "$from" | grep -F "Disc image:" | grep -qF " of 333000 sectors, " ||
