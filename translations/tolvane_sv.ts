@@ -826,6 +826,11 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
         <source>&amp;Burn...</source>
         <translation>&amp;Bränn...</translation>
     </message>
+    <message>
+        <source>%1 : %2</source>
+        <comment>a caption and its value</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TDiscMediumPanel</name>
