@@ -910,6 +910,11 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <comment>caption: why there is no figure</comment>
         <translation>%1: %2</translation>
     </message>
+    <message>
+        <source>.</source>
+        <comment>the decimal mark of a percentage</comment>
+        <translation>,</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TForm1</name>

@@ -28,6 +28,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
+#include "toolkit/fill_gauge.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/tapplication.h"
@@ -87,6 +88,9 @@ TEST_F(SwedishStart, DiscImageLinesShowOneForm) {
         EXPECT_TRUE(text.contains(": ")) << text.toStdString();
     }
     EXPECT_TRUE(form.DiscImageWindow->LineText(TDiscImageForm::FilesLine).startsWith("Filer: "));
+    // A percentage takes the decimal comma.
+    EXPECT_EQ(FillPercentText(3, 135000), "0,0 %");
+    EXPECT_EQ(FillPercentText(1012, 1000), "101,2 %");
 }
 
 // Qt's own buttons in the boxes: Qt's catalogue of this version lacks them, the program's has
