@@ -75,6 +75,9 @@ void TForm1::CreateMenus() {
     List->SetShortcut(QKeySequence(Qt::Key_F5));
     DiscImageMenu = MainMenu1->Add(tr("&Image"));
     DiscImageMenu->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_I));
+    // Add's own key, Insert, is a screen reader's modifier key: the entry gives it another.
+    AddMenu = MainMenu1->Add(tr("Add &to list"));
+    AddMenu->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
 }
 
 void TForm1::CreateStatusBar() {
@@ -181,6 +184,7 @@ void TForm1::ConnectHandlers() {
     Help1->OnClick = [this] { Help1Click(); };
     List->OnClick = [this] { ListClick(); };
     DiscImageMenu->OnClick = [this] { DiscImageMenuClick(); };
+    AddMenu->OnClick = [this] { SpeedButton1->Click(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
 }
@@ -317,10 +321,14 @@ void TForm1::OpenDiscImage() {
 
 void TForm1::ShowImageFill() {
     const ImageFigures* figures = ImageWorker->Current();
-    // A count that ends with the figure told before tells nothing.
-    const auto clear = [this](const QString& why) { ImageFill->Clear(why); };
+    // What a count ends with is told, a figure or why there is none; "counting..." is not.
+    const auto clear = [this](const QString& why) {
+        ImageFill->Clear(why);
+        AnnounceImageFill();
+    };
     if (!ImageWorker->Plan().empty() && !figures)
-        return clear(QCoreApplication::translate("tolvane::TDiscImageForm", "counting..."));
+        return ImageFill->Clear(
+            QCoreApplication::translate("tolvane::TDiscImageForm", "counting..."));
     if (figures && !figures->Failure.empty())
         return clear(QCoreApplication::translate("tolvane::TDiscImageForm", "not known"));
     const LargestFigure image =
@@ -333,10 +341,17 @@ void TForm1::ShowImageFill() {
     } catch (const IntegerOverflow&) {
         return clear(tr("no disc of this length"));
     }
-    if (ImageFill->Description() != announcedFill_) {
-        announcedFill_ = ImageFill->Description();
+    AnnounceImageFill();
+}
+
+// A count that ends with the figure told before tells nothing.
+void TForm1::AnnounceImageFill() {
+    if (ImageFill->Description() == announcedFill_)
+        return;
+    const bool first = announcedFill_.isEmpty(); // the window's opening says nothing
+    announcedFill_ = ImageFill->Description();
+    if (!first)
         FillAnnouncer->Announce(announcedFill_);
-    }
 }
 
 void TForm1::AnnounceTotal() {

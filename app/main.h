@@ -60,6 +60,7 @@ public:
     // opened, and the worker that keeps its figures following the list and the disk.
     TSpeedButton* DiscImageButton = nullptr;
     TMenuItem* DiscImageMenu = nullptr;
+    TMenuItem* AddMenu = nullptr; // Add directory to list, with a key a screen reader leaves
     TDiscImageForm* DiscImageWindow = nullptr;
     TImageWorker* ImageWorker = nullptr;
     // In the menu bar's free corner: the image against the chosen medium.
@@ -142,6 +143,7 @@ private:
     void ShowImageFill();
     // Tells a screen reader the list total in panel 0 when it is new.
     void AnnounceTotal();
+    void AnnounceImageFill();
 
     QString announcedTotal_;
     QString announcedFill_;

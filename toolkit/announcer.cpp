@@ -44,6 +44,7 @@ void TAnnouncer::Tell() {
     hide();
     setAccessibleName(text);
     show();
+    Q_EMIT Told(text);
 }
 
 } // namespace tolvane

@@ -26,6 +26,10 @@ public:
 
     static constexpr int DelayMilliseconds = 400;
 
+Q_SIGNALS:
+    // A text was told, as it was told.
+    void Told(const QString& text);
+
 private:
     void Tell();
 

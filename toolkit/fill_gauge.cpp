@@ -82,7 +82,10 @@ QString FillPercentText(Figure used, Figure capacity) {
         return {};
     const double percent =
         std::floor(1000.0 * static_cast<double>(used) / static_cast<double>(capacity)) / 10.0;
-    return QString::number(percent, 'f', 1) + QStringLiteral(" %");
+    // The decimal mark is the language's: "0.0 %", in Swedish "0,0 %".
+    return QString::number(percent, 'f', 1)
+               .replace(QLatin1Char('.'), TFillGauge::tr(".", "the decimal mark of a percentage")) +
+           QStringLiteral(" %");
 }
 
 TFillGauge::TFillGauge(QWidget* parent, const QString& caption)

@@ -4,6 +4,7 @@
 #include <QCollatorSortKey>
 #include <QHeaderView>
 #include <QItemSelectionModel>
+#include <QTimer>
 
 #include <algorithm>
 #include <deque>
@@ -377,6 +378,16 @@ void TListView::currentChanged(const QModelIndex& current, const QModelIndex& pr
     }
     if (QAccessible::isActive() && hasFocus())
         TellScreenReaders(this, current, QAccessible::Focus);
+}
+
+void TListView::focusInEvent(QFocusEvent* event) {
+    QTreeView::focusInEvent(event);
+    // The row with the focus is told as the focus once the view's own focus was told (which
+    // follows this event), so a reader names the row and not only the list.
+    QTimer::singleShot(0, this, [this] {
+        if (QAccessible::isActive() && hasFocus())
+            TellScreenReaders(this, currentIndex(), QAccessible::Focus);
+    });
 }
 
 void TListView::selectionChanged(const QItemSelection& selected, const QItemSelection& deselected) {

@@ -109,6 +109,7 @@ public:
     TListModel* Model() const { return model_; }
 
 protected:
+    void focusInEvent(QFocusEvent* event) override;
     // The focus and the selection are told to screen readers as the cells they are in (see
     // list_view_accessible.h), not by their place among every row's cells.
     void currentChanged(const QModelIndex& current, const QModelIndex& previous) override;

@@ -860,6 +860,11 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
         <source>&amp;Burn...</source>
         <translation>&amp;Bränn...</translation>
     </message>
+    <message>
+        <source>%1 : %2</source>
+        <comment>a caption and its value</comment>
+        <translation>%1: %2</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TDiscMediumPanel</name>
@@ -938,6 +943,11 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>%1: %2</source>
         <comment>caption: why there is no figure</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>.</source>
+        <comment>the decimal mark of a percentage</comment>
+        <translation>,</translation>
     </message>
 </context>
 <context>
@@ -1066,6 +1076,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>Files in the folder on show</source>
         <translation>Filer i den visade mappen</translation>
     </message>
+    <message>
+        <source>Add &amp;to list</source>
+        <translation>Lägg &amp;till i listan</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TForm2</name>
@@ -1115,6 +1129,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     <message>
         <source>Chosen directories</source>
         <translation>Valda mappar</translation>
+    </message>
+    <message>
+        <source>%1 is removed from the directory list.</source>
+        <translation>%1 är borttagen ur mapplistan.</translation>
     </message>
 </context>
 <context>

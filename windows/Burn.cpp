@@ -15,6 +15,7 @@
 #include "model/media.h"
 #include "model/status_texts.h"
 #include "toolkit/accessible_name.h"
+#include "toolkit/announcer.h"
 
 namespace tolvane {
 
@@ -147,6 +148,7 @@ void TBurnForm::ReadMedium() {
     if (!ValidDriveAddress(drive)) {
         medium_.reset();
         MediumLabel->setText(Translated("Media", NoDriveFormat).arg(ToQ(drive)));
+        AnnounceMedium();
         UpdateControls();
         return;
     }
@@ -163,6 +165,7 @@ void TBurnForm::MediumRead(int exitCode, const std::string& said, const std::str
         MediumLabel->setText(
             words.empty() ? tr("Medium : none found in %1").arg(ToQ(drive))
                           : tr("Medium : none found in %1 (%2)").arg(ToQ(drive), ToQ(words)));
+        AnnounceMedium();
         UpdateControls();
         return;
     }
@@ -176,7 +179,13 @@ void TBurnForm::MediumRead(int exitCode, const std::string& said, const std::str
         state_.ChosenMedium = Medium{MediumKind::Drive, *report.FreeSectors, drive};
         mediumChosen_ = true;
     }
+    AnnounceMedium();
     UpdateControls();
+}
+
+// What "Read medium" found, as the window shows it.
+void TBurnForm::AnnounceMedium() {
+    Announcer->Announce(MediumLabel->text());
 }
 
 void TBurnForm::EnableControls(bool enabled) {

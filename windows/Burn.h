@@ -52,6 +52,7 @@ private:
     void MediumRead(int exitCode, const std::string& said, const std::string& drive);
     // Why the medium read cannot take the plan; empty where it can.
     QString WhyMediumNotBurnable() const;
+    void AnnounceMedium();
 
     std::unique_ptr<TToolProcess> question_;
     std::optional<MediumReport> medium_;

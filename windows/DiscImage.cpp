@@ -269,7 +269,7 @@ void TDiscImageForm::WriteReports(const ImageFigures* figures) {
 }
 
 void TDiscImageForm::WriteLine(Line line, const QString& caption, const QString& value) {
-    Lines[line]->setText(caption + QStringLiteral(" : ") + value);
+    Lines[line]->setText(tr("%1 : %2", "a caption and its value").arg(caption, value));
 }
 
 void TDiscImageForm::WriteToolLines(const ImageSize* size, const QString& pending) {

@@ -3,11 +3,11 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProgressBar>
 
 #include <cmath>
 
 #include "jobs/image_job.h"
+#include "toolkit/progress_bar.h"
 
 namespace tolvane {
 
@@ -24,24 +24,27 @@ QLabel* PlainLabel(QWidget* owner) {
 
 } // namespace
 
-QString WriteProgressText(int stage, double percent, qint64 secondsLeft) {
-    QString what;
+QString StageText(int stage) {
     switch (stage) {
     case TImageJob::Measuring:
         return QCoreApplication::translate("tolvane::TWriteImageForm", "Reading the medium...");
     case TImageJob::Writing:
-        what = QCoreApplication::translate("tolvane::TWriteImageForm", "Writing");
-        break;
+        return QCoreApplication::translate("tolvane::TWriteImageForm", "Writing");
     case TImageJob::Checking:
         return QCoreApplication::translate("tolvane::TWriteImageForm",
                                            "Checking the size and the listing...");
     case TImageJob::Verifying:
-        what = QCoreApplication::translate("tolvane::TWriteImageForm",
+        return QCoreApplication::translate("tolvane::TWriteImageForm",
                                            "Comparing every file with its source");
-        break;
     default:
         return QCoreApplication::translate("tolvane::TWriteImageForm", "Ejecting the medium...");
     }
+}
+
+QString WriteProgressText(int stage, double percent, qint64 secondsLeft) {
+    const QString what = StageText(stage);
+    if (stage != TImageJob::Writing && stage != TImageJob::Verifying)
+        return what;
     const QString done = QString::number(percent, 'f', 1);
     if (secondsLeft < 0)
         return QCoreApplication::translate("tolvane::TWriteImageForm", "%1: %2% done")
@@ -54,7 +57,7 @@ QString WriteProgressText(int stage, double percent, qint64 secondsLeft) {
 }
 
 TJobProgress::TJobProgress(QWidget* owner)
-    : Bar(new QProgressBar(owner)), Line(PlainLabel(owner)), Outcome(PlainLabel(owner)) {
+    : Bar(new TProgressBar(owner)), Line(PlainLabel(owner)), Outcome(PlainLabel(owner)) {
     Bar->setRange(0, BarSteps);
     Bar->setValue(0);
     Bar->setTextVisible(false);

@@ -13,6 +13,8 @@ class QWidget;
 
 namespace tolvane {
 
+// The words of a job's stage, as the progress line begins with them.
+QString StageText(int stage);
 // The progress line under the bar.
 QString WriteProgressText(int stage, double percent, qint64 secondsLeft);
 

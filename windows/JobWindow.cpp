@@ -14,6 +14,7 @@
 #include "jobs/names.h"
 #include "model/image_plan.h"
 #include "platform/program_paths.h"
+#include "toolkit/announcer.h"
 #include "toolkit/help.h"
 #include "toolkit/tapplication.h"
 #include "windows/JobProgress.h"
@@ -44,6 +45,7 @@ void TJobWindow::CreateSharedControls(const QString& verifyText) {
     ResultLabel = progress_->Outcome;
     CancelButton = new TBitBtn(this, TBitBtnKind::bkCancel, tr("Close"));
     HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
+    Announcer = new TAnnouncer(this);
     CancelButton->OnClick = [this] { reject(); };
     HelpButton->OnClick = [this] {
         SetHelpFile(ToQ(HelpFilePath(state_.BaseDir)));
@@ -94,9 +96,11 @@ void TJobWindow::StartJob(const WriteRequest& request) {
     connect(job_.get(), &TImageJob::Progress, this,
             [this](int stage, double percent, qint64 secondsLeft) {
                 progress_->Show(stage, percent, secondsLeft);
+                AnnounceStage(stage);
             });
     connect(job_.get(), &TImageJob::Finished, this, &TJobWindow::JobFinished);
     succeeded_ = false;
+    announcedStage_ = -1;
     progress_->Begin();
     // A signal cancels the job, which removes what it wrote; then it ends the program.
     signals_ = std::make_unique<CancelOnSignals>(*job_);
@@ -108,6 +112,7 @@ void TJobWindow::JobFinished(bool succeeded) {
     signals_.reset(); // after a signal the program ends here
     succeeded_ = succeeded;
     progress_->End(succeeded, job_->Message());
+    AnnounceOutcome();
     JobEnded();
     UpdateControls();
 }
@@ -131,6 +136,19 @@ void TJobWindow::FitHeightToTexts() {
     const int needed = arrangement->totalHeightForWidth(width());
     if (needed > height())
         resize(width(), needed);
+}
+
+// A stage is told once, as it begins; its figures are on the line under the bar.
+void TJobWindow::AnnounceStage(int stage) {
+    if (stage == std::exchange(announcedStage_, stage))
+        return;
+    Announcer->Announce(StageText(stage));
+}
+
+// How the job ended, as the outcome shows it: the success, the cancel, or the failure in the
+// tool's own words.
+void TJobWindow::AnnounceOutcome() {
+    Announcer->Announce(job_->Message());
 }
 
 void TJobWindow::SetAsking(bool asking) {

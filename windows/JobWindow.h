@@ -25,6 +25,7 @@ class QProgressBar;
 namespace tolvane {
 
 class CancelOnSignals;
+class TAnnouncer;
 class TJobProgress;
 
 class TJobWindow : public TForm {
@@ -41,6 +42,7 @@ public:
     QLabel* ResultLabel = nullptr;   // the outcome, with the tool's own words on a failure
     TBitBtn* CancelButton = nullptr; // stops a job under way; else closes
     TBitBtn* HelpButton = nullptr;
+    TAnnouncer* Announcer = nullptr; // tells a reader each stage as it begins, and the outcome
 
     // The plan being read, a tool being asked or the job under way.
     bool Busy() const { return read_.Running() || asking_ || JobRunning(); }
@@ -92,6 +94,8 @@ private:
     // Grows the window where a wrapped text (an outcome of two lines) needs more height than it
     // has, so that no field is squeezed below its own height.
     void FitHeightToTexts();
+    void AnnounceStage(int stage);
+    void AnnounceOutcome();
 
     TPlanRead read_;
     std::function<void()> afterRead_;
@@ -100,6 +104,7 @@ private:
     std::unique_ptr<TImageJob> job_;
     bool asking_ = false;
     bool succeeded_ = false;
+    int announcedStage_ = -1; // of the job under way
 };
 
 } // namespace tolvane

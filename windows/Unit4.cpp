@@ -15,6 +15,7 @@
 #include "model/list_file.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
+#include "toolkit/announcer.h"
 #include "toolkit/frame_watch.h"
 #include "toolkit/help.h"
 #include "toolkit/tapplication.h"
@@ -67,6 +68,7 @@ TForm4::TForm4(QWidget* owner, ProgramState& state) : TForm(owner), state_(state
     ListView1->SetLastColumnFills(true);
     SelectFocusedRowOnFirstArrow(ListView1);
     ListView1->setAccessibleName(tr("Chosen directories"));
+    Announcer = new TAnnouncer(this);
 
     std::vector<TStatusPanel> panels;
     for (std::string_view text : ListPanelDesignTexts)
@@ -145,6 +147,7 @@ void TForm4::SpeedButton2Click() {
     const int k = ListView1->Selected();
     if (k < 0)
         return;
+    const QString removed = ListView1->Caption(k);
     ListView1->Delete(k);
     // No row stays selected: a second click must not remove the next entry unasked.
     ListView1->SetSelected(-1);
@@ -152,6 +155,7 @@ void TForm4::SpeedButton2Click() {
     // report; the list stays changed.
     const int used = RemoveDir(state_.DirList, k + 1);
     WritePanels(state_.DirList.ListSectors, used);
+    Announcer->Announce(tr("%1 is removed from the directory list.").arg(removed));
 }
 
 void TForm4::SpeedButton3Click() {

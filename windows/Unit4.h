@@ -10,6 +10,8 @@
 
 namespace tolvane {
 
+class TAnnouncer;
+
 class TForm4 final : public TForm {
     Q_OBJECT
 public:
@@ -21,6 +23,7 @@ public:
     TSpeedButton* SpeedButton4 = nullptr; // Help
     TListView* ListView1 = nullptr;
     TStatusBar* StatusBar1 = nullptr;
+    TAnnouncer* Announcer = nullptr; // names the folder Remove took off the list
 
     void FormCreate();
     void FormResize();

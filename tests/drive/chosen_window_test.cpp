@@ -14,6 +14,7 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
+#include "toolkit/announcer.h"
 #include "windows/Unit4.h"
 
 namespace tolvane {
@@ -153,9 +154,13 @@ TEST_F(ChosenWindow, RemoveShiftsTheRestAndRewritesThePanels) {
         Fill(c.Before);
         TForm4 f(nullptr, state);
         f.ListView1->SetSelected(c.Row);
+        const QString removed = f.ListView1->Caption(c.Row);
         f.SpeedButton2->Click();
         EXPECT_EQ(Captions(f), c.After);
         EXPECT_EQ(Panels(f), c.PanelsAfter);
+        // A screen reader is told which folder went.
+        EXPECT_TRUE(QTest::qWaitFor([&] { return f.Announcer->AnnouncedCount() == 1; }, 3000));
+        EXPECT_EQ(f.Announcer->LastAnnounced(), removed + " is removed from the directory list.");
         // The list itself: the remaining entries in slots 1.., the rest free.
         for (int i = 0; i < static_cast<int>(c.After.size()); ++i)
             EXPECT_EQ(QString::fromStdString(state.DirList[i + 1].Name), c.After[i]);

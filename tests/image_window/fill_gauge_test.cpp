@@ -10,11 +10,14 @@
 #include <QPalette>
 #include <QSignalSpy>
 
+#include "model/list_file.h"
 #include "tests/image_window/plan_fixture.h"
 #include "tests/support/temp_dir.h"
+#include "toolkit/announcer.h"
 #include "toolkit/fill_gauge.h"
 #include "windows/DiscImage.h"
 #include "windows/Unit4.h"
+#include "windows/Unit7.h"
 
 namespace tolvane {
 namespace {
@@ -183,6 +186,46 @@ TEST_F(MainFill, SeenAtTheDesignedSizeAndFollowsTheImageAgainstTheMedium) {
     };
     main->SpeedButton2->Click();
     EXPECT_TRUE(followed);
+}
+
+// The image figure is told when the count after Load and after Empty ends, as after Add.
+TEST_F(MainFill, TheImageFigureIsToldAfterLoadAndEmpty) {
+    MakeFile(base + "/a/one", 3000);
+    MakeFile(base + "/b/one", 300000);
+    Start();
+    QStringList told;
+    QObject::connect(main->FillAnnouncer, &TAnnouncer::Told,
+                     [&](const QString& text) { told << text; });
+    const auto toldNow = [&] {
+        const QString now = main->ImageFill->Description();
+        return QTest::qWaitFor([&] { return told.contains(now); }, 5000);
+    };
+
+    Add(base + "/a");
+    ASSERT_TRUE(Counted());
+    EXPECT_TRUE(toldNow()) << told.join('|').toStdString();
+    TDirList saved;
+    ResetDirList(saved);
+    saved[1] = TDirEntry{base + "/b", 147};
+    saved.ListSectors = 147;
+    WriteListFile(state.BaseDir + "/DATA/B.TVL", saved);
+    onModal = [&](TForm& f) {
+        auto& load = dynamic_cast<TForm7&>(f);
+        load.Edit1->setText("B");
+        load.BitBtn1->click();
+    };
+    main->SpeedButton3->Click();
+    onModal = {};
+    ASSERT_EQ(state.DirList[1].Name, base + "/b");
+    ASSERT_TRUE(Counted());
+    EXPECT_TRUE(main->ImageFill->Known());
+    EXPECT_TRUE(toldNow()) << told.join('|').toStdString();
+
+    answer = [](const MessageRecord&) { return mrYes; };
+    main->SpeedButton10->Click();
+    ASSERT_TRUE(Counted());
+    EXPECT_TRUE(toldNow()) << main->ImageFill->Description().toStdString() << " told "
+                           << told.join('|').toStdString();
 }
 
 TEST_F(MainFill, AnIdleWindowTellsAScreenReaderNothing) {

@@ -105,6 +105,7 @@ TEST_F(Keys, MainWindowKeysRunTheirCommandsWhereverTheFocusIs) {
         std::vector<QString> Expected;
     } cases[] = {
         {Qt::Key_Insert, {QStringLiteral("added ") + folder}},
+        {Qt::CTRL | Qt::Key_A, {QStringLiteral("added ") + folder}},
         {Qt::CTRL | Qt::Key_L, {"form Tolvane - Chosen directories"}},
         {Qt::CTRL | Qt::Key_O, {"form Tolvane - Load directorylist"}},
         {Qt::CTRL | Qt::Key_S, {"form Tolvane - Save directorylist"}},
@@ -171,7 +172,7 @@ TEST_F(Keys, TheBuiltInHelpListsEveryKey) {
             ++count;
         }
     }
-    EXPECT_GE(count, 14); // 10 of the main window, 4 of the list window
+    EXPECT_GE(count, 15); // 11 of the main window, 4 of the list window
 }
 
 // A real message box answered by a key: Enter is its default button (Yes where it asks), Escape

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # What a screen reader really speaks: the installed program and Orca on Xvfb with openbox, on a
 # session bus of their own, read from Orca's debug log. After Add, Update, Remove, Load and Empty the
-# new list total is spoken, and the image figure once a count ends; while nothing changes (the
+# new list total is spoken, and the image figure once a count ends (also after Load and Empty); while nothing changes (the
 # chosen-directories window open, its follow timer ticking) nothing is spoken and the program
 # sends no accessibility event. Skipped (status 77) with a message where Orca cannot start.
 # Nothing started here outlives the run: every process carries TOLVANE_SPEECH=$work in its

@@ -44,12 +44,11 @@ source "$(dirname "$0")/../e2e/xvfb.sh"
 main="$(wait_for_window Tolvane 30)" || fail "the main window did not open"
 xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
 sleep 2
-menu_height=24
 
 # Add: the start folder's 4 sectors, then the image figure once its count ended. Insert is
-# Orca's own key: the tool button is clicked (at its designed place below the menu bar).
+# Orca's own key: Add's other key, Ctrl+A, reaches the program.
 from=$(lines)
-xdotool mousemove --window "$main" 18 "$((menu_height + 14))" click 1
+xdotool key ctrl+a
 wait_spoken "$from" 10 "Total selection : 4 sect" || fail "the new total after Add was not spoken"
 wait_spoken "$from" 10 "Disc image:" || fail "the image figure was not spoken when its count ended"
 spoken_since "$from" | grep -F "Disc image:" | grep -qF " of 333000 sectors, " ||
@@ -61,9 +60,12 @@ from=$(lines)
 xdotool key F5
 wait_spoken "$from" 10 "Total selection : 16 sect" || fail "the new total after Update was not spoken"
 
-# Idle, the chosen-directories window open: its follow timer ticks and nothing is spoken.
+# Idle, the chosen-directories window open: its follow timer ticks and nothing is spoken. The
+# list takes the focus, and its row with the focus is named.
+from=$(lines)
 xdotool key ctrl+l
 chosen="$(wait_for_window "Tolvane - Chosen directories" 10)" || fail "the chosen directories did not open"
+wait_spoken "$from" 10 "$START" || fail "the row with the focus was not named as the list took it"
 sleep 1.5
 from=$(lines)
 sleep 3
@@ -71,10 +73,15 @@ idle="$(spoken_since "$from")"
 [ -z "$idle" ] || fail "Orca spoke while nothing changed: $idle"
 events="$(tail -n +"$from" "$log" | grep -a "from \[application | Tolvane\]" | grep -ac "EVENT MANAGER: Dequeued" || true)"
 [ "$events" -eq 0 ] || fail "$events accessibility events reached Orca while nothing changed"
-# Remove in the chosen-directories window (its row selected, Delete): the follow timer writes
-# the new total, and it is spoken while the window is still open.
+# Remove in the chosen-directories window (its row, named as the list took the focus, selected
+# by Down; then Delete): the folder removed is named, the follow timer writes the new total, and
+# it is spoken while the window is still open.
+xdotool key Down
+sleep 0.5
 from=$(lines)
-xdotool key Down Delete
+xdotool key Delete
+wait_spoken "$from" 10 "$START is removed from the directory list." ||
+  fail "the folder Remove took was not named"
 wait_spoken "$from" 10 "Total selection : 0 sect" || fail "the new total after Remove was not spoken"
 xdotool key Escape
 sleep 1
@@ -92,6 +99,7 @@ xdotool windowfocus --sync "$load" 2>/dev/null
 xdotool type --delay 20 SPEECH
 xdotool key Return
 wait_spoken "$from" 10 "Total selection : 7 sect" || fail "the new total after Load was not spoken"
+wait_spoken "$from" 10 "Disc image:" || fail "the image figure after Load was not spoken"
 sleep 1
 
 # Empty, answered Yes: the total is 0 again.
@@ -100,8 +108,10 @@ xdotool key ctrl+Delete
 sleep 1
 xdotool key Return
 wait_spoken "$from" 10 "Total selection : 0 sect" || fail "the new total after Empty was not spoken"
+wait_spoken "$from" 10 "Disc image:" || fail "the image figure after Empty was not spoken"
 
-echo "Orca spoke the totals after Add, Update, Remove, Load and Empty, and the image figure;"
+echo "Orca spoke the totals after Add, Update, Remove, Load and Empty, and the image figure"
+echo "after Add, Load and Empty;"
 echo "nothing while idle"
 xdotool key ctrl+q
 exit 0

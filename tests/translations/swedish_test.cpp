@@ -28,9 +28,11 @@
 #include "tests/support/gui_test.h"
 #include "tests/support/qstring_print.h"
 #include "tests/support/temp_dir.h"
+#include "toolkit/fill_gauge.h"
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/tapplication.h"
+#include "windows/DiscImage.h"
 #include "windows/Unit4.h"
 #include "windows/Unit5.h"
 #include "windows/Unit6.h"
@@ -72,6 +74,23 @@ TEST_F(SwedishStart, MainWindowShowsSwedish) {
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].Title, "Bekräfta");
     EXPECT_EQ(boxes[0].Text, "Vill du radera mapplistan?");
+}
+
+// The disc image window's lines of a caption and a value take the Swedish form, as the lines
+// written whole do: no blank before the colon.
+TEST_F(SwedishStart, DiscImageLinesShowOneForm) {
+    TForm1 form(state);
+    form.DiscImageButton->Click();
+    ASSERT_NE(form.DiscImageWindow, nullptr);
+    for (TDiscImageForm::Line line : {TDiscImageForm::FilesLine, TDiscImageForm::DiscSectorsLine}) {
+        const QString text = form.DiscImageWindow->LineText(line);
+        EXPECT_FALSE(text.contains(" :")) << text.toStdString();
+        EXPECT_TRUE(text.contains(": ")) << text.toStdString();
+    }
+    EXPECT_TRUE(form.DiscImageWindow->LineText(TDiscImageForm::FilesLine).startsWith("Filer: "));
+    // A percentage takes the decimal comma.
+    EXPECT_EQ(FillPercentText(3, 135000), "0,0 %");
+    EXPECT_EQ(FillPercentText(1012, 1000), "101,2 %");
 }
 
 // Qt's own buttons in the boxes: Qt's catalogue of this version lacks them, the program's has

@@ -27,6 +27,7 @@
 #include "tests/support/mounts.h"
 #include "tests/support/special_files.h"
 #include "tests/write/write_fixture.h"
+#include "toolkit/announcer.h"
 #include "windows/Burn.h"
 #include "windows/DiscImageMedium.h"
 #include "windows/WriteImage.h"
@@ -69,6 +70,22 @@ std::vector<std::string> Nameless(QWidget* window) {
     walk(QAccessible::queryAccessibleInterface(window));
     return nameless;
 }
+
+// What a job window's announcer told a screen reader, in order.
+struct Heard {
+    explicit Heard(TJobWindow& window)
+        : connection(QObject::connect(window.Announcer, &TAnnouncer::Told, window.Announcer,
+                                      [this](const QString& text) { Texts << text; })) {}
+    ~Heard() { QObject::disconnect(connection); }
+    Heard(const Heard&) = delete;
+    Heard& operator=(const Heard&) = delete;
+    // Waits until `text` was told; the announcer tells a moment after it is given.
+    bool Told(const QString& text) {
+        return QTest::qWaitFor([&] { return Texts.contains(text); }, 5000);
+    }
+    QMetaObject::Connection connection;
+    QStringList Texts;
+};
 
 class WriteWindowTest : public test::ImageWindowTest {
 protected:
@@ -132,10 +149,16 @@ TEST_F(WriteWindowTest, WritesWithTheChosenToolAndChecksIt) {
             fs::remove(image);
             f.OutputEdit->setText(QString::fromStdString(image));
             f.VerifyCheck->setChecked(true);
+            Heard heard(f);
             f.WriteButton->click();
             ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
             EXPECT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
             EXPECT_TRUE(f.ResultLabel->text().contains("every file equals its source"));
+            // The outcome is told once, last, as it shows.
+            ASSERT_TRUE(heard.Told(f.ResultLabel->text())) << heard.Texts.join('|').toStdString();
+            QTest::qWait(2 * TAnnouncer::DelayMilliseconds);
+            EXPECT_EQ(heard.Texts.count(f.ResultLabel->text()), 1);
+            EXPECT_EQ(heard.Texts.last(), f.ResultLabel->text());
             EXPECT_EQ(f.ProgressBar->value(), f.ProgressBar->maximum());
             EXPECT_EQ(fs::file_size(image), static_cast<std::uintmax_t>(shown * 2048));
             EXPECT_EQ(f.CancelButton->text(), "Close");
@@ -349,10 +372,24 @@ TEST_F(WriteWindowTest, CancelStopsTheToolAndKeepsTheWindow) {
     const std::string image = base + "/out.iso";
     Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
         f.OutputEdit->setText(QString::fromStdString(image));
+        Heard heard(f);
         f.WriteButton->click();
         ASSERT_TRUE(f.Busy());
         EXPECT_FALSE(f.WriteButton->isEnabled()) << "the plan is read again first";
         ASSERT_TRUE(QTest::qWaitFor([&] { return f.ProgressBar->value() > 0; }, 60000));
+        // The stage is told once as it begins; the bar's figure is not pushed to a reader at
+        // each step (no value interface, so the bridge sends no value change), but read on the
+        // line under it.
+        ASSERT_TRUE(heard.Told("Writing")) << heard.Texts.join('|').toStdString();
+        const int before = f.ProgressBar->value();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return f.ProgressBar->value() > before; }, 60000));
+        QTest::qWait(2 * TAnnouncer::DelayMilliseconds);
+        EXPECT_EQ(heard.Texts, QStringList{"Writing"});
+        QAccessibleInterface* bar = QAccessible::queryAccessibleInterface(f.ProgressBar);
+        ASSERT_NE(bar, nullptr);
+        EXPECT_EQ(bar->role(), QAccessible::ProgressBar);
+        EXPECT_EQ(bar->text(QAccessible::Name), "Progress");
+        EXPECT_EQ(bar->valueInterface(), nullptr);
         EXPECT_EQ(f.CancelButton->text(), "Cancel");
         EXPECT_FALSE(f.WriteButton->isEnabled());
         EXPECT_TRUE(f.ProgressLabel->text().startsWith("Writing: "))
@@ -363,6 +400,8 @@ TEST_F(WriteWindowTest, CancelStopsTheToolAndKeepsTheWindow) {
         EXPECT_FALSE(f.Succeeded());
         EXPECT_TRUE(f.ResultLabel->text().startsWith("Cancelled"))
             << f.ResultLabel->text().toStdString();
+        ASSERT_TRUE(heard.Told(f.ResultLabel->text())) << heard.Texts.join('|').toStdString();
+        EXPECT_EQ(heard.Texts, (QStringList{"Writing", f.ResultLabel->text()}));
         EXPECT_EQ(test::Names(base), (std::vector<std::string>{"DATA", "cfg", "src"}));
     });
 }
@@ -378,10 +417,13 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
         EXPECT_EQ(f.NotBurnableLabel->text(), unread);
         EXPECT_TRUE(f.NotBurnableLabel->isVisible());
         f.DriveBox->setEditText(QString::fromStdString("stdio:" + disc));
+        Heard heard(f);
         f.MediumButton->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
         EXPECT_TRUE(f.MediumLabel->text().contains(", blank, "))
             << f.MediumLabel->text().toStdString();
+        // What was read is told, and so is how the burn ended.
+        ASSERT_TRUE(heard.Told(f.MediumLabel->text())) << heard.Texts.join('|').toStdString();
         EXPECT_EQ(state.ChosenMedium.Kind, MediumKind::Drive);
         EXPECT_EQ(state.ChosenMedium.DriveName, "stdio:" + disc);
         EXPECT_GT(state.ChosenMedium.DriveSectors, 0);
@@ -391,6 +433,8 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
         f.BurnButton->click();
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
         EXPECT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+        ASSERT_TRUE(heard.Told(f.ResultLabel->text())) << heard.Texts.join('|').toStdString();
+        EXPECT_EQ(heard.Texts.count(f.ResultLabel->text()), 1);
         EXPECT_EQ(fs::file_size(disc),
                   static_cast<std::uintmax_t>(Trailing(window->Lines[W::XorrisoLine]) * 2048));
         EXPECT_TRUE(f.ResultLabel->text().startsWith("The plan is burned to "));
@@ -404,6 +448,7 @@ TEST_F(WriteWindowTest, BurnsToATypedPseudoDriveAndChoosesItsMedium) {
         ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
         EXPECT_TRUE(f.MediumLabel->text().endsWith(", not blank"))
             << f.MediumLabel->text().toStdString();
+        EXPECT_TRUE(heard.Told(f.MediumLabel->text())) << heard.Texts.join('|').toStdString();
         EXPECT_FALSE(f.BurnButton->isEnabled());
         EXPECT_EQ(f.NotBurnableLabel->text().toStdString(),
                   "Burn is not possible: the medium in stdio:" + disc + " is not blank.");
