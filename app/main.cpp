@@ -333,11 +333,17 @@ void TForm1::ShowImageFill() {
         return clear(QCoreApplication::translate("tolvane::TDiscImageForm", "not known"));
     const LargestFigure image =
         figures ? LargestOf(figures->Size, &ToolImageSize::Sectors) : LargestFigure{};
-    if (!image.Any)
-        return clear(
-            QCoreApplication::translate("tolvane::TDiscImageForm", "no tool can write this plan"));
+    // An empty list fills nothing of the disc, though no tool writes an image of it.
+    const bool empty = ImageWorker->Plan().empty();
+    if (!image.Any && !empty) {
+        const QString brief = tr("cannot be written", "the disc image fill: no tool can write it");
+        return ImageFill->Clear(
+            QCoreApplication::translate("tolvane::TDiscImageForm", "no tool can write this plan"),
+            brief);
+    }
     try {
-        ImageFill->SetFigures(image.Value, State.ChosenMedium.Capacity(State.Settings.CdMinutes));
+        ImageFill->SetFigures(empty ? 0 : image.Value,
+                              State.ChosenMedium.Capacity(State.Settings.CdMinutes));
     } catch (const IntegerOverflow&) {
         return clear(tr("no disc of this length"));
     }

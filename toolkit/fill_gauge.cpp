@@ -124,7 +124,8 @@ void TFillGauge::SetFigures(Figure used, Figure capacity) {
     Show(true, used, capacity, {}, tip);
 }
 
-void TFillGauge::Clear(const QString& why) {
+void TFillGauge::Clear(const QString& why, const QString& brief) {
+    brief_ = brief;
     Show(false, 0, 0, why,
          why.isEmpty() ? caption_
                        : tr("%1: %2", "caption: why there is no figure").arg(caption_, why));
@@ -133,8 +134,11 @@ void TFillGauge::Clear(const QString& why) {
 void TFillGauge::Show(bool known, Figure used, Figure capacity, const QString& why,
                       const QString& tip) {
     if (shown_ && known == known_ && used == used_ && capacity == capacity_ && why == why_ &&
-        tip == toolTip())
-        return; // nothing changed: nothing to repaint or to tell
+        tip == toolTip()) {
+        update(); // the words across it may be another form of the same
+        updateGeometry();
+        return; // nothing changed: nothing to tell
+    }
     shown_ = true;
     known_ = known;
     used_ = used;
@@ -142,12 +146,13 @@ void TFillGauge::Show(bool known, Figure used, Figure capacity, const QString& w
     why_ = why;
     setToolTip(tip);
     update();
+    updateGeometry(); // the words across it may need another width
     AnnounceFigures(this);
     Q_EMIT FigureChanged();
 }
 
 QString TFillGauge::Text() const {
-    return known_ ? FillPercentText(used_, capacity_) : why_;
+    return known_ ? FillPercentText(used_, capacity_) : !brief_.isEmpty() ? brief_ : why_;
 }
 
 QColor TFillGauge::LeftColour() const {
@@ -155,7 +160,9 @@ QColor TFillGauge::LeftColour() const {
 }
 
 QSize TFillGauge::sizeHint() const {
-    return {120, std::max(fontMetrics().height(), 12)};
+    // Wide enough for the words across it, and tall enough for their ascenders and descenders.
+    const int words = showsText_ ? fontMetrics().horizontalAdvance(Text()) + 2 * TextMargin : 0;
+    return {std::max(120, words), std::max(fontMetrics().height() + 2, 12)};
 }
 
 QSize TFillGauge::minimumSizeHint() const {
@@ -164,7 +171,9 @@ QSize TFillGauge::minimumSizeHint() const {
 
 void TFillGauge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    const QRect frame = rect().adjusted(1, 2, -2, -3);
+    // The bar stands a little inside the widget where there is room, never shorter than a line.
+    const int inset = std::clamp((height() - fontMetrics().height()) / 2, 0, 2);
+    const QRect frame = rect().adjusted(1, inset, -2, -inset - 1);
     painter.fillRect(frame, LeftColour());
     if (known_) {
         double share = 1.0;
@@ -186,9 +195,7 @@ void TFillGauge::paintEvent(QPaintEvent*) {
     // On the blue or red part the words are white; on the part left, the palette's text colour.
     const bool onColour = known_ && (Over() || 2 * used_ > capacity_);
     painter.setPen(onColour ? QColor(Qt::white) : palette().color(QPalette::Text));
-    painter.drawText(
-        frame, Qt::AlignCenter,
-        fontMetrics().elidedText(text, Qt::ElideRight, std::max(frame.width() - 6, 0)));
+    painter.drawText(rect(), Qt::AlignCenter | Qt::TextDontClip, text);
 }
 
 } // namespace tolvane

@@ -22,8 +22,9 @@ public:
 
     // Shows `used` sectors of a disc of `capacity` sectors.
     void SetFigures(Figure used, Figure capacity);
-    // Shows no figure: an empty bar, and `why` across it and as the tooltip.
-    void Clear(const QString& why);
+    // Shows no figure: an empty bar, and `why` as the tooltip and across it (or `brief`, a
+    // shorter form of it, where it is given).
+    void Clear(const QString& why, const QString& brief = {});
 
     bool Known() const { return known_; }
     Figure Used() const { return used_; }
@@ -33,11 +34,14 @@ public:
     QString Text() const;
     // The tooltip as one sentence, also the screen reader's description.
     QString Description() const { return toolTip(); }
-    // Whether the bar writes Text() across itself (it does not unless this is set).
+    // Whether the bar writes Text() across itself (it does not unless this is set); its size
+    // hint then holds the text whole.
     void SetShowsText(bool shows) {
         showsText_ = shows;
         update();
+        updateGeometry();
     }
+    static constexpr int TextMargin = 6; // beside the words, on either side
 
     static const QColor UsedColour;
     static const QColor OverColour;
@@ -62,6 +66,7 @@ private:
     Figure used_ = 0;
     Figure capacity_ = 0;
     QString why_;
+    QString brief_;      // across the bar in place of why_
     bool shown_ = false; // anything shown yet
     bool showsText_ = false;
 };

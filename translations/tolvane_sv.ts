@@ -1080,6 +1080,11 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>Add &amp;to list</source>
         <translation>Lägg &amp;till i listan</translation>
     </message>
+    <message>
+        <source>cannot be written</source>
+        <comment>the disc image fill: no tool can write it</comment>
+        <translation>kan inte skrivas</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TForm2</name>

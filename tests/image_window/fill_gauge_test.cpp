@@ -137,8 +137,28 @@ TEST_F(MainFill, SeenAtTheDesignedSizeAndFollowsTheImageAgainstTheMedium) {
     EXPECT_EQ(main->SpeedButton1->pos(), QPoint(8, 3));
     EXPECT_EQ(main->DiscImageButton->pos(), QPoint(472, 3));
 
+    // Its words whole, their ascenders and descenders too.
+    const auto expectWhole = [&] {
+        SCOPED_TRACE(g.Text().toStdString());
+        QCoreApplication::processEvents();
+        EXPECT_LE(g.fontMetrics().horizontalAdvance(g.Text()), g.width());
+        EXPECT_LE(g.fontMetrics().height(), g.height());
+        EXPECT_TRUE(main->rect().contains(QRect(g.mapTo(main.get(), QPoint(0, 0)), g.size())));
+    };
     EXPECT_TRUE(Counted());
-    EXPECT_EQ(g.Text(), "no tool can write this plan") << "nothing planned";
+    EXPECT_TRUE(g.Known()) << "nothing planned fills nothing";
+    EXPECT_EQ(g.Text(), "0.0 %");
+    EXPECT_EQ(g.Used(), 0);
+    expectWhole();
+    const std::string broken = base + "/broken";
+    fs::create_directory(broken);
+    MakeFile(broken + "/two\nlines", 10);
+    Add(broken);
+    ASSERT_TRUE(Counted());
+    EXPECT_EQ(g.Text(), "cannot be written");
+    EXPECT_EQ(g.toolTip(), "Disc image: no tool can write this plan");
+    expectWhole();
+    ResetDirList(state.DirList);
     Add(small);
     EXPECT_EQ(g.Text(), "counting...");
     EXPECT_EQ(g.toolTip(), "Disc image: counting...");
