@@ -90,17 +90,20 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
 
 QGridLayout* TDiscImageForm::CreateFigureLines() {
     auto* grid = new QGridLayout;
-    grid->setColumnStretch(1, 1);
-    grid->setHorizontalSpacing(16);
+    grid->setColumnStretch(0, 1);
     for (int i = 0; i < LineCount; ++i) {
         Lines[i] = new QLabel(this);
         Lines[i]->setTextFormat(Qt::PlainText);
         Lines[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        // Under its line, as wide as the window and in as many lines as it takes.
         Notes[i] = new QLabel(this);
         Notes[i]->setTextFormat(Qt::PlainText);
         Notes[i]->setWordWrap(true);
-        grid->addWidget(Lines[i], i, 0);
-        grid->addWidget(Notes[i], i, 1);
+        Notes[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        Notes[i]->setContentsMargins(16, 0, 0, 0);
+        Notes[i]->hide();
+        grid->addWidget(Lines[i], 2 * i, 0);
+        grid->addWidget(Notes[i], 2 * i + 1, 0);
     }
     return grid;
 }
@@ -187,6 +190,28 @@ void TDiscImageForm::showEvent(QShowEvent* event) {
     Guarded([this] { worker_.RecountUnwatched(); });
 }
 
+void TDiscImageForm::resizeEvent(QResizeEvent* event) {
+    TForm::resizeEvent(event);
+    FitHeight();
+}
+
+bool TDiscImageForm::event(QEvent* event) {
+    const bool handled = TForm::event(event);
+    if (event->type() == QEvent::LayoutRequest) // a reason shown, or gone
+        FitHeight();
+    return handled;
+}
+
+void TDiscImageForm::FitHeight() {
+    QLayout* lines = layout();
+    if (lines == nullptr || !lines->hasHeightForWidth())
+        return;
+    const int need = lines->totalHeightForWidth(width());
+    setMinimumHeight(need);
+    if (height() < need)
+        resize(width(), need);
+}
+
 QString TDiscImageForm::LineText(Line line) const {
     return Lines[line]->text();
 }
@@ -230,8 +255,10 @@ void TDiscImageForm::WriteImageLines(const ImageFigures* figures) {
     WriteReports(figures);
     exportable_ = false; // nothing is exported until every line below is written
     EnableImageButtons();
-    for (QLabel* note : Notes)
+    for (QLabel* note : Notes) {
         note->clear();
+        note->hide();
+    }
 
     const QString pending = failed ? NotKnown() : Counting();
     WriteLine(FilesLine, tr("Files"), size ? Number(size->Files) : pending);
@@ -282,6 +309,7 @@ void TDiscImageForm::WriteToolLines(const ImageSize* size, const QString& pendin
             if (!t.Writable) {
                 value = CannotWrite();
                 Notes[line]->setText(RefusalText(t));
+                Notes[line]->show();
             } else {
                 value = t.Exact ? Number(t.Sectors) : tr("at most %1").arg(Number(t.Sectors));
             }

@@ -17,9 +17,11 @@
 #include "toolkit/fill_gauge.h"
 #include "toolkit/tform.h"
 
+class QEvent;
 class QGridLayout;
 class QLabel;
 class QListWidget;
+class QResizeEvent;
 class QShowEvent;
 
 namespace tolvane {
@@ -48,7 +50,7 @@ public:
         LineCount
     };
     std::array<QLabel*, LineCount> Lines{};
-    std::array<QLabel*, LineCount> Notes{}; // beside a line: why a tool cannot write the plan
+    std::array<QLabel*, LineCount> Notes{}; // under a line: why a tool cannot write the plan
     QLabel* FailureLabel = nullptr;         // why the figures could not be computed
     QLabel* CheckedLabel = nullptr;         // when figures that may not follow were checked
     QLabel* UnreadableLabel = nullptr;
@@ -84,6 +86,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     QGridLayout* CreateFigureLines();
@@ -104,6 +108,8 @@ private:
     void WriteSectorLines(const ImageSize* size, const LargestFigure& image, Figure disc,
                           const QString& pending);
     void EnableImageButtons();
+    // At least as tall as the lines need at the window's width (a reason breaks into lines).
+    void FitHeight();
     void WriteUnreadable(const ImageFigures* figures);
 
     ProgramState& state_;

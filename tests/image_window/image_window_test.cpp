@@ -278,6 +278,44 @@ TEST_F(ImageWindow, ToolsThatCannotWriteThePlanAndUpperBounds) {
     }
 }
 
+// A refusal's reason takes the window's width under its line, in as many lines as it needs,
+// at the window's opening width and at a narrower one.
+TEST_F(ImageWindow, ARefusalReasonIsShownWholeUnderItsLine) {
+    const std::string reason =
+        "genisoimage cannot store a file of 4,294,967,295 bytes (4 GiB less 1 byte) or more; "
+        "the plan holds one of 5,368,709,120 bytes in a folder of a long name.";
+    TImageWorker worker(nullptr,
+                        [&](const std::vector<std::string>& folders, PlanScanCache&,
+                            const Interruption&) -> std::optional<ImageFigures> {
+                            ImageFigures f;
+                            f.Folders = folders;
+                            f.Size.Files = 1;
+                            f.Size.Tools = {ToolImageSize{false, reason, 0, 0, true},
+                                            ToolImageSize{true, "", 2621625, 183, true}};
+                            return f;
+                        });
+    state.DirList[1] = {"/big", 2621440};
+    W w(nullptr, state, worker);
+    ASSERT_TRUE(Counted(w));
+    w.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w));
+    for (const int width : {0, 460}) {
+        SCOPED_TRACE(width);
+        if (width > 0)
+            w.resize(width, w.height());
+        QCoreApplication::processEvents();
+        const QLabel* note = w.Notes[W::GenisoimageLine];
+        ASSERT_EQ(note->text().toStdString(), reason);
+        EXPECT_TRUE(note->isVisible());
+        EXPECT_GE(note->width(), w.width() - 60) << "the window's width";
+        EXPECT_GE(note->height(), note->heightForWidth(note->width())) << "every line";
+        const QRect line = w.Lines[W::GenisoimageLine]->geometry();
+        EXPECT_GE(note->geometry().top(), line.bottom()) << "under its line";
+        EXPECT_TRUE(w.rect().contains(note->geometry()));
+        EXPECT_FALSE(w.Notes[W::XorrisoLine]->isVisible());
+    }
+}
+
 TEST_F(ImageWindow, AFailedComputationIsShownAndNothingCanBeExported) {
     TImageWorker worker(nullptr,
                         [](const std::vector<std::string>&, PlanScanCache&, const Interruption&)
