@@ -99,7 +99,6 @@ QGridLayout* TDiscImageForm::CreateFigureLines() {
         Notes[i] = new QLabel(this);
         Notes[i]->setTextFormat(Qt::PlainText);
         Notes[i]->setWordWrap(true);
-        Notes[i]->setTextInteractionFlags(Qt::TextSelectableByMouse);
         Notes[i]->setContentsMargins(16, 0, 0, 0);
         Notes[i]->hide();
         grid->addWidget(Lines[i], 2 * i, 0);
