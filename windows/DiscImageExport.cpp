@@ -112,7 +112,10 @@ void TBurnCommandsForm::CreateCommands(const QString& text) {
     Commands = new QPlainTextEdit(this);
     Commands->setReadOnly(true);
     Commands->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    Commands->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // A command line longer than the window goes on in the next line, anywhere within a path
+    // that has no blank; copied, it is one line as it was.
+    Commands->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    Commands->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     Commands->setPlainText(text);
     Commands->setAccessibleName(tr("Command lines for burning"));
     Commands->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -141,9 +144,20 @@ void TBurnCommandsForm::FitWidth(const QString& text) {
     for (const QString& line : text.split(QLatin1Char('\n')))
         widest = std::max(widest, metrics.horizontalAdvance(line));
     int width = std::max(640, widest + 60);
-    if (const QScreen* screen = QGuiApplication::primaryScreen())
+    int screenHeight = 1 << 20;
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         width = std::min(width, screen->availableGeometry().width() * 9 / 10);
-    resize(width, 240);
+        screenHeight = screen->availableGeometry().height() * 9 / 10;
+    }
+    // Tall enough for every line as it wraps in that width, so nothing needs a scroll bar.
+    const int room = std::max(width - 60, 1);
+    int lines = 0;
+    for (const QString& line : text.split(QLatin1Char('\n')))
+        lines += std::max(1, (metrics.horizontalAdvance(line) + room - 1) / room);
+    const int commands = lines * metrics.lineSpacing() + 16;
+    resize(width,
+           std::min(screenHeight,
+                    std::max(240, sizeHint().height() - Commands->sizeHint().height() + commands)));
 }
 
 } // namespace tolvane

@@ -1,10 +1,14 @@
 // The "Commands for burning" window shows only the command lines that work: a tool that cannot
 // write the plan is named with its reason in place of its line.
 
+#include <QGuiApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QScreen>
+#include <QScrollBar>
 #include <QStandardPaths>
+#include <QTest>
 
 #include <filesystem>
 #include <string>
@@ -79,6 +83,26 @@ TEST(BurnCommandsForm, NamesEachToolThatCannotWriteWithTheFileItsReasonNames) {
     EXPECT_EQ(both.Commands->toPlainText(), "g\nx\n");
     EXPECT_TRUE(both.Label1->text().contains("\nEither command line writes"));
     EXPECT_FALSE(both.Refused->isVisibleTo(&both));
+}
+
+// Long command lines (long paths) show whole in the window as it opens: no scroll bar either
+// way, the lines go on in the next line where the window is narrower than they are.
+TEST(BurnCommandsForm, LongCommandLinesShowWithoutAScrollBar) {
+    const QString folder = QStringLiteral("/home/someone/a folder of rather long name/") +
+                           QString(QStringLiteral("sub-folder-")).repeated(12);
+    const std::string line =
+        ("xorriso -as mkisofs -r -J -joliet-long -V HOLIDAY -graft-points -path-list '" + folder +
+         "IMAGE.LST' -o '" + folder + "IMAGE.ISO'")
+            .toStdString();
+    TBurnCommandsForm form(nullptr, "/d/L", "/d/I", {line, line + " -v"}, ImageSize{});
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    QCoreApplication::processEvents();
+    EXPECT_LE(form.width(), QGuiApplication::primaryScreen()->availableGeometry().width());
+    EXPECT_FALSE(form.Commands->horizontalScrollBar()->isVisible());
+    EXPECT_FALSE(form.Commands->verticalScrollBar()->isVisible());
+    EXPECT_EQ(form.Commands->toPlainText().toStdString(), line + "\n" + line + " -v\n")
+        << "copied as the lines they are";
 }
 
 } // namespace
