@@ -42,7 +42,7 @@ QString StageText(int stage) {
 }
 
 QString WriteProgressText(int stage, double percent, qint64 secondsLeft) {
-    const QString what = StageText(stage);
+    QString what = StageText(stage);
     if (stage != TImageJob::Writing && stage != TImageJob::Verifying)
         return what;
     const QString done = QString::number(percent, 'f', 1);
