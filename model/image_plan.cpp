@@ -2,14 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <future>
 #include <iterator>
 #include <optional>
-#include <thread>
 #include <unordered_set>
 
 #include "platform/folder_paths.h"
+#include "platform/work_threads.h"
 
 namespace tolvane {
 
@@ -178,28 +176,7 @@ bool PlanScanCache::ReadFolders(const std::vector<std::string>& folders,
             throw;
         }
     };
-    const std::size_t threads = std::min<std::size_t>(
-        {ReadingThreads, wanted.size(), std::max(1U, std::thread::hardware_concurrency())});
-    std::vector<std::future<void>> helpers;
-    std::exception_ptr failure;
-    try {
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.push_back(std::async(std::launch::async, readSome));
-        readSome();
-    } catch (...) {
-        stop = true;
-        failure = std::current_exception();
-    }
-    for (std::future<void>& helper : helpers) {
-        try {
-            helper.get();
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    RunOnThreads(std::min(ReadingThreads, wanted.size()), readSome);
     for (std::size_t k = 0; k < wanted.size(); ++k) {
         if (read[k]) {
             Entry& entry = entries_[wanted[k]];

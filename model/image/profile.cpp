@@ -2,11 +2,10 @@
 
 #include <algorithm>
 #include <atomic>
-#include <exception>
-#include <future>
-#include <thread>
 #include <utility>
 #include <vector>
+
+#include "platform/work_threads.h"
 
 namespace tolvane::iso {
 
@@ -46,28 +45,7 @@ void LayEach(std::size_t count, const std::function<void(std::size_t)>& lay) {
         }
     };
     // A thread of its own for a few small directories costs more than it saves.
-    const std::size_t threads = std::min<std::size_t>(
-        {LayingThreads, count, std::max(1U, std::thread::hardware_concurrency())});
-    std::vector<std::future<void>> helpers;
-    std::exception_ptr failure;
-    try {
-        for (std::size_t t = 1; t < threads; ++t)
-            helpers.push_back(std::async(std::launch::async, laySome));
-        laySome();
-    } catch (...) {
-        stop = true;
-        failure = std::current_exception();
-    }
-    for (std::future<void>& helper : helpers) {
-        try {
-            helper.get();
-        } catch (...) {
-            if (!failure)
-                failure = std::current_exception();
-        }
-    }
-    if (failure)
-        std::rethrow_exception(failure);
+    RunOnThreads(std::min(LayingThreads, count), laySome);
 }
 
 } // namespace tolvane::iso
