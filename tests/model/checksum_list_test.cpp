@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "model/catalog.h"
 #include "model/catalog_record.h"
 #include "model/checksum_list.h"
 #include "platform/sha256.h"
@@ -102,6 +103,36 @@ TEST(CatalogRecord, ComesBackWholeAndRefusesWhatIsNone) {
                                 "disc\tD\n\n\t1\t\n"};
     for (const std::string& bad : none)
         EXPECT_FALSE(ParseCatalogRecord(bad)) << bad;
+}
+
+TEST(Catalog, KeepsEveryDiscAndFindsTheNewestOfANameAndSize) {
+    test::TempDir data;
+    const std::string folder = CatalogFolder(data.Path());
+    CatalogRecord first{"BACKUP", "2027-01-04T10:00:00+01:00", "dvd+r", "xorriso", 100, "", {}};
+    first.Files.push_back({"a.jpg", 5, std::string(64, 'a')});
+    CatalogRecord again = first;
+    again.Files[0].Sha256 = std::string(64, 'b');
+    CatalogRecord later = first;
+    later.Date = "2027-01-05T10:00:00+01:00";
+    later.Files[0].Sha256 = std::string(64, 'c');
+    CatalogRecord hidden = first;
+    hidden.Disc = "../.x";
+    const std::string paths[] = {
+        WriteCatalogRecord(folder, first), WriteCatalogRecord(folder, again),
+        WriteCatalogRecord(folder, later), WriteCatalogRecord(folder, hidden)};
+    EXPECT_EQ(paths[0], folder + "/BACKUP 20270104T100000.txt");
+    EXPECT_EQ(paths[1], folder + "/BACKUP 20270104T100000-2.txt");
+    EXPECT_EQ(paths[3], folder + "/_._.x 20270104T100000.txt");
+    test::WriteFile(folder + "/broken.txt", "no header end");
+    test::WriteFile(folder + "/other.dat", "ignored");
+    const Catalog catalog = ReadCatalog(folder);
+    ASSERT_EQ(catalog.Entries.size(), 4u);
+    EXPECT_EQ(catalog.Unreadable, std::vector<std::string>{folder + "/broken.txt"});
+    const CatalogRecord* found = FindDiscRecord(catalog, "BACKUP", 100);
+    ASSERT_NE(found, nullptr);
+    EXPECT_EQ(found->Files.at(0).Sha256, later.Files[0].Sha256);
+    EXPECT_EQ(FindDiscRecord(catalog, "BACKUP", 101), nullptr);
+    EXPECT_TRUE(ReadCatalog(data / "none").Entries.empty());
 }
 
 } // namespace
