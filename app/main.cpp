@@ -78,6 +78,8 @@ void TForm1::CreateMenus() {
     // Add's own key, Insert, is a screen reader's modifier key: the entry gives it another.
     AddMenu = MainMenu1->Add(tr("Add &to list"));
     AddMenu->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
+    // The discs written and burned: checking one, finding a file on them.
+    ArchiveMenu = MainMenu1->AddMenu(tr("Ar&chive"));
 }
 
 void TForm1::CreateStatusBar() {

@@ -60,7 +60,8 @@ public:
     // opened, and the worker that keeps its figures following the list and the disk.
     TSpeedButton* DiscImageButton = nullptr;
     TMenuItem* DiscImageMenu = nullptr;
-    TMenuItem* AddMenu = nullptr; // Add directory to list, with a key a screen reader leaves
+    TMenuItem* AddMenu = nullptr;    // Add directory to list, with a key a screen reader leaves
+    TSubMenu* ArchiveMenu = nullptr; // the discs written and burned
     TDiscImageForm* DiscImageWindow = nullptr;
     TImageWorker* ImageWorker = nullptr;
     // In the menu bar's free corner: the image against the chosen medium.

@@ -7,8 +7,8 @@
 
 namespace tolvane {
 
-TMenuItem::TMenuItem(QMenuBar* bar, QWidget* window, const QString& caption)
-    : QObject(bar), action_(bar->addAction(caption)), window_(window) {
+TMenuItem::TMenuItem(QWidget* container, QWidget* window, const QString& caption)
+    : QObject(container), action_(container->addAction(caption)), window_(window) {
     connect(action_, &QAction::triggered, this, [this] { Click(); });
 }
 
@@ -51,12 +51,27 @@ void TMenuItem::Click() {
         Guarded(OnClick);
 }
 
+TSubMenu::TSubMenu(QMenuBar* bar, QWidget* window, const QString& caption)
+    : QMenu(caption, bar), window_(window) {
+    bar->addMenu(this);
+    menuAction()->setVisible(false);
+}
+
+TMenuItem* TSubMenu::Add(const QString& caption) {
+    menuAction()->setVisible(true);
+    return new TMenuItem(this, window_, caption);
+}
+
 TMainMenu::TMainMenu(QWidget* window) : QMenuBar(window), window_(window) {
     setAccessibleName(tr("Menu bar"));
 }
 
 TMenuItem* TMainMenu::Add(const QString& caption) {
     return new TMenuItem(this, window_, caption);
+}
+
+TSubMenu* TMainMenu::AddMenu(const QString& caption) {
+    return new TSubMenu(this, window_, caption);
 }
 
 } // namespace tolvane

@@ -1,8 +1,9 @@
 #pragma once
-// A menu bar of top-level entries without sub-menus. An entry's shortcut belongs to the window,
-// so it works also while the entry is hidden.
+// A menu bar of top-level entries, and menus of entries beside them. An entry's shortcut belongs
+// to the window, so it works also while the entry is hidden.
 
 #include <QKeySequence>
+#include <QMenu>
 #include <QMenuBar>
 #include <QString>
 
@@ -16,7 +17,8 @@ namespace tolvane {
 class TMenuItem : public QObject {
     Q_OBJECT
 public:
-    TMenuItem(QMenuBar* bar, QWidget* window, const QString& caption);
+    // An entry of `container`: the menu bar or one of its menus.
+    TMenuItem(QWidget* container, QWidget* window, const QString& caption);
 
     // The caption as shown: "&Quit" reads "Quit".
     QString Caption() const;
@@ -39,12 +41,24 @@ private:
     QWidget* window_ = nullptr;
 };
 
+// A menu of the menu bar. It is shown on the bar only once it holds an entry.
+class TSubMenu : public QMenu {
+    Q_OBJECT
+public:
+    TSubMenu(QMenuBar* bar, QWidget* window, const QString& caption);
+    TMenuItem* Add(const QString& caption);
+
+private:
+    QWidget* window_ = nullptr;
+};
+
 class TMainMenu : public QMenuBar {
     Q_OBJECT
 public:
     // `window` is the window the shortcuts belong to.
     explicit TMainMenu(QWidget* window);
     TMenuItem* Add(const QString& caption);
+    TSubMenu* AddMenu(const QString& caption);
 
 private:
     QWidget* window_ = nullptr;

@@ -121,8 +121,10 @@ TEST_F(MainWindow, StartsInTheCurrentFolder) {
     EXPECT_EQ(form->ListView1->ColumnCaption(2), "Sectors on CD");
 
     QStringList captions;
-    for (QAction* a : form->MainMenu1->actions())
-        captions << a->text().remove('&');
+    for (QAction* a : form->MainMenu1->actions()) {
+        if (a->isVisible())
+            captions << a->text().remove('&');
+    }
     EXPECT_EQ(form->Quit1->Caption(), "Quit");
     // The designed entries, then Add with a key a screen reader leaves to the program.
     EXPECT_EQ(captions, QStringList({"Quit", "Drive", "Settings", "About", "Help", "List", "Image",
