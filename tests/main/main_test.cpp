@@ -122,7 +122,7 @@ TEST_F(MainWindow, StartsInTheCurrentFolder) {
 
     QStringList captions;
     for (QAction* a : form->MainMenu1->actions()) {
-        if (a->isVisible())
+        if (!a->menu() || a->isVisible()) // a menu shows once it holds an entry
             captions << a->text().remove('&');
     }
     EXPECT_EQ(form->Quit1->Caption(), "Quit");
