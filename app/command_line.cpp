@@ -17,9 +17,11 @@
 #include <vector>
 
 #include "app/write_commands.h"
+#include "jobs/catalog_search.h"
 #include "jobs/job_runner.h"
 #include "jobs/names.h"
 #include "jobs/translation.h"
+#include "model/catalog.h"
 #include "model/disc_name.h"
 #include "model/disc_split.h"
 #include "model/figures.h"
@@ -29,6 +31,7 @@
 #include "model/media.h"
 #include "model/path_list.h"
 #include "model/settings.h"
+#include "platform/folder_paths.h"
 #include "platform/io_error.h"
 #include "platform/program_paths.h"
 
@@ -247,6 +250,36 @@ int BurnPlan(const Request& request) {
     return RunBurnCommand(command, std::cout, std::cerr);
 }
 
+// Every catalogued file whose path holds the text (the action's value): the catalog in the DATA
+// folder of the current folder, as the window's start directory has it.
+int FindOnDiscs(const Request& request) {
+    const std::string folder = CatalogFolder(DataFolder(CurrentDirectory()));
+    const QString text = ToQ(request.List);
+    const CatalogFinding finding = FindInCatalog(folder, CatalogQuery(text));
+    for (const std::string& file : finding.Unreadable)
+        PrintError(CommandLine::tr("%1 is no record of the catalog that can be read; it is "
+                                   "skipped.")
+                       .arg(ToQ(file)));
+    std::string lines;
+    for (const CatalogMatch& match : finding.Matches) {
+        for (const std::string_view field :
+             {std::string_view(match.Disc), std::string_view(match.Date),
+              std::string_view(match.Path)}) {
+            lines += field;
+            lines += '\t';
+        }
+        lines += std::to_string(match.Size);
+        lines += '\n';
+    }
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
+    if (finding.Matches.empty()) {
+        PrintError(CommandLine::tr("No file in the catalog %1 holds \"%2\" in its path.")
+                       .arg(ToQ(folder), text));
+        return Failed;
+    }
+    return 0;
+}
+
 // The options that go with some of the actions only, as the table of actions names them.
 enum ActionOption : unsigned {
     MediumOption = 1U << 0,
@@ -266,6 +299,8 @@ struct Action {
     unsigned Takes;             // the options (ActionOption) that go with it
     unsigned Needs;             // those of them it cannot do without
     int (*Run)(const Request&); // does it; returns the exit status
+    // The name of its value in --help where that is no list file.
+    const char* Value = nullptr;
 };
 
 // The actions, in the order --help lists them; one is asked for, once.
@@ -311,6 +346,17 @@ constexpr Action Actions[] = {
      .Takes = DiscNameOption | DriveOption | VerifyOption | EjectOption,
      .Needs = DriveOption,
      .Run = BurnPlan},
+    {.Name = "find",
+     .Help = QT_TRANSLATE_NOOP(
+         "tolvane::CommandLine",
+         "Prints each file in the catalog of discs (DATA/catalog) whose path holds TEXT, case "
+         "aside: its disc, the disc's date, its path and its size in bytes, parted by tabs. The "
+         "path is escaped as the catalog holds it (\\\\, \\n, \\r) and may hold a tab: the size "
+         "is the last field."),
+     .Takes = 0,
+     .Needs = 0,
+     .Run = FindOnDiscs,
+     .Value = QT_TRANSLATE_NOOP("tolvane::CommandLine", "TEXT")},
 };
 
 QString MediumKeys() {
@@ -346,7 +392,8 @@ Options MakeOptions() {
     std::vector<QCommandLineOption> actions;
     for (const Action& action : Actions)
         actions.emplace_back(QLatin1String(action.Name), CommandLine::tr(action.Help),
-                             CommandLine::tr("LIST"));
+                             action.Value ? CommandLine::tr(action.Value)
+                                          : CommandLine::tr("LIST"));
     return {
         .Help = QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                                    CommandLine::tr("Shows this help.")),
@@ -446,6 +493,8 @@ QString TakeOptions(const QCommandLineParser& parser, const Options& options,
     request.Drive = FromQ(parser.value(options.Drive));
     request.Verify = parser.isSet(options.Verify);
     request.Eject = parser.isSet(options.Eject);
+    if (request.List.empty() && action.Value)
+        return CommandLine::tr("%1 is empty.").arg(CommandLine::tr(action.Value));
     if (request.List.empty() || ((action.Needs & OutputOption) != 0 && request.Output.empty()))
         return CommandLine::tr("A file name is empty.");
     return {};

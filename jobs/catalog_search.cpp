@@ -1,0 +1,314 @@
+#include "jobs/catalog_search.h"
+
+#include <algorithm>
+#include <atomic>
+#include <charconv>
+#include <cstring>
+#include <functional>
+#include <iterator>
+#include <utility>
+
+#include "model/catalog.h"
+#include "model/catalog_record.h"
+#include "model/checksum_list.h"
+#include "platform/bounded_read.h"
+#include "platform/directories.h"
+#include "platform/io_error.h"
+#include "platform/work_threads.h"
+
+namespace tolvane {
+
+namespace {
+
+constexpr std::string_view RecordSuffix = ".txt";
+// As the catalog bounds a record: far beyond a disc of 1,000,000 files with long paths.
+constexpr std::size_t RecordBound = std::size_t{1} << 30;
+// Records read or searched at once.
+constexpr std::size_t Readers = 8;
+
+// The letters beyond ASCII that fold into it, in UTF-8: U+017F (long s) and U+212A (Kelvin).
+constexpr std::string_view FoldingIntoAscii[] = {"\xC5\xBF", "\xE2\x84\xAA"};
+
+char LowerAscii(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool HighBytes(std::string_view text) {
+    return std::any_of(text.begin(), text.end(),
+                       [](char c) { return static_cast<unsigned char>(c) >= 0x80; });
+}
+
+bool HoldsLetterFoldingIntoAscii(std::string_view text) {
+    return std::any_of(
+        std::begin(FoldingIntoAscii), std::end(FoldingIntoAscii),
+        [text](std::string_view letter) { return text.find(letter) != std::string_view::npos; });
+}
+
+bool ContainsAsciiFolded(std::string_view text, std::string_view lowerNeedle) {
+    return std::search(text.begin(), text.end(), lowerNeedle.begin(), lowerNeedle.end(),
+                       [](char a, char b) { return LowerAscii(a) == b; }) != text.end();
+}
+
+// A file line's parts, as ParseCatalogRecord reads them: the path up to the tab before the size,
+// read from the right, so that a path may hold a tab.
+struct FileLine {
+    std::string_view Path; // escaped
+    std::string_view Size;
+    std::string_view Sha256;
+};
+
+std::optional<FileLine> SplitFileLine(std::string_view line) {
+    const std::size_t shaTab = line.rfind('\t');
+    if (shaTab == std::string_view::npos || shaTab == 0)
+        return std::nullopt;
+    const std::size_t sizeTab = line.rfind('\t', shaTab - 1);
+    if (sizeTab == std::string_view::npos)
+        return std::nullopt;
+    return FileLine{line.substr(0, sizeTab), line.substr(sizeTab + 1, shaTab - sizeTab - 1),
+                    line.substr(shaTab + 1)};
+}
+
+std::optional<std::uint64_t> SizeOf(std::string_view text) {
+    std::uint64_t size = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), size);
+    if (text.empty() || error != std::errc{} || end != text.data() + text.size())
+        return std::nullopt;
+    return size;
+}
+
+// Whether `line` is a file line that ParseCatalogRecord takes, checked without making its
+// strings (which every line of every record would cost).
+bool ValidFileLine(std::string_view line) {
+    const std::optional<FileLine> parts = SplitFileLine(line);
+    if (!parts || parts->Path.empty() || !SizeOf(parts->Size))
+        return false;
+    const std::string_view sha = parts->Sha256;
+    if (!sha.empty() &&
+        (sha.size() != Sha256HexLength || !std::all_of(sha.begin(), sha.end(), [](char c) {
+             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+         })))
+        return false;
+    for (std::size_t k = parts->Path.find('\\'); k != std::string_view::npos;
+         k = parts->Path.find('\\', k + 2)) {
+        if (k + 1 == parts->Path.size() || std::strchr("\\nr", parts->Path[k + 1]) == nullptr)
+            return false;
+    }
+    return true;
+}
+
+// Runs `each(line)` for each line of `text`, the last one without its line feed too.
+template <class Each> bool EveryLine(std::string_view text, const Each& each) {
+    while (!text.empty()) {
+        const std::size_t end = text.find('\n');
+        if (!each(text.substr(0, end)))
+            return false;
+        text.remove_prefix(end == std::string_view::npos ? text.size() : end + 1);
+    }
+    return true;
+}
+
+struct RecordSearch {
+    const CatalogText& Record;
+    const CatalogQuery& Query;
+    std::size_t Most;
+    std::size_t Count = 0;
+    std::vector<CatalogMatch> Matches;
+
+    // The line if its path holds the text.
+    void Check(std::string_view line) {
+        const std::optional<FileLine> parts = SplitFileLine(line);
+        if (!parts)
+            return;
+        const bool escaped = parts->Path.find('\\') != std::string_view::npos;
+        const std::optional<std::string> unescaped =
+            escaped ? UnescapeChecksumPath(parts->Path) : std::nullopt;
+        if (!Query.Matches(unescaped ? std::string_view(*unescaped) : parts->Path))
+            return;
+        if (Count++ < Most)
+            Matches.push_back({Record.Disc, Record.Date, std::string(parts->Path),
+                               SizeOf(parts->Size).value_or(0)});
+    }
+
+    // Every line whose bytes, folded to ASCII lower case, hold the needle: `lower` is the file
+    // lines so folded.
+    void CheckNeedleLines(std::string_view files, std::string_view lower) {
+        const std::string_view needle = Query.RecordNeedle();
+        const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
+        auto from = lower.begin();
+        while (from != lower.end()) {
+            const auto hit = std::search(from, lower.end(), searcher);
+            if (hit == lower.end())
+                break;
+            const std::size_t at = static_cast<std::size_t>(hit - lower.begin());
+            const std::size_t before = lower.rfind('\n', at);
+            const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
+            const std::size_t end = std::min(lower.find('\n', at), lower.size());
+            Check(files.substr(start, end - start));
+            from = lower.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, lower.size()));
+        }
+    }
+
+    void Run() {
+        const std::string_view files = std::string_view(Record.Bytes).substr(Record.FilesStart);
+        if (!Query.RecordNeedle().empty() && !HoldsLetterFoldingIntoAscii(files)) {
+            std::string lower(files);
+            std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
+            CheckNeedleLines(files, lower);
+            return;
+        }
+        // A text beyond ASCII is found in paths beyond ASCII only.
+        EveryLine(files, [this](std::string_view line) {
+            if (Query.Ascii() || HighBytes(line))
+                Check(line);
+            return true;
+        });
+    }
+};
+
+bool EndsWith(std::string_view text, std::string_view end) {
+    return text.size() >= end.size() && text.substr(text.size() - end.size()) == end;
+}
+
+std::vector<std::string> RecordFiles(const std::string& folder) {
+    std::vector<std::string> files;
+    for (const std::string& name : ListRegularFiles(folder))
+        if (EndsWith(name, RecordSuffix))
+            files.push_back(JoinPath(folder, name));
+    std::sort(files.begin(), files.end());
+    return files;
+}
+
+// Runs `each(k)` for k from 0 below `count`, each k once, on up to Readers threads.
+void ForEachOnThreads(std::size_t count, const std::function<void(std::size_t)>& each) {
+    std::atomic<std::size_t> next{0};
+    RunOnThreads(std::min(Readers, count), [&] {
+        for (std::size_t k = next++; k < count; k = next++)
+            each(k);
+    });
+}
+
+} // namespace
+
+CatalogQuery::CatalogQuery(const QString& text) : text_(text) {
+    const QString folded = text.toCaseFolded();
+    std::string run;
+    for (const QChar c : folded) {
+        if (c.unicode() < 0x80) {
+            run += static_cast<char>(c.unicode());
+            continue;
+        }
+        ascii_ = false;
+        if (run.size() > needle_.size())
+            needle_ = run;
+        run.clear();
+    }
+    if (run.size() > needle_.size())
+        needle_ = run;
+    recordNeedle_ = EscapeChecksumPath(needle_).Text;
+}
+
+bool CatalogQuery::Matches(std::string_view path) const {
+    if (ascii_ && !HoldsLetterFoldingIntoAscii(path))
+        return ContainsAsciiFolded(path, needle_);
+    return QString::fromUtf8(path.data(), static_cast<qsizetype>(path.size()))
+        .contains(text_, Qt::CaseInsensitive);
+}
+
+std::optional<CatalogText> ReadCatalogText(const std::string& path) {
+    CatalogText text;
+    text.File = path;
+    try {
+        FileHead head = ReadFileHead(path, RecordBound);
+        if (!head.Whole)
+            return std::nullopt;
+        text.Bytes = std::move(head.Bytes);
+    } catch (const EInOutError&) {
+        return std::nullopt;
+    }
+    // The header ends at the first empty line.
+    const std::string_view bytes = text.Bytes;
+    const std::size_t blank = bytes.starts_with('\n') ? 0 : bytes.find("\n\n");
+    if (blank == std::string_view::npos)
+        return std::nullopt;
+    text.FilesStart = bytes.starts_with('\n') ? 1 : blank + 2;
+    const std::optional<CatalogRecord> header =
+        ParseCatalogRecord(bytes.substr(0, text.FilesStart));
+    if (!header || !EveryLine(bytes.substr(text.FilesStart), ValidFileLine))
+        return std::nullopt;
+    text.Disc = EscapeChecksumPath(header->Disc).Text;
+    text.Date = EscapeChecksumPath(header->Date).Text;
+    return text;
+}
+
+CatalogTexts ReadCatalogTexts(const std::string& folder) {
+    const std::vector<std::string> files = RecordFiles(folder);
+    std::vector<std::optional<CatalogText>> read(files.size());
+    ForEachOnThreads(files.size(), [&](std::size_t k) { read[k] = ReadCatalogText(files[k]); });
+    CatalogTexts texts;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        if (read[k])
+            texts.Records.push_back(std::move(*read[k]));
+        else
+            texts.Unreadable.push_back(files[k]);
+    }
+    return texts;
+}
+
+std::vector<CatalogMatch> FindInCatalogText(const CatalogText& record, const CatalogQuery& query,
+                                            std::size_t most, std::size_t* count) {
+    RecordSearch search{record, query, most, 0, {}};
+    search.Run();
+    if (count != nullptr)
+        *count = search.Count;
+    return std::move(search.Matches);
+}
+
+CatalogFinding FindInCatalog(const std::string& folder, const CatalogQuery& query) {
+    const std::vector<std::string> files = RecordFiles(folder);
+    std::vector<std::optional<std::vector<CatalogMatch>>> found(files.size());
+    ForEachOnThreads(files.size(), [&](std::size_t k) {
+        if (const std::optional<CatalogText> text = ReadCatalogText(files[k]))
+            found[k] = FindInCatalogText(*text, query);
+    });
+    CatalogFinding finding;
+    for (std::size_t k = 0; k < files.size(); ++k) {
+        if (!found[k]) {
+            finding.Unreadable.push_back(files[k]);
+            continue;
+        }
+        finding.Count += found[k]->size();
+        std::move(found[k]->begin(), found[k]->end(), std::back_inserter(finding.Matches));
+    }
+    return finding;
+}
+
+std::optional<CatalogFinding> FindInCatalogTexts(const CatalogTexts& texts,
+                                                 const CatalogQuery& query, std::size_t most,
+                                                 const Interruption& interrupted) {
+    const std::size_t records = texts.Records.size();
+    std::vector<std::vector<CatalogMatch>> found(records);
+    std::vector<std::size_t> counts(records, 0);
+    std::atomic<bool> givenUp{false};
+    ForEachOnThreads(records, [&](std::size_t k) {
+        if (givenUp || (interrupted && interrupted())) {
+            givenUp = true;
+            return;
+        }
+        found[k] = FindInCatalogText(texts.Records[k], query, most, &counts[k]);
+    });
+    if (givenUp)
+        return std::nullopt;
+    CatalogFinding finding;
+    finding.Unreadable = texts.Unreadable;
+    for (std::size_t k = 0; k < records; ++k) {
+        finding.Count += counts[k];
+        for (CatalogMatch& match : found[k]) {
+            if (finding.Matches.size() == most)
+                break;
+            finding.Matches.push_back(std::move(match));
+        }
+    }
+    return finding;
+}
+
+} // namespace tolvane
