@@ -1,8 +1,10 @@
 #include "jobs/catalog_search.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iterator>
@@ -30,7 +32,48 @@ constexpr std::size_t Readers = 8;
 constexpr std::string_view FoldingIntoAscii[] = {"\xC5\xBF", "\xE2\x84\xAA"};
 
 char LowerAscii(char c) {
-    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+    return static_cast<unsigned char>(c - 'A') < 26 ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
+// `from` folded to ASCII lower case into `to`. Every byte of a record goes through here for each
+// search, so eight bytes are folded at once: the compiler does not vectorize the plain loop.
+void FoldAscii(std::string_view from, std::string& to) {
+    to.resize(from.size());
+    constexpr std::uint64_t Ones = 0x0101010101010101ULL;
+    constexpr std::uint64_t HighBits = 0x80 * Ones;
+    std::size_t k = 0;
+    for (; k + 8 <= from.size(); k += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, from.data() + k, 8);
+        // Each byte's low seven bits plus an offset carry into its high bit from 'A' on, and
+        // from beyond 'Z' on; bytes beyond ASCII are left as they are.
+        const std::uint64_t low = word & ~HighBits;
+        const std::uint64_t fromA = low + (0x80 - 'A') * Ones;
+        const std::uint64_t beyondZ = low + (0x80 - 'Z' - 1) * Ones;
+        const std::uint64_t upper = fromA & ~beyondZ & ~word & HighBits;
+        word |= upper >> 2; // 0x80 >> 2 is the bit that makes a capital small
+        std::memcpy(to.data() + k, &word, 8);
+    }
+    for (; k < from.size(); ++k)
+        to[k] = LowerAscii(from[k]);
+}
+
+// Which bytes are digits of a checksum: 0-9, a-f.
+constexpr std::array<bool, 256> HexDigits = [] {
+    std::array<bool, 256> digits{};
+    for (const char c : std::string_view("0123456789abcdef"))
+        digits[static_cast<unsigned char>(c)] = true;
+    return digits;
+}();
+
+bool ValidSha256(std::string_view sha) {
+    if (sha.empty())
+        return true;
+    // Every line of every record is checked: all 64 bytes are looked up, without a branch each.
+    bool valid = sha.size() == Sha256HexLength;
+    for (const char c : sha)
+        valid &= HexDigits[static_cast<unsigned char>(c)];
+    return valid;
 }
 
 bool HighBytes(std::string_view text) {
@@ -57,11 +100,18 @@ struct FileLine {
     std::string_view Sha256;
 };
 
+// The place of the last tab in line[0, end), or npos.
+std::size_t LastTab(std::string_view line, std::size_t end) {
+    const void* tab = ::memrchr(line.data(), '\t', end);
+    return tab == nullptr ? std::string_view::npos
+                          : static_cast<std::size_t>(static_cast<const char*>(tab) - line.data());
+}
+
 std::optional<FileLine> SplitFileLine(std::string_view line) {
-    const std::size_t shaTab = line.rfind('\t');
+    const std::size_t shaTab = LastTab(line, line.size());
     if (shaTab == std::string_view::npos || shaTab == 0)
         return std::nullopt;
-    const std::size_t sizeTab = line.rfind('\t', shaTab - 1);
+    const std::size_t sizeTab = LastTab(line, shaTab);
     if (sizeTab == std::string_view::npos)
         return std::nullopt;
     return FileLine{line.substr(0, sizeTab), line.substr(sizeTab + 1, shaTab - sizeTab - 1),
@@ -82,11 +132,7 @@ bool ValidFileLine(std::string_view line) {
     const std::optional<FileLine> parts = SplitFileLine(line);
     if (!parts || parts->Path.empty() || !SizeOf(parts->Size))
         return false;
-    const std::string_view sha = parts->Sha256;
-    if (!sha.empty() &&
-        (sha.size() != Sha256HexLength || !std::all_of(sha.begin(), sha.end(), [](char c) {
-             return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
-         })))
+    if (!ValidSha256(parts->Sha256))
         return false;
     for (std::size_t k = parts->Path.find('\\'); k != std::string_view::npos;
          k = parts->Path.find('\\', k + 2)) {
@@ -110,6 +156,7 @@ template <class Each> bool EveryLine(std::string_view text, const Each& each) {
 struct RecordSearch {
     const CatalogText& Record;
     const CatalogQuery& Query;
+    std::string& Lower; // room for the record's file lines folded to ASCII lower case
     std::size_t Most;
     std::size_t Count = 0;
     std::vector<CatalogMatch> Matches;
@@ -133,27 +180,28 @@ struct RecordSearch {
     // lines so folded.
     void CheckNeedleLines(std::string_view files, std::string_view lower) {
         const std::string_view needle = Query.RecordNeedle();
-        const std::boyer_moore_horspool_searcher searcher(needle.begin(), needle.end());
-        auto from = lower.begin();
-        while (from != lower.end()) {
-            const auto hit = std::search(from, lower.end(), searcher);
-            if (hit == lower.end())
+        std::size_t from = 0;
+        while (from < lower.size()) {
+            // glibc's memmem: a search over 19 MB of records took 24 ms with it, 28 ms with
+            // std::search and a Boyer-Moore-Horspool searcher.
+            const void* hit =
+                ::memmem(lower.data() + from, lower.size() - from, needle.data(), needle.size());
+            if (hit == nullptr)
                 break;
-            const std::size_t at = static_cast<std::size_t>(hit - lower.begin());
+            const auto at = static_cast<std::size_t>(static_cast<const char*>(hit) - lower.data());
             const std::size_t before = lower.rfind('\n', at);
             const std::size_t start = before == std::string_view::npos ? 0 : before + 1;
             const std::size_t end = std::min(lower.find('\n', at), lower.size());
             Check(files.substr(start, end - start));
-            from = lower.begin() + static_cast<std::ptrdiff_t>(std::min(end + 1, lower.size()));
+            from = end + 1;
         }
     }
 
     void Run() {
         const std::string_view files = std::string_view(Record.Bytes).substr(Record.FilesStart);
         if (!Query.RecordNeedle().empty() && !HoldsLetterFoldingIntoAscii(files)) {
-            std::string lower(files);
-            std::transform(lower.begin(), lower.end(), lower.begin(), LowerAscii);
-            CheckNeedleLines(files, lower);
+            FoldAscii(files, Lower);
+            CheckNeedleLines(files, Lower);
             return;
         }
         // A text beyond ASCII is found in paths beyond ASCII only.
@@ -178,13 +226,26 @@ std::vector<std::string> RecordFiles(const std::string& folder) {
     return files;
 }
 
-// Runs `each(k)` for k from 0 below `count`, each k once, on up to Readers threads.
-void ForEachOnThreads(std::size_t count, const std::function<void(std::size_t)>& each) {
+// Runs `each(k, room)` for k from 0 below `count`, each k once, on up to Readers threads; `room`
+// is a string of the thread's own that each run may use as it likes.
+void ForEachOnThreads(std::size_t count,
+                      const std::function<void(std::size_t, std::string&)>& each) {
     std::atomic<std::size_t> next{0};
     RunOnThreads(std::min(Readers, count), [&] {
+        std::string room;
         for (std::size_t k = next++; k < count; k = next++)
-            each(k);
+            each(k, room);
     });
+}
+
+std::vector<CatalogMatch> FindInRecord(const CatalogText& record, const CatalogQuery& query,
+                                       std::string& room, std::size_t most = SIZE_MAX,
+                                       std::size_t* count = nullptr) {
+    RecordSearch search{record, query, room, most, 0, {}};
+    search.Run();
+    if (count != nullptr)
+        *count = search.Count;
+    return std::move(search.Matches);
 }
 
 } // namespace
@@ -243,7 +304,8 @@ std::optional<CatalogText> ReadCatalogText(const std::string& path) {
 CatalogTexts ReadCatalogTexts(const std::string& folder) {
     const std::vector<std::string> files = RecordFiles(folder);
     std::vector<std::optional<CatalogText>> read(files.size());
-    ForEachOnThreads(files.size(), [&](std::size_t k) { read[k] = ReadCatalogText(files[k]); });
+    ForEachOnThreads(files.size(),
+                     [&](std::size_t k, std::string&) { read[k] = ReadCatalogText(files[k]); });
     CatalogTexts texts;
     for (std::size_t k = 0; k < files.size(); ++k) {
         if (read[k])
@@ -256,19 +318,16 @@ CatalogTexts ReadCatalogTexts(const std::string& folder) {
 
 std::vector<CatalogMatch> FindInCatalogText(const CatalogText& record, const CatalogQuery& query,
                                             std::size_t most, std::size_t* count) {
-    RecordSearch search{record, query, most, 0, {}};
-    search.Run();
-    if (count != nullptr)
-        *count = search.Count;
-    return std::move(search.Matches);
+    std::string room;
+    return FindInRecord(record, query, room, most, count);
 }
 
 CatalogFinding FindInCatalog(const std::string& folder, const CatalogQuery& query) {
     const std::vector<std::string> files = RecordFiles(folder);
     std::vector<std::optional<std::vector<CatalogMatch>>> found(files.size());
-    ForEachOnThreads(files.size(), [&](std::size_t k) {
+    ForEachOnThreads(files.size(), [&](std::size_t k, std::string& room) {
         if (const std::optional<CatalogText> text = ReadCatalogText(files[k]))
-            found[k] = FindInCatalogText(*text, query);
+            found[k] = FindInRecord(*text, query, room);
     });
     CatalogFinding finding;
     for (std::size_t k = 0; k < files.size(); ++k) {
@@ -289,12 +348,12 @@ std::optional<CatalogFinding> FindInCatalogTexts(const CatalogTexts& texts,
     std::vector<std::vector<CatalogMatch>> found(records);
     std::vector<std::size_t> counts(records, 0);
     std::atomic<bool> givenUp{false};
-    ForEachOnThreads(records, [&](std::size_t k) {
+    ForEachOnThreads(records, [&](std::size_t k, std::string& room) {
         if (givenUp || (interrupted && interrupted())) {
             givenUp = true;
             return;
         }
-        found[k] = FindInCatalogText(texts.Records[k], query, most, &counts[k]);
+        found[k] = FindInRecord(texts.Records[k], query, room, most, &counts[k]);
     });
     if (givenUp)
         return std::nullopt;

@@ -53,7 +53,8 @@ const std::vector<std::string> TrickyPaths = {"Semester på Åland/bild.jpg",
                                               "été",
                                               "\xF0\x90\x90\x80 deseret",
                                               "\xF0\x90\x90\xA8 deseret",
-                                              "bad \xFF utf-8"};
+                                              "bad \xFF utf-8",
+    "x@[`{y"};
 
 const std::vector<std::string> TrickyTexts = {"åland",
                                               "ÅLAND",
