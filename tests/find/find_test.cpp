@@ -54,7 +54,7 @@ const std::vector<std::string> TrickyPaths = {"Semester på Åland/bild.jpg",
                                               "\xF0\x90\x90\x80 deseret",
                                               "\xF0\x90\x90\xA8 deseret",
                                               "bad \xFF utf-8",
-    "x@[`{y"};
+                                              "x@[`{y"};
 
 const std::vector<std::string> TrickyTexts = {"åland",
                                               "ÅLAND",
