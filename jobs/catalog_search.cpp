@@ -159,7 +159,7 @@ struct RecordSearch {
     std::string& Lower; // room for the record's file lines folded to ASCII lower case
     std::size_t Most;
     std::size_t Count = 0;
-    std::vector<CatalogMatch> Matches;
+    std::vector<std::string_view> Lines; // the first Most lines found, in Record.Bytes
 
     // The line if its path holds the text.
     void Check(std::string_view line) {
@@ -172,8 +172,7 @@ struct RecordSearch {
         if (!Query.Matches(unescaped ? std::string_view(*unescaped) : parts->Path))
             return;
         if (Count++ < Most)
-            Matches.push_back({Record.Disc, Record.Date, std::string(parts->Path),
-                               SizeOf(parts->Size).value_or(0)});
+            Lines.push_back(line);
     }
 
     // Every line whose bytes, folded to ASCII lower case, hold the needle: `lower` is the file
@@ -238,14 +237,28 @@ void ForEachOnThreads(std::size_t count,
     });
 }
 
-std::vector<CatalogMatch> FindInRecord(const CatalogText& record, const CatalogQuery& query,
-                                       std::string& room, std::size_t most = SIZE_MAX,
-                                       std::size_t* count = nullptr) {
+// The lines of `record` that hold the text, the first `most` of them (a few bytes each: a search
+// of the whole catalog for one letter holds no string for each file found).
+std::vector<std::string_view> FindInRecord(const CatalogText& record, const CatalogQuery& query,
+                                           std::string& room, std::size_t most = SIZE_MAX,
+                                           std::size_t* count = nullptr) {
     RecordSearch search{record, query, room, most, 0, {}};
     search.Run();
     if (count != nullptr)
         *count = search.Count;
-    return std::move(search.Matches);
+    return std::move(search.Lines);
+}
+
+// The file of the line `line` of `record`, a line found and so a file line.
+CatalogMatch MatchOf(const CatalogText& record, std::string_view line) {
+    const std::optional<FileLine> parts = SplitFileLine(line);
+    return {record.Disc, record.Date, std::string(parts->Path), SizeOf(parts->Size).value_or(0)};
+}
+
+void AppendMatches(const CatalogText& record, const std::vector<std::string_view>& lines,
+                   std::vector<CatalogMatch>& matches) {
+    for (const std::string_view line : lines)
+        matches.push_back(MatchOf(record, line));
 }
 
 } // namespace
@@ -319,15 +332,19 @@ CatalogTexts ReadCatalogTexts(const std::string& folder) {
 std::vector<CatalogMatch> FindInCatalogText(const CatalogText& record, const CatalogQuery& query,
                                             std::size_t most, std::size_t* count) {
     std::string room;
-    return FindInRecord(record, query, room, most, count);
+    std::vector<CatalogMatch> matches;
+    AppendMatches(record, FindInRecord(record, query, room, most, count), matches);
+    return matches;
 }
 
 CatalogFinding FindInCatalog(const std::string& folder, const CatalogQuery& query) {
     const std::vector<std::string> files = RecordFiles(folder);
     std::vector<std::optional<std::vector<CatalogMatch>>> found(files.size());
     ForEachOnThreads(files.size(), [&](std::size_t k, std::string& room) {
-        if (const std::optional<CatalogText> text = ReadCatalogText(files[k]))
-            found[k] = FindInRecord(*text, query, room);
+        if (const std::optional<CatalogText> text = ReadCatalogText(files[k])) {
+            found[k].emplace();
+            AppendMatches(*text, FindInRecord(*text, query, room), *found[k]);
+        }
     });
     CatalogFinding finding;
     for (std::size_t k = 0; k < files.size(); ++k) {
@@ -345,7 +362,7 @@ std::optional<CatalogFinding> FindInCatalogTexts(const CatalogTexts& texts,
                                                  const CatalogQuery& query, std::size_t most,
                                                  const Interruption& interrupted) {
     const std::size_t records = texts.Records.size();
-    std::vector<std::vector<CatalogMatch>> found(records);
+    std::vector<std::vector<std::string_view>> found(records);
     std::vector<std::size_t> counts(records, 0);
     std::atomic<bool> givenUp{false};
     ForEachOnThreads(records, [&](std::size_t k, std::string& room) {
@@ -361,11 +378,10 @@ std::optional<CatalogFinding> FindInCatalogTexts(const CatalogTexts& texts,
     finding.Unreadable = texts.Unreadable;
     for (std::size_t k = 0; k < records; ++k) {
         finding.Count += counts[k];
-        for (CatalogMatch& match : found[k]) {
-            if (finding.Matches.size() == most)
-                break;
-            finding.Matches.push_back(std::move(match));
-        }
+        const std::size_t room = most - finding.Matches.size();
+        if (found[k].size() > room)
+            found[k].resize(room);
+        AppendMatches(texts.Records[k], found[k], finding.Matches);
     }
     return finding;
 }

@@ -1,13 +1,19 @@
 // `tolvane --find TEXT` against `grep -rFi TEXT` over the same catalog of 100 discs of 10,000
-// files each (DATA/catalog, about 130 MB), both run as processes from the folder that holds
+// files each (DATA/catalog, about 94 MB), both run as processes from the folder that holds
 // DATA, in pairs in turns which goes first. Run:
 //   build/release/bench/find/bench_find
 // TOLVANE_BENCH_DIR chooses where the catalog is made (default /tmp); TOLVANE_BENCH_DISCS and
-// TOLVANE_BENCH_FILES make another catalog (discs, files a disc).
+// TOLVANE_BENCH_FILES make another catalog (discs, files a disc). The window "Find on discs..."
+// is typed into on the offscreen platform.
 
 #include <benchmark/benchmark.h>
 
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
 #include <QString>
+#include <QThread>
+#include <QTimer>
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -18,14 +24,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "bench/support/bench_support.h"
+#include "bench/support/gui_bench.h"
 #include "jobs/catalog_search.h"
 #include "model/catalog.h"
 #include "model/catalog_record.h"
+#include "model/program_state.h"
 #include "platform/program_paths.h"
+#include "windows/FindDiscs.h"
 
 extern char** environ;
 
@@ -75,7 +85,7 @@ tolvane::CatalogRecord MakeDisc(std::size_t disc, std::size_t files) {
 class Catalog {
 public:
     Catalog() {
-        const std::size_t discs = FromEnvironment("TOLVANE_BENCH_DISCS", 100);
+        discs = FromEnvironment("TOLVANE_BENCH_DISCS", 100);
         const std::size_t files = FromEnvironment("TOLVANE_BENCH_FILES", 10000);
         const std::string data = tolvane::DataFolder(folder_.Path());
         tolvane::bench::MakeFolders(data);
@@ -98,6 +108,7 @@ public:
     const std::string& Base() const { return folder_.Path(); }
 
     std::string folder;
+    std::size_t discs = 0;
     std::size_t bytes = 0;
 
 private:
@@ -193,8 +204,74 @@ void BM_FindInCatalog(benchmark::State& state) {
 }
 BENCHMARK(BM_FindInCatalog)->DenseRange(0, 2)->Unit(benchmark::kMillisecond);
 
+// Events handled until `done` says so (or 30 s went by); false on the time-out.
+bool HandleEventsUntil(const std::function<bool()>& done) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!done()) {
+        if (clock.elapsed() > 30000)
+            return false;
+        QApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::usleep(200);
+    }
+    return true;
+}
+
+// The window typed into a key every 60 ms, as a quick typist types: how long after the last key
+// the rows of the whole text are on show, and the longest the GUI thread went without handling
+// a tick of a 1 ms timer from the first key to then (the searches for "B", "BI", ... run and
+// are given up in the jobs meanwhile).
+void BM_WindowFindsAsTyped(benchmark::State& state) {
+    tolvane::ProgramState program;
+    program.BaseDir = TheCatalog().Base();
+    tolvane::TFindDiscsForm w(nullptr, program);
+    w.show();
+    if (!HandleEventsUntil([&] { return !w.Busy(); })) {
+        state.SkipWithError("the catalog was not read");
+        return;
+    }
+    const QString text = QString::fromUtf8(Texts[0]);
+    std::vector<double> latencies;
+    double longestStall = 0;
+    for (auto _ : state) {
+        w.FindEdit->clear();
+        HandleEventsUntil([&] { return !w.Busy(); });
+        QElapsedTimer sinceTick;
+        sinceTick.start();
+        QTimer ticks;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            longestStall =
+                std::max(longestStall, static_cast<double>(sinceTick.nsecsElapsed()) / 1e6);
+            sinceTick.restart();
+        });
+        ticks.start(1);
+        for (qsizetype k = 1; k <= text.size(); ++k) {
+            w.FindEdit->setText(text.left(k));
+            QElapsedTimer key;
+            key.start();
+            HandleEventsUntil([&] { return key.elapsed() >= 60 || k == text.size(); });
+        }
+        const auto typed = std::chrono::steady_clock::now();
+        const bool shown = HandleEventsUntil([&] { return !w.Busy(); });
+        latencies.push_back(
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - typed).count());
+        state.SetIterationTime(latencies.back());
+        if (!shown || w.MatchesView->Count() != static_cast<int>(TheCatalog().discs))
+            state.SkipWithError("the window did not show the files of the text typed");
+    }
+    state.counters["shown_after_last_key_ms"] = 1000 * Median(latencies);
+    state.counters["longest_stall_ms"] = longestStall;
+}
+BENCHMARK(BM_WindowFindsAsTyped)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime()
+    ->Iterations(5)
+    ->Repetitions(1);
+
 } // namespace
 
 int main(int argc, char** argv) {
-    return tolvane::bench::RunBenchmarks(argc, argv, [] { TheCatalog(); });
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    return tolvane::bench::RunGuiBenchmarks(argc, argv, [] { TheCatalog(); });
 }
