@@ -113,7 +113,17 @@ void TFindDiscsForm::CreateControls() {
     CloseButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("Close"));
     HelpButton->OnClick = [this] { HelpClick(); };
     CloseButton->OnClick = [this] { SetModalResult(mrOk); };
-    CloseButton->setDefault(true);
+    // Enter in the field goes on to the files found, so no button is a default one: Escape
+    // closes the window.
+    for (TBitBtn* button : {HelpButton, CloseButton})
+        button->setAutoDefault(false);
+    connect(FindEdit, &QLineEdit::returnPressed, this, [this] {
+        if (MatchesView->Count() == 0)
+            return;
+        MatchesView->setFocus();
+        if (MatchesView->Selected() < 0)
+            MatchesView->SetSelected(0);
+    });
 }
 
 void TFindDiscsForm::CreateLayout() {

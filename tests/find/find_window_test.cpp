@@ -61,6 +61,12 @@ TEST_F(FindWindow, FindsAsOneTypesAndShowsTheCount) {
     EXPECT_EQ(w.MatchesView->SubItem(1, 1), QString::fromUtf8("Semester på Åland/bild\t2.jpg"));
     EXPECT_EQ(w.CountLabel->text(), "2 files found.");
     ASSERT_TRUE(QTest::qWaitFor([&] { return w.Announcer->LastAnnounced() == "2 files found."; }));
+    // Enter goes on to the files found; the window stays.
+    QTest::keyClick(w.FindEdit, Qt::Key_Return);
+    EXPECT_TRUE(w.isVisible());
+    EXPECT_TRUE(w.MatchesView->hasFocus());
+    EXPECT_EQ(w.MatchesView->Selected(), 0);
+    w.FindEdit->setFocus();
 
     // Further typing narrows the search; the same path on two discs is found on both.
     w.FindEdit->clear();
