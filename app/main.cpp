@@ -23,6 +23,7 @@
 #include "toolkit/wait_cursor.h"
 #include "toolkit/window_keys.h"
 #include "windows/DiscImage.h"
+#include "windows/FindDiscs.h"
 #include "windows/Unit5.h"
 
 namespace tolvane {
@@ -80,6 +81,8 @@ void TForm1::CreateMenus() {
     AddMenu->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     // The discs written and burned: checking one, finding a file on them.
     ArchiveMenu = MainMenu1->AddMenu(tr("Ar&chive"));
+    FindOnDiscs1 = ArchiveMenu->Add(tr("&Find on discs..."));
+    FindOnDiscs1->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 }
 
 void TForm1::CreateStatusBar() {
@@ -187,6 +190,7 @@ void TForm1::ConnectHandlers() {
     List->OnClick = [this] { ListClick(); };
     DiscImageMenu->OnClick = [this] { DiscImageMenuClick(); };
     AddMenu->OnClick = [this] { SpeedButton1->Click(); };
+    FindOnDiscs1->OnClick = [this] { OpenModal<TFindDiscsForm>(this, State); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
 }

@@ -62,6 +62,7 @@ public:
     TMenuItem* DiscImageMenu = nullptr;
     TMenuItem* AddMenu = nullptr;    // Add directory to list, with a key a screen reader leaves
     TSubMenu* ArchiveMenu = nullptr; // the discs written and burned
+    TMenuItem* FindOnDiscs1 = nullptr;
     TDiscImageForm* DiscImageWindow = nullptr;
     TImageWorker* ImageWorker = nullptr;
     // In the menu bar's free corner: the image against the chosen medium.

@@ -12,6 +12,30 @@
     </message>
 </context>
 <context>
+    <name>tolvane::TFindDiscsForm</name>
+    <message numerus="yes">
+        <source>%n discs in the catalog. Type a part of a file&apos;s path to find the discs that hold it.</source>
+        <translation>
+            <numerusform>%n disc in the catalog. Type a part of a file&apos;s path to find the discs that hold it.</numerusform>
+            <numerusform>%n discs in the catalog. Type a part of a file&apos;s path to find the discs that hold it.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files found; the first %1 are shown.</source>
+        <translation>
+            <numerusform>%n file found; the first %1 are shown.</numerusform>
+            <numerusform>%n files found; the first %1 are shown.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files found.</source>
+        <translation>
+            <numerusform>%n file found.</numerusform>
+            <numerusform>%n files found.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>tolvane::TSplitDiscsForm</name>
     <message numerus="yes">
         <source>%n discs</source>

@@ -525,6 +525,26 @@
         <source>The path list (--export), the NAME of the lists (--split) or the IMAGE (--write-image).</source>
         <translation>Sökvägslistan (--export), listornas NAMN (--split) eller SKIVAVBILDEN (--write-image).</translation>
     </message>
+    <message>
+        <source>%1 is no record of the catalog that can be read; it is skipped.</source>
+        <translation>%1 är ingen post i skivregistret som kan läsas; den hoppas över.</translation>
+    </message>
+    <message>
+        <source>No file in the catalog %1 holds &quot;%2&quot; in its path.</source>
+        <translation>Ingen fil i skivregistret %1 har &quot;%2&quot; i sin sökväg.</translation>
+    </message>
+    <message>
+        <source>Prints each file in the catalog of discs (DATA/catalog) whose path holds TEXT, case aside: its disc, the disc&apos;s date, its path and its size in bytes, parted by tabs. The path is escaped as the catalog holds it (\\, \n, \r) and may hold a tab: the size is the last field.</source>
+        <translation>Skriver varje fil i skivregistret (DATA/catalog) vars sökväg innehåller TEXT, utan hänsyn till versaler och gemener: dess skiva, skivans datum, dess sökväg och dess storlek i byte, åtskilda av tabbar. Sökvägen skrivs som registret har den (\\, \n, \r) och kan innehålla en tabb: storleken är sista fältet.</translation>
+    </message>
+    <message>
+        <source>TEXT</source>
+        <translation>TEXT</translation>
+    </message>
+    <message>
+        <source>%1 is empty.</source>
+        <translation>%1 är tom.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Help</name>
@@ -951,6 +971,86 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     </message>
 </context>
 <context>
+    <name>tolvane::TFindDiscsForm</name>
+    <message>
+        <source>Tolvane - Find on discs</source>
+        <translation>Tolvane - Hitta på skivor</translation>
+    </message>
+    <message>
+        <source>Reading the catalog...</source>
+        <translation>Läser skivregistret...</translation>
+    </message>
+    <message>
+        <source>&amp;Find files whose path holds :</source>
+        <translation>&amp;Hitta filer vars sökväg innehåller:</translation>
+    </message>
+    <message>
+        <source>Text to find</source>
+        <translation>Text att hitta</translation>
+    </message>
+    <message>
+        <source>Files found</source>
+        <translation>Filer som hittats</translation>
+    </message>
+    <message>
+        <source>Disc</source>
+        <translation>Skiva</translation>
+    </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Path</source>
+        <translation>Sökväg</translation>
+    </message>
+    <message>
+        <source>Size</source>
+        <translation>Storlek</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>Records of the catalog that could not be read, and are skipped: %1</source>
+        <translation>Poster i skivregistret som inte kunde läsas och hoppas över: %1</translation>
+    </message>
+    <message>
+        <source>The catalog holds no disc yet: a disc is entered there once its write or burn has been checked.</source>
+        <translation>Skivregistret har ännu ingen skiva: en skiva förs in där när dess skrivning eller bränning har kontrollerats.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n discs in the catalog. Type a part of a file&apos;s path to find the discs that hold it.</source>
+        <translation>
+            <numerusform>%n skiva i skivregistret. Skriv en del av en fils sökväg för att hitta de skivor som har den.</numerusform>
+            <numerusform>%n skivor i skivregistret. Skriv en del av en fils sökväg för att hitta de skivor som har den.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>No file in the catalog holds this in its path.</source>
+        <translation>Ingen fil i skivregistret har detta i sin sökväg.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files found; the first %1 are shown.</source>
+        <translation>
+            <numerusform>%n fil hittades; de första %1 visas.</numerusform>
+            <numerusform>%n filer hittades; de första %1 visas.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n files found.</source>
+        <translation>
+            <numerusform>%n fil hittades.</numerusform>
+            <numerusform>%n filer hittades.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>tolvane::TForm1</name>
     <message>
         <source>&amp;Quit</source>
@@ -1084,6 +1184,14 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>cannot be written</source>
         <comment>the disc image fill: no tool can write it</comment>
         <translation>kan inte skrivas</translation>
+    </message>
+    <message>
+        <source>Ar&amp;chive</source>
+        <translation>A&amp;rkiv</translation>
+    </message>
+    <message>
+        <source>&amp;Find on discs...</source>
+        <translation>&amp;Hitta på skivor...</translation>
     </message>
 </context>
 <context>

@@ -15,6 +15,7 @@
 #include "model/list_file.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
+#include "windows/FindDiscs.h"
 #include "windows/OmDialog.h"
 #include "windows/Unit6.h"
 #include "windows/Unit7.h"
@@ -139,6 +140,19 @@ TEST_F(MainListFiles, SaveAndAboutOpenTheirDialogs) {
     main->SpeedButton9Click();
     EXPECT_EQ(opened, (std::vector<std::string>{"save", "about", "about"}));
     EXPECT_EQ(test::ReadFile(start + "/DATA/MINE.TVL"), FormatListFile(state.DirList));
+    EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(MainListFiles, FindOnDiscsOpensFromTheArchiveMenu) {
+    bool opened = false;
+    OnModal<TFindDiscsForm>([&](TFindDiscsForm& find) {
+        opened = true;
+        find.close();
+    });
+    ASSERT_TRUE(main->ArchiveMenu->menuAction()->isVisible());
+    main->FindOnDiscs1->Click();
+    EXPECT_TRUE(opened);
+    EXPECT_EQ(main->FindOnDiscs1->Shortcut(), QKeySequence(Qt::CTRL | Qt::Key_F));
     EXPECT_TRUE(boxes.empty());
 }
 
