@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -17,9 +18,12 @@
 #include <vector>
 
 #include "app/write_commands.h"
+#include "jobs/check_disc.h"
 #include "jobs/job_runner.h"
 #include "jobs/names.h"
 #include "jobs/translation.h"
+#include "model/catalog.h"
+#include "model/disc_check.h"
 #include "model/disc_name.h"
 #include "model/disc_split.h"
 #include "model/figures.h"
@@ -247,6 +251,32 @@ int BurnPlan(const Request& request) {
     return RunBurnCommand(command, std::cout, std::cerr);
 }
 
+// Checks the disc at the action's value (an image file, a drive, stdio:FILE): one line a file,
+// its verdict and path, then the counts; the catalog of the DATA folder here stands in for the
+// checksums of a disc without them.
+int CheckDiscFiles(const Request& request) {
+    TCheckDiscJob job;
+    const std::string catalog = CatalogFolder(DataFolder(std::filesystem::current_path()));
+    RunCheckDisc(job, request.List, catalog, ErrorsGoToTerminal(), std::cerr);
+    if (!job.Check()) {
+        PrintError(job.Cancelled() ? job.EndingText() : job.Failure());
+        return Failed;
+    }
+    const DiscCheck& check = *job.Check();
+    for (const QString& note : TCheckDiscJob::Notes(check))
+        PrintError(note);
+    for (const CheckedFile& file : check.Files)
+        PrintFact({std::string(VerdictWord(file.Verdict)), file.Path});
+    if (check.Source != ChecksumSource::None) {
+        std::vector<std::string> counts = {"counts"};
+        for (std::size_t v = 0; v < VerdictCount; ++v)
+            counts.push_back(std::string(VerdictWord(static_cast<FileVerdict>(v))) + " " +
+                             std::to_string(check.Counts[v]));
+        PrintFact(counts);
+    }
+    return check.Passed() ? 0 : Failed;
+}
+
 // The options that go with some of the actions only, as the table of actions names them.
 enum ActionOption : unsigned {
     MediumOption = 1U << 0,
@@ -260,12 +290,13 @@ enum ActionOption : unsigned {
 
 // One thing the command line does.
 struct Action {
-    const char* Name;           // the option that asks for it, without the dashes; its value is
-                                // the list file
-    const char* Help;           // its line in --help
-    unsigned Takes;             // the options (ActionOption) that go with it
-    unsigned Needs;             // those of them it cannot do without
-    int (*Run)(const Request&); // does it; returns the exit status
+    const char* Name;            // the option that asks for it, without the dashes; its value is
+                                 // the list file
+    const char* Help;            // its line in --help
+    unsigned Takes;              // the options (ActionOption) that go with it
+    unsigned Needs;              // those of them it cannot do without
+    int (*Run)(const Request&);  // does it; returns the exit status
+    const char* Value = nullptr; // the name of its value in --help where it is no LIST
 };
 
 // The actions, in the order --help lists them; one is asked for, once.
@@ -311,6 +342,16 @@ constexpr Action Actions[] = {
      .Takes = DiscNameOption | DriveOption | VerifyOption | EjectOption,
      .Needs = DriveOption,
      .Run = BurnPlan},
+    {.Name = "check",
+     .Help = QT_TRANSLATE_NOOP(
+         "tolvane::CommandLine",
+         "Checks every file on the disc SOURCE (an image file, a drive such as /dev/sr0, or "
+         "stdio:FILE) against the disc's SHA256SUMS, or the catalog's checksums of it: prints "
+         "ok, damaged, missing or unlisted and the path a line, then the counts."),
+     .Takes = 0,
+     .Needs = 0,
+     .Run = CheckDiscFiles,
+     .Value = QT_TRANSLATE_NOOP("tolvane::CommandLine", "SOURCE")},
 };
 
 QString MediumKeys() {
@@ -346,7 +387,8 @@ Options MakeOptions() {
     std::vector<QCommandLineOption> actions;
     for (const Action& action : Actions)
         actions.emplace_back(QLatin1String(action.Name), CommandLine::tr(action.Help),
-                             CommandLine::tr("LIST"));
+                             action.Value ? CommandLine::tr(action.Value)
+                                          : CommandLine::tr("LIST"));
     return {
         .Help = QCommandLineOption({QStringLiteral("h"), QStringLiteral("help")},
                                    CommandLine::tr("Shows this help.")),
