@@ -290,13 +290,14 @@ enum ActionOption : unsigned {
 
 // One thing the command line does.
 struct Action {
-    const char* Name;            // the option that asks for it, without the dashes; its value is
-                                 // the list file
-    const char* Help;            // its line in --help
-    unsigned Takes;              // the options (ActionOption) that go with it
-    unsigned Needs;              // those of them it cannot do without
-    int (*Run)(const Request&);  // does it; returns the exit status
-    const char* Value = nullptr; // the name of its value in --help where it is no LIST
+    const char* Name;           // the option that asks for it, without the dashes; its value is
+                                // the list file
+    const char* Help;           // its line in --help
+    unsigned Takes;             // the options (ActionOption) that go with it
+    unsigned Needs;             // those of them it cannot do without
+    int (*Run)(const Request&); // does it; returns the exit status
+    // The name of its value in --help where that is no list file.
+    const char* Value = nullptr;
 };
 
 // The actions, in the order --help lists them; one is asked for, once.

@@ -22,6 +22,7 @@
 #include "toolkit/tform.h"
 #include "toolkit/wait_cursor.h"
 #include "toolkit/window_keys.h"
+#include "windows/CheckDisc.h"
 #include "windows/DiscImage.h"
 #include "windows/Unit5.h"
 
@@ -80,6 +81,7 @@ void TForm1::CreateMenus() {
     AddMenu->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     // The discs written and burned: checking one, finding a file on them.
     ArchiveMenu = MainMenu1->AddMenu(tr("Ar&chive"));
+    CheckDiscMenu = ArchiveMenu->Add(tr("&Check disc..."));
 }
 
 void TForm1::CreateStatusBar() {
@@ -186,6 +188,7 @@ void TForm1::ConnectHandlers() {
     Help1->OnClick = [this] { Help1Click(); };
     List->OnClick = [this] { ListClick(); };
     DiscImageMenu->OnClick = [this] { DiscImageMenuClick(); };
+    CheckDiscMenu->OnClick = [this] { CheckDiscMenuClick(); };
     AddMenu->OnClick = [this] { SpeedButton1->Click(); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
     DirectoryListBox1->OnChange = [this] { DirectoryListBox1Change(); };
@@ -308,6 +311,10 @@ void TForm1::DiscImageButtonClick() {
 
 void TForm1::DiscImageMenuClick() {
     OpenDiscImage();
+}
+
+void TForm1::CheckDiscMenuClick() {
+    OpenModal<TCheckDiscForm>(this, State);
 }
 
 void TForm1::OpenDiscImage() {

@@ -128,7 +128,7 @@ TEST_F(MainWindow, StartsInTheCurrentFolder) {
     EXPECT_EQ(form->Quit1->Caption(), "Quit");
     // The designed entries, then Add with a key a screen reader leaves to the program.
     EXPECT_EQ(captions, QStringList({"Quit", "Drive", "Settings", "About", "Help", "List", "Image",
-                                     "Add to list"}));
+                                     "Add to list", "Archive"}));
     EXPECT_EQ(form->AddMenu->Shortcut(), QKeySequence(Qt::CTRL | Qt::Key_A));
     EXPECT_FALSE(form->List->Visible());
     EXPECT_EQ(form->List->Shortcut(), QKeySequence(Qt::Key_F5));
