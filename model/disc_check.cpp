@@ -26,6 +26,9 @@ constexpr std::uint64_t LargestListBytes = std::uint64_t{256} << 20;
 std::optional<std::string> ReadWhole(const DiscBytes& disc, const DiscFile& file) {
     if (file.Size > LargestListBytes)
         return std::nullopt;
+    for (const DiscExtent& e : file.Extents)
+        if (e.Block * iso::BlockBytes + e.Bytes > disc.Size())
+            return std::nullopt;
     std::string text;
     text.reserve(file.Size);
     std::vector<unsigned char> piece(PieceBytes);

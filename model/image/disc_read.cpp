@@ -190,8 +190,7 @@ public:
     void Walk(std::uint64_t block, std::uint64_t bytes) {
         if (!joliet_) {
             std::array<unsigned char, BlockBytes> first{};
-            if (ReadExact(disc_, block * BlockBytes, BlockBytes, first.data()) &&
-                first[0] <= BlockBytes) {
+            if (ReadExact(disc_, block * BlockBytes, BlockBytes, first.data())) {
                 if (const std::optional<Record> dot = ParseRecord(first.data(), first[0])) {
                     const SystemUse use =
                         ReadSystemUse(disc_, dot->SystemUse.substr(0, iso::SpEntryBytes));
@@ -223,7 +222,7 @@ private:
 
     void ReadDirectory(const Pending& dir) {
         if (dir.Bytes == 0 || dir.Bytes > LargestDirectoryBytes || dir.Depth > DeepestDirectory ||
-            !visited_.insert(dir.Block).second)
+            dir.Block * BlockBytes + dir.Bytes > disc_.Size() || !visited_.insert(dir.Block).second)
             return Unreadable(dir);
         std::vector<unsigned char> bytes(dir.Bytes);
         if (!ReadExact(disc_, dir.Block * BlockBytes, bytes.size(), bytes.data()))
@@ -312,8 +311,10 @@ std::optional<DiscTree> ReadDiscTree(const DiscBytes& disc) {
     for (std::size_t k = 0; k < MostDescriptors; ++k) {
         const BlockRead read =
             disc.Read((FirstDescriptorBlock + k) * BlockBytes, BlockBytes, d.data());
-        if (read.Error != 0)
+        if (read.Error != 0 && !havePrimary)
             throw EInOutError(read.Error);
+        if (read.Error != 0)
+            break; // the primary is enough
         if (read.Bytes < BlockBytes || View(d.data() + 1, 5) != StandardIdentifier ||
             d[0] == TerminatorType)
             break;
