@@ -153,9 +153,9 @@ std::optional<DiscCheck> CheckDisc(const DiscBytes& disc, const std::string& cat
     std::vector<const DiscFile*> hashed;
     std::vector<std::size_t> slots;
     for (const DiscFile& file : tree->Files) {
-        if (check.Source == ChecksumSource::Disc && file.Path == ChecksumListName)
-            continue;
         const auto listed = expected.find(file.Path);
+        if (file.Path == ChecksumListName && listed == expected.end())
+            continue; // the list is no file it lists
         if (listed == expected.end()) {
             check.Files.push_back({file.Path, FileVerdict::Unlisted});
             continue;
