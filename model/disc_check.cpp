@@ -30,18 +30,14 @@ std::optional<std::string> ReadWhole(const DiscBytes& disc, const DiscFile& file
         if (e.Block * iso::BlockBytes + e.Bytes > disc.Size())
             return std::nullopt;
     std::string text;
-    text.reserve(file.Size);
-    std::vector<unsigned char> piece(PieceBytes);
     for (const DiscExtent& e : file.Extents) {
-        for (std::uint64_t at = 0; at < e.Bytes;) {
-            const std::size_t want =
-                static_cast<std::size_t>(std::min<std::uint64_t>(PieceBytes, e.Bytes - at));
-            const BlockRead read = disc.Read(e.Block * iso::BlockBytes + at, want, piece.data());
-            if (read.Error != 0 || read.Bytes != want)
-                return std::nullopt;
-            text.append(reinterpret_cast<const char*>(piece.data()), want);
-            at += want;
-        }
+        const std::size_t at = text.size();
+        text.resize(at + static_cast<std::size_t>(e.Bytes));
+        const BlockRead read =
+            disc.Read(e.Block * iso::BlockBytes, static_cast<std::size_t>(e.Bytes),
+                      reinterpret_cast<unsigned char*>(text.data() + at));
+        if (read.Error != 0 || read.Bytes != e.Bytes)
+            return std::nullopt;
     }
     return text;
 }
@@ -99,7 +95,8 @@ bool DiscCheck::Passed() const {
            Unreadable.empty() && Count(FileVerdict::Ok) == Files.size();
 }
 
-FileHash HashDiscFile(const DiscBytes& disc, const DiscFile& file, std::atomic<std::uint64_t>& done,
+FileHash HashDiscFile(const DiscBytes& disc, const DiscFile& file,
+                      std::vector<unsigned char>& buffer, std::atomic<std::uint64_t>& done,
                       const Interruption& interrupted) {
     FileHash hash;
     for (const DiscExtent& e : file.Extents)
@@ -108,7 +105,6 @@ FileHash HashDiscFile(const DiscBytes& disc, const DiscFile& file, std::atomic<s
             return hash;
         }
     Sha256 sha;
-    std::vector<unsigned char> piece(PieceBytes);
     for (const DiscExtent& e : file.Extents) {
         for (std::uint64_t at = 0; at < e.Bytes;) {
             if (interrupted && interrupted()) {
@@ -117,7 +113,9 @@ FileHash HashDiscFile(const DiscBytes& disc, const DiscFile& file, std::atomic<s
             }
             const std::size_t want =
                 static_cast<std::size_t>(std::min<std::uint64_t>(PieceBytes, e.Bytes - at));
-            const BlockRead read = disc.Read(e.Block * iso::BlockBytes + at, want, piece.data());
+            if (buffer.size() < want)
+                buffer.resize(want);
+            const BlockRead read = disc.Read(e.Block * iso::BlockBytes + at, want, buffer.data());
             done += read.Bytes;
             if (read.Error != 0) {
                 hash.Result = FileHash::ReadFailed;
@@ -127,7 +125,7 @@ FileHash HashDiscFile(const DiscBytes& disc, const DiscFile& file, std::atomic<s
                 hash.Result = FileHash::BeyondEnd; // the source ended sooner than it said
                 return hash;
             }
-            sha.Update(piece.data(), want);
+            sha.Update(buffer.data(), want);
             at += want;
         }
     }
@@ -176,8 +174,9 @@ std::optional<DiscCheck> CheckDisc(const DiscBytes& disc, const std::string& cat
     std::atomic<bool> stopped{false};
     const Interruption stop = [&] { return stopped.load() || (interrupted && interrupted()); };
     RunOnThreads(disc.SeeksCost() ? 1 : threads, [&] {
+        std::vector<unsigned char> buffer;
         for (std::size_t k; (k = next++) < hashed.size();) {
-            const FileHash hash = HashDiscFile(disc, *hashed[k], progress.Done, stop);
+            const FileHash hash = HashDiscFile(disc, *hashed[k], buffer, progress.Done, stop);
             FileVerdict& verdict = check.Files[slots[k]].Verdict;
             switch (hash.Result) {
             case FileHash::Hashed:

@@ -76,8 +76,10 @@ struct FileHash {
     enum Outcome { Hashed, ReadFailed, BeyondEnd, Interrupted } Result = Hashed;
     std::string Sha256;
 };
-// Hashes the data of `file` on `disc`, adding each piece read to `done`.
-FileHash HashDiscFile(const DiscBytes& disc, const DiscFile& file, std::atomic<std::uint64_t>& done,
+// Hashes the data of `file` on `disc`, adding each piece read to `done`; `buffer` holds the pieces
+// (it grows to the size of a piece), so that one thread's files share one.
+FileHash HashDiscFile(const DiscBytes& disc, const DiscFile& file,
+                      std::vector<unsigned char>& buffer, std::atomic<std::uint64_t>& done,
                       const Interruption& interrupted);
 
 inline constexpr const char* NoIsoVolumeText =
