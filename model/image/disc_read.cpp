@@ -8,6 +8,9 @@
 #include "model/image/format.h"
 #include "platform/io_error.h"
 
+// Written by hand: neither the standard library nor Qt reads ISO 9660, and below the jobs there
+// is no Qt to turn UTF-16 into UTF-8 (std::codecvt is deprecated), so that is here too.
+
 namespace tolvane {
 
 namespace {
