@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <iostream>
 #include <optional>
 #include <string>
@@ -18,10 +19,12 @@
 
 #include "app/write_commands.h"
 #include "jobs/catalog_search.h"
+#include "jobs/check_disc.h"
 #include "jobs/job_runner.h"
 #include "jobs/names.h"
 #include "jobs/translation.h"
 #include "model/catalog.h"
+#include "model/disc_check.h"
 #include "model/disc_name.h"
 #include "model/disc_split.h"
 #include "model/figures.h"
@@ -280,6 +283,32 @@ int FindOnDiscs(const Request& request) {
     return 0;
 }
 
+// Checks the disc at the action's value (an image file, a drive, stdio:FILE): one line a file,
+// its verdict and path, then the counts; the catalog of the DATA folder here stands in for the
+// checksums of a disc without them.
+int CheckDiscFiles(const Request& request) {
+    TCheckDiscJob job;
+    const std::string catalog = CatalogFolder(DataFolder(std::filesystem::current_path()));
+    RunCheckDisc(job, request.List, catalog, ErrorsGoToTerminal(), std::cerr);
+    if (!job.Check()) {
+        PrintError(job.Cancelled() ? job.EndingText() : job.Failure());
+        return Failed;
+    }
+    const DiscCheck& check = *job.Check();
+    for (const QString& note : TCheckDiscJob::Notes(check))
+        PrintError(note);
+    for (const CheckedFile& file : check.Files)
+        PrintFact({std::string(VerdictWord(file.Verdict)), file.Path});
+    if (check.Source != ChecksumSource::None) {
+        std::vector<std::string> counts = {"counts"};
+        for (std::size_t v = 0; v < VerdictCount; ++v)
+            counts.push_back(std::string(VerdictWord(static_cast<FileVerdict>(v))) + " " +
+                             std::to_string(check.Counts[v]));
+        PrintFact(counts);
+    }
+    return check.Passed() ? 0 : Failed;
+}
+
 // The options that go with some of the actions only, as the table of actions names them.
 enum ActionOption : unsigned {
     MediumOption = 1U << 0,
@@ -357,6 +386,16 @@ constexpr Action Actions[] = {
      .Needs = 0,
      .Run = FindOnDiscs,
      .Value = QT_TRANSLATE_NOOP("tolvane::CommandLine", "TEXT")},
+    {.Name = "check",
+     .Help = QT_TRANSLATE_NOOP(
+         "tolvane::CommandLine",
+         "Checks every file on the disc SOURCE (an image file, a drive such as /dev/sr0, or "
+         "stdio:FILE) against the disc's SHA256SUMS, or the catalog's checksums of it: prints "
+         "ok, damaged, missing or unlisted and the path a line, then the counts."),
+     .Takes = 0,
+     .Needs = 0,
+     .Run = CheckDiscFiles,
+     .Value = QT_TRANSLATE_NOOP("tolvane::CommandLine", "SOURCE")},
 };
 
 QString MediumKeys() {

@@ -22,6 +22,7 @@
 #include "toolkit/tform.h"
 #include "toolkit/wait_cursor.h"
 #include "toolkit/window_keys.h"
+#include "windows/CheckDisc.h"
 #include "windows/DiscImage.h"
 #include "windows/FindDiscs.h"
 #include "windows/Unit5.h"
@@ -81,6 +82,8 @@ void TForm1::CreateMenus() {
     AddMenu->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_A));
     // The discs written and burned: checking one, finding a file on them.
     ArchiveMenu = MainMenu1->AddMenu(tr("Ar&chive"));
+    CheckDiscMenu = ArchiveMenu->Add(tr("&Check disc..."));
+    CheckDiscMenu->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_K));
     FindOnDiscs1 = ArchiveMenu->Add(tr("&Find on discs..."));
     FindOnDiscs1->SetShortcut(QKeySequence(Qt::CTRL | Qt::Key_F));
 }
@@ -189,6 +192,7 @@ void TForm1::ConnectHandlers() {
     Help1->OnClick = [this] { Help1Click(); };
     List->OnClick = [this] { ListClick(); };
     DiscImageMenu->OnClick = [this] { DiscImageMenuClick(); };
+    CheckDiscMenu->OnClick = [this] { CheckDiscMenuClick(); };
     AddMenu->OnClick = [this] { SpeedButton1->Click(); };
     FindOnDiscs1->OnClick = [this] { OpenModal<TFindDiscsForm>(this, State); };
     Timer1->OnTimer = [this] { Timer1Timer(); };
@@ -312,6 +316,10 @@ void TForm1::DiscImageButtonClick() {
 
 void TForm1::DiscImageMenuClick() {
     OpenDiscImage();
+}
+
+void TForm1::CheckDiscMenuClick() {
+    OpenModal<TCheckDiscForm>(this, State);
 }
 
 void TForm1::OpenDiscImage() {

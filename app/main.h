@@ -62,6 +62,8 @@ public:
     TMenuItem* DiscImageMenu = nullptr;
     TMenuItem* AddMenu = nullptr;    // Add directory to list, with a key a screen reader leaves
     TSubMenu* ArchiveMenu = nullptr; // the discs written and burned
+    // Archive: "Check disc...", "Find on discs...".
+    TMenuItem* CheckDiscMenu = nullptr;
     TMenuItem* FindOnDiscs1 = nullptr;
     TDiscImageForm* DiscImageWindow = nullptr;
     TImageWorker* ImageWorker = nullptr;
@@ -102,6 +104,7 @@ public:
     void Help1Click();
     void ListClick();
     void DiscImageMenuClick();
+    void CheckDiscMenuClick();
     void Timer1Timer();
     void DirectoryListBox1Change();
 

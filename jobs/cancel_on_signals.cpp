@@ -21,15 +21,18 @@ void WakeOnSignal(int signal) {
 
 } // namespace
 
-CancelOnSignals::CancelOnSignals(TImageJob& job) {
+CancelOnSignals::CancelOnSignals(TImageJob& job) : CancelOnSignals([&job] { job.Cancel(); }) {}
+
+CancelOnSignals::CancelOnSignals(std::function<void()> cancel) {
     if (::pipe2(pipe_, O_CLOEXEC | O_NONBLOCK) != 0)
         return;
     WakeFd = pipe_[1];
     notifier_ = std::make_unique<QSocketNotifier>(pipe_[0], QSocketNotifier::Read);
-    QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this, &job] {
-        TakeSignals();
-        job.Cancel();
-    });
+    QObject::connect(notifier_.get(), &QSocketNotifier::activated,
+                     [this, cancel = std::move(cancel)] {
+                         TakeSignals();
+                         cancel();
+                     });
     struct sigaction action {};
     action.sa_handler = WakeOnSignal;
     sigemptyset(&action.sa_mask);

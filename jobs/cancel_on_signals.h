@@ -10,6 +10,7 @@
 #include <signal.h>
 
 #include <array>
+#include <functional>
 #include <memory>
 
 namespace tolvane {
@@ -20,6 +21,8 @@ class CancelOnSignals {
 public:
     // From now on, until it is destroyed, a signal cancels `job`.
     explicit CancelOnSignals(TImageJob& job);
+    // The same for any job: a signal calls `cancel`.
+    explicit CancelOnSignals(std::function<void()> cancel);
     // Puts the handlers back. When a signal came, the job has ended by now (destroy this once it
     // has finished, or after the job itself), and the signal ends the program here.
     ~CancelOnSignals();

@@ -12,6 +12,16 @@
     </message>
 </context>
 <context>
+    <name>tolvane::TCheckDiscJob</name>
+    <message numerus="yes">
+        <source>Every file is ok: %n files.</source>
+        <translation>
+            <numerusform>Every file is ok: %n file.</numerusform>
+            <numerusform>Every file is ok: %n files.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>tolvane::TFindDiscsForm</name>
     <message numerus="yes">
         <source>%n discs in the catalog. Type a part of a file&apos;s path to find the discs that hold it.</source>

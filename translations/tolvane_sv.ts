@@ -83,6 +83,10 @@
         <source>File too long for a list file</source>
         <translation>Filen är för lång för en listfil</translation>
     </message>
+    <message>
+        <source>There is no ISO 9660 volume on it</source>
+        <translation>Den har ingen ISO 9660-volym</translation>
+    </message>
 </context>
 <context>
     <name>Help</name>
@@ -545,6 +549,14 @@
         <source>%1 is empty.</source>
         <translation>%1 är tom.</translation>
     </message>
+    <message>
+        <source>Checks every file on the disc SOURCE (an image file, a drive such as /dev/sr0, or stdio:FILE) against the disc&apos;s SHA256SUMS, or the catalog&apos;s checksums of it: prints ok, damaged, missing or unlisted and the path a line, then the counts.</source>
+        <translation>Kontrollerar varje fil på skivan KÄLLA (en skivavbildsfil, en enhet som /dev/sr0, eller stdio:FIL) mot skivans SHA256SUMS, eller skivregistrets kontrollsummor för den: skriver ok, damaged, missing eller unlisted och sökvägen på en rad, sedan antalen.</translation>
+    </message>
+    <message>
+        <source>SOURCE</source>
+        <translation>KÄLLA</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Help</name>
@@ -744,6 +756,127 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
             <numerusform>Det går inte att bränna: %n ledig sektor mot %1 som behövs.</numerusform>
             <numerusform>Det går inte att bränna: %n lediga sektorer mot %1 som behövs.</numerusform>
         </translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TCheckDiscForm</name>
+    <message>
+        <source>Tolvane - Check disc</source>
+        <translation>Tolvane - Kontrollera skiva</translation>
+    </message>
+    <message>
+        <source>Disc to check</source>
+        <translation>Skiva att kontrollera</translation>
+    </message>
+    <message>
+        <source>A drive such as /dev/sr0, an image file, or stdio:/path/disc.iso</source>
+        <translation>En enhet som /dev/sr0, en skivavbildsfil, eller stdio:/sökväg/skiva.iso</translation>
+    </message>
+    <message>
+        <source>&amp;Image file...</source>
+        <translation>&amp;Skivavbildsfil...</translation>
+    </message>
+    <message>
+        <source>&amp;Check</source>
+        <translation>&amp;Kontrollera</translation>
+    </message>
+    <message>
+        <source>C&amp;ancel check</source>
+        <translation>&amp;Avbryt kontrollen</translation>
+    </message>
+    <message>
+        <source>Files checked</source>
+        <translation>Kontrollerade filer</translation>
+    </message>
+    <message>
+        <source>File</source>
+        <translation>Fil</translation>
+    </message>
+    <message>
+        <source>Result</source>
+        <translation>Resultat</translation>
+    </message>
+    <message>
+        <source>Help</source>
+        <translation>Hjälp</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Stäng</translation>
+    </message>
+    <message>
+        <source>&amp;Disc :</source>
+        <translation>Sk&amp;iva:</translation>
+    </message>
+    <message>
+        <source>Image file to check</source>
+        <translation>Skivavbildsfil att kontrollera</translation>
+    </message>
+    <message>
+        <source>Checking...</source>
+        <translation>Kontrollerar...</translation>
+    </message>
+</context>
+<context>
+    <name>tolvane::TCheckDiscJob</name>
+    <message>
+        <source>%1: %2.</source>
+        <translation>%1: %2.</translation>
+    </message>
+    <message>
+        <source>%1 is on the disc but could not be read.</source>
+        <translation>%1 finns på skivan men kunde inte läsas.</translation>
+    </message>
+    <message>
+        <source>The disc holds no checksums, and the catalog has none for it.</source>
+        <translation>Skivan har inga kontrollsummor, och skivregistret har inga för den.</translation>
+    </message>
+    <message>
+        <source>The disc holds no checksums: it is checked against the catalog&apos;s record %1.</source>
+        <translation>Skivan har inga kontrollsummor: den kontrolleras mot skivregistrets post %1.</translation>
+    </message>
+    <message>
+        <source>%1, line %2: no checksum line.</source>
+        <translation>%1, rad %2: ingen rad med kontrollsumma.</translation>
+    </message>
+    <message>
+        <source>The folder %1 on the disc could not be read.</source>
+        <translation>Mappen %1 på skivan kunde inte läsas.</translation>
+    </message>
+    <message>
+        <source>%1 ok, %2 damaged, %3 missing, %4 unlisted.</source>
+        <translation>%1 ok, %2 skadade, %3 saknas, %4 olistade.</translation>
+    </message>
+    <message>
+        <source>ok</source>
+        <translation>ok</translation>
+    </message>
+    <message>
+        <source>damaged</source>
+        <translation>skadad</translation>
+    </message>
+    <message>
+        <source>missing</source>
+        <translation>saknas</translation>
+    </message>
+    <message>
+        <source>unlisted</source>
+        <translation>olistad</translation>
+    </message>
+    <message>
+        <source>The check is cancelled.</source>
+        <translation>Kontrollen är avbruten.</translation>
+    </message>
+    <message numerus="yes">
+        <source>Every file is ok: %n files.</source>
+        <translation>
+            <numerusform>Filen är ok: %n fil.</numerusform>
+            <numerusform>Alla filer är ok: %n filer.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The disc has faults: %1</source>
+        <translation>Skivan har fel: %1</translation>
     </message>
 </context>
 <context>
@@ -1192,6 +1325,10 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     <message>
         <source>&amp;Find on discs...</source>
         <translation>&amp;Hitta på skivor...</translation>
+    </message>
+    <message>
+        <source>&amp;Check disc...</source>
+        <translation>&amp;Kontrollera skiva...</translation>
     </message>
 </context>
 <context>
