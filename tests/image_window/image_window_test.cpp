@@ -253,7 +253,8 @@ TEST_F(ImageWindow, ToolsThatCannotWriteThePlanAndUpperBounds) {
     const Case* shown = nullptr;
     TImageWorker worker(nullptr,
                         [&](const std::vector<std::string>& folders, PlanScanCache&,
-                            const Interruption&) -> std::optional<ImageFigures> {
+                            const Interruption&,
+                            const PlanOptions&) -> std::optional<ImageFigures> {
                             ImageFigures f;
                             f.Folders = folders;
                             f.Size.Files = 7;
@@ -286,7 +287,8 @@ TEST_F(ImageWindow, ARefusalReasonIsShownWholeUnderItsLine) {
         "the plan holds one of 5,368,709,120 bytes in a folder of a long name.";
     TImageWorker worker(nullptr,
                         [&](const std::vector<std::string>& folders, PlanScanCache&,
-                            const Interruption&) -> std::optional<ImageFigures> {
+                            const Interruption&,
+                            const PlanOptions&) -> std::optional<ImageFigures> {
                             ImageFigures f;
                             f.Folders = folders;
                             f.Size.Files = 1;
@@ -318,8 +320,10 @@ TEST_F(ImageWindow, ARefusalReasonIsShownWholeUnderItsLine) {
 
 TEST_F(ImageWindow, AFailedComputationIsShownAndNothingCanBeExported) {
     TImageWorker worker(nullptr,
-                        [](const std::vector<std::string>&, PlanScanCache&, const Interruption&)
-                            -> std::optional<ImageFigures> { throw IntegerOverflow(); });
+                        [](const std::vector<std::string>&, PlanScanCache&, const Interruption&,
+                           const PlanOptions&) -> std::optional<ImageFigures> {
+                            throw IntegerOverflow();
+                        });
     W w(nullptr, state, worker);
     ASSERT_TRUE(Counted(w));
     EXPECT_TRUE(w.FailureLabel->isVisibleTo(&w));
