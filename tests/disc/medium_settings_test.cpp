@@ -118,8 +118,8 @@ TEST(ChecksumsChosen, OnlyOneReadsAsOnAndAWriteKeepsTheMedium) {
     EXPECT_FALSE(ReadChecksumsChosen(path));
     EXPECT_EQ(ReadChosenMedium(path).Kind, MediumKind::DvdPlusR);
     // Values made by hand: only "1" is on.
-    const std::pair<const char*, bool> values[] = {
-        {"1", true}, {" 1 ", true}, {"0", false}, {"yes", false}, {"10", false}, {"", false}};
+    const std::pair<const char*, bool> values[] = {{"1", true},    {" 1 ", true}, {"0", false},
+                                                   {"yes", false}, {"10", false}, {"", false}};
     for (const auto& [value, on] : values) {
         WriteFile(path, std::string("[Disc]\nChecksums=") + value + "\n");
         EXPECT_EQ(ReadChecksumsChosen(path), on) << '"' << value << '"';
