@@ -242,18 +242,17 @@ TEST(ImageWorker, AFolderIsWatchedBeforeItIsRead) {
     std::mutex m;
     std::condition_variable cv;
     bool changed = false;
-    TImageWorker worker(
-        nullptr, [&](const Plan& folders, PlanScanCache& cache, const Interruption& interrupted,
-                     const PlanOptions&) {
-            std::optional<ImageFigures> figures = ComputeImageFigures(folders, cache, interrupted);
-            const std::lock_guard lock(m);
-            if (!changed) {
-                test::WriteFile(x + "/two", "2");
-                changed = true;
-                cv.notify_all();
-            }
-            return figures;
-        });
+    TImageWorker worker(nullptr, [&](const Plan& folders, PlanScanCache& cache,
+                                     const Interruption& interrupted, const PlanOptions&) {
+        std::optional<ImageFigures> figures = ComputeImageFigures(folders, cache, interrupted);
+        const std::lock_guard lock(m);
+        if (!changed) {
+            test::WriteFile(x + "/two", "2");
+            changed = true;
+            cv.notify_all();
+        }
+        return figures;
+    });
     bool held = false;
     QObject::connect(&worker, &TImageWorker::Changed, &worker, [&] {
         if (std::exchange(held, true))
