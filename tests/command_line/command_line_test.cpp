@@ -575,6 +575,11 @@ TEST_F(CommandLineTest, ChecksumsAreCountedWrittenAndRecorded) {
     EXPECT_EQ(sized.Out,
               "genisoimage\t" + std::to_string(size.For(ImageTool::Genisoimage).Sectors) +
                   "\nxorriso\t" + std::to_string(size.For(ImageTool::Xorriso).Sectors) + "\n");
+    // The split sizes each disc with its list.
+    const ProgramRun split =
+        Run({"--split", list, "--medium", "cd", "--output", temp / "DISC", "--checksums"});
+    ASSERT_EQ(split.ExitCode, 0) << split.Err;
+    EXPECT_EQ(split.Out, "disc\t1\t2\t" + std::to_string(*DiscSectors(size)) + "\n");
     if (!test::ProgramInPath("xorriso"))
         GTEST_SKIP() << "xorriso is missing";
     const std::string image = temp / "sums.iso";
