@@ -12,7 +12,7 @@ namespace {
 
 // ECMA-119 8.4: the primary volume descriptor at sector 16 (2048 bytes a sector): type 1, the
 // standard identifier "CD001", the volume identifier of 32 a-characters at byte 40.
-constexpr off_t DescriptorAt = 16 * 2048;
+constexpr off_t DescriptorAt = off_t{16} * 2048;
 constexpr std::size_t VolumeIdAt = 40, VolumeIdBytes = 32;
 
 } // namespace
