@@ -108,10 +108,10 @@ struct Plan {
 
 // The list file at `path` (any path) and its plan read from the disk; each folder that could not
 // be read is named on standard error.
-Plan ReadPlan(const std::string& path) {
+Plan ReadPlan(const std::string& path, const PlanOptions& options) {
     Plan plan;
     plan.List = ReadList(path);
-    plan.Facts = ReadPlanAgain(plan.List);
+    plan.Facts = ReadPlanAgain(plan.List, options);
     ReportUnreadable(plan.Facts, std::cerr);
     return plan;
 }
@@ -140,7 +140,23 @@ struct Request {
     std::string Drive;              // --drive
     bool Verify = false;            // --verify
     bool Eject = false;             // --eject
+    bool Checksums = false;         // --checksums
 };
+
+// The catalog the command line records its discs in: that of the DATA folder in the working
+// folder, which the program's window takes for its start folder too.
+std::string CommandLineCatalog() {
+    std::error_code error;
+    const std::filesystem::path here = std::filesystem::current_path(error);
+    return CatalogFolder(DataFolder(error ? std::string(".") : here.string()));
+}
+
+// The key of the medium the settings choose, as a record names it.
+std::string ChosenMediumKey() {
+    const std::optional<MediumInfo> info =
+        FixedMediumOfKind(ReadChosenMedium(SettingsPathFromEnvironment()).Kind);
+    return info ? std::string(info->Key) : std::string();
+}
 
 // Before the plan is read: nothing is written over what is no regular file. False, with the
 // refusal on standard error, where `output` cannot take what an action writes.
@@ -153,7 +169,7 @@ bool OutputWritable(const std::string& output) {
 }
 
 int PrintImageSizes(const Request& request) {
-    const Plan plan = ReadPlan(request.List);
+    const Plan plan = ReadPlan(request.List, {.Checksums = request.Checksums});
     for (ImageTool tool : ImageTools) {
         const ToolImageSize& t = plan.Facts.Size.For(tool);
         const std::string name(ImageToolName(tool));
@@ -176,7 +192,7 @@ int ExportPathList(const Request& request) {
     const std::string& output = request.Output;
     if (!OutputWritable(output))
         return Failed;
-    const Plan plan = ReadPlan(request.List);
+    const Plan plan = ReadPlan(request.List, {});
     if (!DiscSectors(plan.Facts.Size)) {
         PrintError(CommandLine::tr("No tool can write this plan; no path list was written."));
         return Failed;
@@ -201,7 +217,7 @@ int SplitPlan(const Request& request) {
     const std::string& output = request.Output;
     const TDirList plan = ReadList(request.List);
     PlanScanCache cache;
-    const DiscSplit split = SplitOverDiscs(PlanFolders(plan), cache, capacity);
+    const DiscSplit split = SplitOverDiscs(PlanFolders(plan), cache, capacity, request.Checksums);
     for (const std::string& folder : split.Unreadable)
         PrintError(CommandLine::tr("%1 could not be read and counts as empty.").arg(ToQ(folder)));
     for (std::size_t k = 0; k < split.Discs.size(); ++k) {
@@ -236,6 +252,9 @@ int WritePlanImage(const Request& request) {
     command.Tool = request.Tool;
     command.DiscName = request.DiscName;
     command.Verify = request.Verify;
+    command.Checksums = request.Checksums;
+    command.Catalog = CommandLineCatalog();
+    command.Medium = ChosenMediumKey();
     command.Progress = ErrorsGoToTerminal();
     return RunWriteImageCommand(command, std::cout, std::cerr);
 }
@@ -249,6 +268,8 @@ int BurnPlan(const Request& request) {
     command.DiscName = request.DiscName;
     command.Verify = request.Verify;
     command.Eject = request.Eject;
+    command.Checksums = request.Checksums;
+    command.Catalog = CommandLineCatalog();
     command.Progress = ErrorsGoToTerminal();
     return RunBurnCommand(command, std::cout, std::cerr);
 }
@@ -318,6 +339,7 @@ enum ActionOption : unsigned {
     DriveOption = 1U << 4,
     VerifyOption = 1U << 5,
     EjectOption = 1U << 6,
+    ChecksumsOption = 1U << 7,
 };
 
 // One thing the command line does.
@@ -340,7 +362,7 @@ constexpr Action Actions[] = {
                            "Prints the image size of the list's plan in sectors for each tool "
                            "(genisoimage, xorriso), or \"refused\" and why; with --medium also its "
                            "capacity and the sectors left."),
-     .Takes = MediumOption,
+     .Takes = MediumOption | ChecksumsOption,
      .Needs = 0,
      .Run = PrintImageSizes},
     {.Name = "export",
@@ -356,7 +378,7 @@ constexpr Action Actions[] = {
          "writes NAME-1.TVL and on beside the --output NAME (removing the later "
          "ones an earlier split over more discs left there), and prints each disc: "
          "its number, folders and image sectors."),
-     .Takes = MediumOption | OutputOption,
+     .Takes = MediumOption | OutputOption | ChecksumsOption,
      .Needs = MediumOption | OutputOption,
      .Run = SplitPlan},
     {.Name = "write-image",
@@ -364,7 +386,7 @@ constexpr Action Actions[] = {
          QT_TRANSLATE_NOOP("tolvane::CommandLine",
                            "Writes the disc image of the list's plan to --output with --tool, and "
                            "checks it before it takes that name."),
-     .Takes = OutputOption | ToolOption | DiscNameOption | VerifyOption,
+     .Takes = OutputOption | ToolOption | DiscNameOption | VerifyOption | ChecksumsOption,
      .Needs = OutputOption,
      .Run = WritePlanImage},
     {.Name = "burn",
@@ -372,7 +394,7 @@ constexpr Action Actions[] = {
          QT_TRANSLATE_NOOP("tolvane::CommandLine",
                            "Burns the list's plan to the blank medium in --drive through xorriso, "
                            "and checks it."),
-     .Takes = DiscNameOption | DriveOption | VerifyOption | EjectOption,
+     .Takes = DiscNameOption | DriveOption | VerifyOption | EjectOption | ChecksumsOption,
      .Needs = DriveOption,
      .Run = BurnPlan},
     {.Name = "find",
@@ -425,6 +447,7 @@ struct Options {
     QCommandLineOption Drive;
     QCommandLineOption Verify;
     QCommandLineOption Eject;
+    QCommandLineOption Checksums;
 };
 
 Options MakeOptions() {
@@ -466,6 +489,10 @@ Options MakeOptions() {
             CommandLine::tr("Also compares every file's bytes on the disc with its source.")),
         .Eject = QCommandLineOption(QStringLiteral("eject"),
                                     CommandLine::tr("Ejects the disc after the check.")),
+        .Checksums = QCommandLineOption(
+            QStringLiteral("checksums"),
+            CommandLine::tr("Puts the file SHA256SUMS at the disc's root, one line a file as "
+                            "sha256sum -c reads it, and counts it in every figure.")),
     };
 }
 
@@ -506,10 +533,10 @@ QString TakeOptions(const QCommandLineParser& parser, const Options& options,
             return CommandLine::tr("--%1 is given more than once.").arg(o->names().front());
     // The options that go with some actions only, in the order their faults are told.
     const std::pair<ActionOption, const QCommandLineOption*> checked[] = {
-        {ToolOption, &options.Tool},    {DiscNameOption, &options.DiscName},
-        {DriveOption, &options.Drive},  {VerifyOption, &options.Verify},
-        {EjectOption, &options.Eject},  {MediumOption, &options.Medium},
-        {OutputOption, &options.Output}};
+        {ToolOption, &options.Tool},     {DiscNameOption, &options.DiscName},
+        {DriveOption, &options.Drive},   {VerifyOption, &options.Verify},
+        {EjectOption, &options.Eject},   {ChecksumsOption, &options.Checksums},
+        {MediumOption, &options.Medium}, {OutputOption, &options.Output}};
     for (const auto& [option, o] : checked) {
         const bool given = parser.isSet(*o);
         if (given && (action.Takes & option) == 0)
@@ -532,6 +559,7 @@ QString TakeOptions(const QCommandLineParser& parser, const Options& options,
     request.Drive = FromQ(parser.value(options.Drive));
     request.Verify = parser.isSet(options.Verify);
     request.Eject = parser.isSet(options.Eject);
+    request.Checksums = parser.isSet(options.Checksums);
     if (request.List.empty() && action.Value)
         return CommandLine::tr("%1 is empty.").arg(CommandLine::tr(action.Value));
     if (request.List.empty() || ((action.Needs & OutputOption) != 0 && request.Output.empty()))
@@ -552,7 +580,7 @@ int Run(const QStringList& arguments) {
     for (const QCommandLineOption& action : options.Actions)
         parser.addOption(action);
     parser.addOptions({options.Medium, options.Output, options.Tool, options.DiscName,
-                       options.Drive, options.Verify, options.Eject});
+                       options.Drive, options.Verify, options.Eject, options.Checksums});
 
     if (!parser.parse(arguments))
         return Usage(parser.errorText());

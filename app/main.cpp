@@ -229,6 +229,8 @@ void TForm1::FormCreate() {
 
     LoadSettings(State.SettingsPath, State.Settings);
     State.ChosenMedium = ReadChosenMedium(State.SettingsPath);
+    State.Checksums = ReadChecksumsChosen(State.SettingsPath);
+    ImageWorker->SetOptions({.Checksums = State.Checksums});
     RefFormHeight = DesignedHeight;
     RefFormWidth = DesignedWidth;
     RefListHeight = 297;

@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <optional>
 
@@ -45,14 +46,15 @@ namespace {
 
 // Reads the list and its plan, naming on `err` each folder that could not be read; the
 // failure's text on `err` and nothing when it cannot.
-std::optional<ImageFigures> ReadPlan(const std::string& list, std::ostream& err) {
+std::optional<ImageFigures> ReadPlan(const std::string& list, const PlanOptions& options,
+                                     std::ostream& err) {
     try {
         const ListFileContents read = ReadListFileContents(list);
         if (read.LinesBeyondLastSlot)
             err << Line(QCoreApplication::translate("tolvane::WriteCommands", "tolvane: %1")
                             .arg(LinesBeyondLastSlotText(list)))
                 << '\n';
-        std::optional<ImageFigures> plan = ReadPlanAgain(read.List);
+        std::optional<ImageFigures> plan = ReadPlanAgain(read.List, options);
         ReportUnreadable(*plan, err);
         return plan;
     } catch (const std::exception& e) {
@@ -75,6 +77,13 @@ ImageTool ChooseWriter(const ImageFigures& plan) {
     return *PreferredWriter({ImageTools.begin(), ImageTools.end()});
 }
 
+// The list file as the catalog names it: its absolute path.
+std::string ListFilePath(const std::string& list) {
+    std::error_code error;
+    const std::filesystem::path path = std::filesystem::absolute(list, error);
+    return error ? list : path.lexically_normal().string();
+}
+
 } // namespace
 
 int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, std::ostream& err) {
@@ -87,7 +96,8 @@ int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, st
             << '\n';
         return 2;
     }
-    const std::optional<ImageFigures> plan = ReadPlan(command.List, err);
+    const std::optional<ImageFigures> plan =
+        ReadPlan(command.List, {.Checksums = command.Checksums}, err);
     if (!plan)
         return 1;
     if (!tool)
@@ -97,6 +107,9 @@ int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, st
     request.Output = command.Output;
     request.DiscName = DiscNameFor(command.DiscName, plan->Tree.Base);
     request.Verify = command.Verify;
+    request.Catalog = command.Catalog;
+    request.Medium = command.Medium;
+    request.ListFile = ListFilePath(command.List);
     if (!RunJob(*plan, request, command.Progress, err))
         return 1;
     out << "written\t" << ImageToolName(*tool) << '\t' << command.Output << '\t'
@@ -106,7 +119,8 @@ int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, st
 
 int RunBurnCommand(const BurnCommand& command, std::ostream& out, std::ostream& err) {
     const auto app = EnsureApplication();
-    const std::optional<ImageFigures> plan = ReadPlan(command.List, err);
+    const std::optional<ImageFigures> plan =
+        ReadPlan(command.List, {.Checksums = command.Checksums}, err);
     if (!plan)
         return 1;
     WriteRequest request;
@@ -115,6 +129,8 @@ int RunBurnCommand(const BurnCommand& command, std::ostream& out, std::ostream& 
     request.DiscName = DiscNameFor(command.DiscName, plan->Tree.Base);
     request.Verify = command.Verify;
     request.Eject = command.Eject;
+    request.Catalog = command.Catalog;
+    request.ListFile = ListFilePath(command.List);
     if (!RunJob(*plan, request, command.Progress, err))
         return 1;
     out << "burned\t" << command.Drive << '\t' << plan->Size.For(BurningTool().Tool).Sectors

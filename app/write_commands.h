@@ -12,14 +12,18 @@
 namespace tolvane {
 
 struct WriteImageCommand {
-    std::string List;      // the list file's path
-    std::string Output;    // the image file's path
-    std::string Tool;      // "xorriso", "genisoimage", or empty: xorriso where it can write the
-                           // plan, else genisoimage
-    std::string DiscName;  // the name typed: fitted, or the image root's where nothing of it
-                           // fits (DiscNameFor)
-    bool Verify = false;   // also compare every file's bytes with its source
-    bool Progress = false; // progress on `err`, rewritten in place (for a terminal)
+    std::string List;         // the list file's path
+    std::string Output;       // the image file's path
+    std::string Tool;         // "xorriso", "genisoimage", or empty: xorriso where it can write the
+                              // plan, else genisoimage
+    std::string DiscName;     // the name typed: fitted, or the image root's where nothing of it
+                              // fits (DiscNameFor)
+    bool Verify = false;      // also compare every file's bytes with its source (with
+                              // checksums: check every file in the image against the list)
+    bool Progress = false;    // progress on `err`, rewritten in place (for a terminal)
+    bool Checksums = false;   // the disc's root holds the checksum list of its files
+    std::string Catalog = {}; // the catalog's folder the image is recorded in; empty: none
+    std::string Medium = {};  // the medium's key the record names
 };
 
 struct BurnCommand {
@@ -29,6 +33,8 @@ struct BurnCommand {
     bool Verify = false;
     bool Eject = false;
     bool Progress = false;
+    bool Checksums = false;
+    std::string Catalog = {};
 };
 
 // Names on `err` each planned folder of `plan` that could not be read (it counts as empty).
@@ -36,7 +42,8 @@ void ReportUnreadable(const ImageFigures& plan, std::ostream& err);
 
 // `tolvane --write-image LIST --output IMAGE [--tool T] [--disc-name N]`. Prints
 // "written<TAB>TOOL<TAB>IMAGE<TAB>SECTORS" on success and returns 0; returns 1 on a failure
-// (nothing under IMAGE then), 2 for a tool name that is neither tool's.
+// (nothing under IMAGE then), 2 for a tool name that is neither tool's. A disc the catalog
+// could not record is a warning on `err`, and still a success.
 int RunWriteImageCommand(const WriteImageCommand& command, std::ostream& out, std::ostream& err);
 
 // `tolvane --burn LIST --drive DRIVE [--disc-name N]`. Prints "burned<TAB>DRIVE<TAB>SECTORS" on

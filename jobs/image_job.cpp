@@ -16,10 +16,14 @@
 #include <system_error>
 #include <utility>
 
+#include "jobs/hash_files.h"
 #include "jobs/image_worker.h"
 #include "jobs/names.h"
 #include "jobs/tool_process.h"
 #include "jobs/translation.h"
+#include "model/catalog.h"
+#include "model/catalog_record.h"
+#include "model/checksum_list.h"
 #include "model/figures.h"
 #include "model/image/tools.h"
 #include "model/image/xorriso_commands.h"
@@ -29,8 +33,11 @@
 #include "model/status_texts.h"
 #include "platform/atomic_file.h"
 #include "platform/directories.h"
+#include "platform/folder_search.h"
 #include "platform/image_temporaries.h"
 #include "platform/io_error.h"
+#include "platform/sha256.h"
+#include "platform/volume_id.h"
 
 namespace tolvane {
 
@@ -90,6 +97,24 @@ bool FolderMissing(const std::string& folder) {
            type != fs::file_type::directory;
 }
 
+// `now` in ISO 8601 with its offset from UTC: "2027-01-04T17:53:42+01:00".
+QString IsoDateTime(const QDateTime& now) {
+    const int offset = now.offsetFromUtc();
+    const int minutes = std::abs(offset) / 60;
+    return now.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss")) +
+           (offset < 0 ? QLatin1Char('-') : QLatin1Char('+')) +
+           QStringLiteral("%1:%2")
+               .arg(minutes / 60, 2, 10, QLatin1Char('0'))
+               .arg(minutes % 60, 2, 10, QLatin1Char('0'));
+}
+
+ImageFile& ChecksumListFileOf(ImageTree& tree) {
+    for (ImageFile& f : tree.Root.Files)
+        if (f.Name == ChecksumListName)
+            return f;
+    throw std::logic_error("no checksum list in the tree");
+}
+
 bool ClaimOutput(const std::string& key) {
     const std::lock_guard lock(OutputsMutex);
     return OutputsInUse().insert(key).second;
@@ -120,9 +145,9 @@ TImageJob::TImageJob(const ImageFigures& plan, WriteRequest request, QObject* pa
 }
 
 TImageJob::~TImageJob() {
-    stopComparing_ = true;
-    if (comparer_.joinable())
-        comparer_.join();
+    stopWork_ = true;
+    if (worker_.joinable())
+        worker_.join();
     tool_.reset(); // kills a tool that still runs
     if (running_)
         CleanUp();
@@ -139,6 +164,7 @@ qint64 TImageJob::ToolPid() const {
 void TImageJob::Start() {
     running_ = true;
     succeeded_ = cancelled_ = false;
+    warning_.clear();
     clock_->start();
     // One job at a time writes to an output: another is refused before it writes anything.
     const std::string output = OutputKey(request_.Output);
@@ -192,7 +218,9 @@ void TImageJob::Begin() {
         pathList_ = JoinPath(workFolder_, std::string(TemporaryPathListEntry));
         if (!request_.Burn)
             temporary_ = JoinPath(workFolder_, std::string(TemporaryImageEntry));
-        WritePathList(pathList_, plan_.Tree);
+        // With checksums the list is written once the files are hashed, the path list with it.
+        if (!plan_.Tree.ChecksumList)
+            WritePathList(pathList_, plan_.Tree);
     } catch (const std::exception& e) {
         return Fail(
             tr("The path list cannot be written in %1: %2").arg(ToQ(folder_), ErrorText(e.what())));
@@ -200,7 +228,104 @@ void TImageJob::Begin() {
     if (request_.Burn)
         RunTool(Burner().MediaSpace(request_.Output), [this] { Measured(); });
     else
-        BeginWriting();
+        Prepare();
+}
+
+void TImageJob::Prepare() {
+    if (plan_.Tree.ChecksumList)
+        return BeginHashing();
+    BeginWriting();
+}
+
+std::vector<PlannedFile> TImageJob::SourceFiles() const {
+    std::vector<PlannedFile> files = PlannedFiles(plan_.Tree);
+    if (plan_.Tree.ChecksumList)
+        std::erase_if(files, [](const PlannedFile& f) { return f.Path == ChecksumListName; });
+    return files;
+}
+
+HashProgress TImageJob::Reporter() {
+    return [this](std::int64_t done, std::int64_t total) {
+        const double percent =
+            total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total) : 100.0;
+        QMetaObject::invokeMethod(
+            this, [this, percent] { WorkProgress(percent); }, Qt::QueuedConnection);
+        return !stopWork_.load();
+    };
+}
+
+void TImageJob::BeginHashing() {
+    stage_ = Hashing;
+    Q_EMIT Progress(Hashing, 0, -1);
+    hashed_ = SourceFiles();
+    clock_->restart();
+    worker_ = std::thread([this] {
+        try {
+            sums_ = HashPlannedFiles(hashed_, HashThreads(), Reporter());
+        } catch (const std::exception& e) {
+            workFailure_ = e.what();
+        }
+        QMetaObject::invokeMethod(
+            this, [this] { Hashed(); }, Qt::QueuedConnection);
+    });
+}
+
+void TImageJob::Hashed() {
+    if (worker_.joinable())
+        worker_.join();
+    if (!running_)
+        return;
+    if (cancelled_)
+        return Fail(CancelledText());
+    if (!workFailure_.empty())
+        return Fail(ErrorText(workFailure_));
+    const QString path = ToQ(sums_.Path);
+    switch (sums_.What) {
+    case FileHashes::Done:
+        break;
+    case FileHashes::Changed:
+        return Fail(tr("%1 changed on the disk after the plan was read, so its checksum would not "
+                       "be the planned file's. Nothing was written.")
+                        .arg(path));
+    case FileHashes::Unreadable:
+        return Fail(tr("The checksum of %1 cannot be made: %2")
+                        .arg(path, ErrorText(IoErrorText(sums_.Error))));
+    case FileHashes::Cancelled:
+        return Fail(CancelledText());
+    }
+    WriteChecksumList();
+}
+
+void TImageJob::WriteChecksumList() {
+    std::string text;
+    for (std::size_t k = 0; k < hashed_.size(); ++k)
+        text += ChecksumListLine(sums_.Sha256[k], hashed_[k].Path);
+    const std::string list = JoinPath(workFolder_, std::string(ChecksumListName));
+    FolderEntry facts;
+    try {
+        ReplaceFileAtomically(list, text);
+        // Whoever reads the disc reads its list, whatever the user's umask.
+        std::filesystem::permissions(list, std::filesystem::perms(0644));
+        if (!ReadFileFacts(list, facts))
+            ThrowLastIoError();
+        // The listing's check and the record see the list as it was written.
+        ImageFile& planned = ChecksumListFileOf(plan_.Tree);
+        if (facts.Size != planned.Size)
+            return Fail(tr("The checksum list is %1 bytes long, where %2 were figured.")
+                            .arg(ToQ(NumberText(facts.Size)), ToQ(NumberText(planned.Size))));
+        planned.Device = facts.Device;
+        planned.Inode = facts.Inode;
+        planned.Owner = facts.Owner;
+        planned.Group = facts.Group;
+        planned.Mode = facts.Mode;
+        planned.ModifiedNs = facts.ModifiedNs;
+        WritePathList(pathList_, plan_.Tree, list);
+    } catch (const std::exception& e) {
+        return Fail(tr("The checksum list cannot be written in %1: %2")
+                        .arg(ToQ(folder_), ErrorText(e.what())));
+    }
+    listSha256_ = Sha256Hex(text);
+    BeginWriting();
 }
 
 QString TImageJob::MissingFolderText(const std::string& output) const {
@@ -214,7 +339,7 @@ void TImageJob::Cancel() {
     if (!running_ || stage_ == Ejecting)
         return;
     cancelled_ = true;
-    stopComparing_ = true;
+    stopWork_ = true;
     tool_->Kill();
 }
 
@@ -247,7 +372,7 @@ void TImageJob::ToolDone() {
 QString TImageJob::CancelledText() const {
     // An image file is only ever a temporary until the check passed; a medium keeps what the
     // burn wrote of it.
-    if (!request_.Burn || stage_ == Measuring)
+    if (!request_.Burn || stage_ == Measuring || stage_ == Hashing)
         return tr("Cancelled: nothing was kept.");
     const QString drive = ToQ(request_.Output);
     if (stage_ == Writing)
@@ -283,7 +408,7 @@ void TImageJob::Measured() {
             tr("The plan needs %1 sectors; the medium in %2 has %3 free. Nothing was "
                "written.")
                 .arg(ToQ(NumberText(Sectors())), drive, ToQ(NumberText(*medium.FreeSectors))));
-    BeginWriting();
+    Prepare();
 }
 
 void TImageJob::BeginWriting() {
@@ -327,6 +452,7 @@ void TImageJob::Written() {
             tr("The check failed: the image is %1 bytes long, where %2 sectors were "
                "figured for %3.")
                 .arg(ToQ(NumberText(*bytes)), ToQ(NumberText(Sectors())), ToolName(request_.Tool)));
+    writtenSectors_ = *bytes / SectorSize;
     RunTool(Burner().Listing(ReadBackAddress()), [this] { Listed(); });
 }
 
@@ -339,6 +465,7 @@ void TImageJob::SizeKnown() {
         return Fail(
             tr("The check failed: the medium holds %1 sectors, where %2 were figured.")
                 .arg(ToQ(NumberText(*medium.LastSessionSectors)), ToQ(NumberText(Sectors()))));
+    writtenSectors_ = *medium.LastSessionSectors;
     RunTool(Burner().Listing(ReadBackAddress()), [this] { Listed(); });
 }
 
@@ -371,7 +498,7 @@ void TImageJob::Listed() {
     }
     // The listing shows what the tool found when it began; a file that changed while it wrote
     // may be in the image cut short or mixed, or another file.
-    if (const auto changed = FirstChangedSource(PlannedFiles(plan_.Tree)))
+    if (const auto changed = FirstChangedSource(SourceFiles()))
         return Fail(tr("The check failed: %1 changed on the disk while the image was written, so "
                        "the image may not hold it as it was planned.")
                         .arg(ToQ(*changed)));
@@ -389,11 +516,24 @@ void TImageJob::ExtentsKnown() {
         return Fail(tr("The check failed: where the files lie in the image cannot be read:\n%1")
                         .arg(ToolFailure()));
     stored_ = std::move(*stored);
-    stage_ = Verifying;
-    Q_EMIT Progress(Verifying, 0, -1);
+    stage_ = plan_.Tree.ChecksumList ? VerifyingSums : Verifying;
+    Q_EMIT Progress(stage_, 0, -1);
     clock_->restart();
     const std::string image = Burner().DataPath(ReadBackAddress());
-    comparer_ = std::thread([this, image] {
+    if (plan_.Tree.ChecksumList) {
+        // Each file's data from the image against the list: the sources are not read again.
+        worker_ = std::thread([this, image] {
+            try {
+                imageSums_ = HashStoredFiles(image, stored_, HashThreads(), Reporter());
+            } catch (const std::exception& e) {
+                workFailure_ = e.what();
+            }
+            QMetaObject::invokeMethod(
+                this, [this] { SumsChecked(); }, Qt::QueuedConnection);
+        });
+        return;
+    }
+    worker_ = std::thread([this, image] {
         auto last = std::chrono::steady_clock::now();
         comparison_ = CompareStoredFiles(
             image, stored_, [this, &last](std::int64_t done, std::int64_t total) {
@@ -404,25 +544,57 @@ void TImageJob::ExtentsKnown() {
                         total > 0 ? 100.0 * static_cast<double>(done) / static_cast<double>(total)
                                   : 100.0;
                     QMetaObject::invokeMethod(
-                        this, [this, percent] { VerifyProgress(percent); }, Qt::QueuedConnection);
+                        this, [this, percent] { WorkProgress(percent); }, Qt::QueuedConnection);
                 }
-                return !stopComparing_.load();
+                return !stopWork_.load();
             });
         QMetaObject::invokeMethod(
             this, [this] { Compared(); }, Qt::QueuedConnection);
     });
 }
 
-void TImageJob::VerifyProgress(double percent) {
-    if (stage_ != Verifying || !running_)
+void TImageJob::WorkProgress(double percent) {
+    if ((stage_ != Verifying && stage_ != VerifyingSums && stage_ != Hashing) || !running_)
         return;
     const auto left = SecondsLeftAtPace(percent, static_cast<double>(clock_->elapsed()) / 1000.0);
-    Q_EMIT Progress(Verifying, percent, left ? *left : -1);
+    Q_EMIT Progress(stage_, percent, left ? *left : -1);
+}
+
+void TImageJob::SumsChecked() {
+    if (worker_.joinable())
+        worker_.join();
+    if (!running_)
+        return;
+    if (cancelled_ || imageSums_.What == FileHashes::Cancelled)
+        return Fail(CancelledText());
+    if (!workFailure_.empty())
+        return Fail(ErrorText(workFailure_));
+    if (imageSums_.What != FileHashes::Done)
+        return Fail(tr("The check failed: the image cannot be read: %1")
+                        .arg(ErrorText(IoErrorText(imageSums_.Error))));
+    // Both are in the order of their paths.
+    std::size_t listed = 0;
+    for (std::size_t k = 0; k < stored_.size(); ++k) {
+        const std::string& path = stored_[k].Path;
+        const std::string* expected = &listSha256_;
+        if (path != ChecksumListName) {
+            while (listed < hashed_.size() && hashed_[listed].Path < path)
+                ++listed;
+            if (listed == hashed_.size() || hashed_[listed].Path != path)
+                return Fail(tr("The check failed: %1 in the image does not match its checksum.")
+                                .arg(ToQ(path)));
+            expected = &sums_.Sha256[listed];
+        }
+        if (imageSums_.Sha256[k] != *expected)
+            return Fail(tr("The check failed: %1 in the image does not match its checksum.")
+                            .arg(ToQ(path)));
+    }
+    Checked();
 }
 
 void TImageJob::Compared() {
-    if (comparer_.joinable())
-        comparer_.join();
+    if (worker_.joinable())
+        worker_.join();
     if (!running_)
         return;
     if (cancelled_)
@@ -457,19 +629,29 @@ void TImageJob::Checked() {
             return Fail(tr("The image cannot be named %1: %2")
                             .arg(ToQ(request_.Output), ErrorText(e.what())));
         }
-        return Succeed(
-            request_.Verify
-                ? tr("%1 is written and checked, and every file equals its source: "
-                     "%2 sectors.")
-                      .arg(ToQ(request_.Output), sectors)
-                : tr("%1 is written and checked: %2 sectors.").arg(ToQ(request_.Output), sectors));
+        RecordDisc();
+        const QString image = ToQ(request_.Output);
+        return Succeed(!request_.Verify
+                           ? tr("%1 is written and checked: %2 sectors.").arg(image, sectors)
+                       : plan_.Tree.ChecksumList
+                           ? tr("%1 is written and checked, and every file matches its checksum: "
+                                "%2 sectors.")
+                                 .arg(image, sectors)
+                           : tr("%1 is written and checked, and every file equals its source: "
+                                "%2 sectors.")
+                                 .arg(image, sectors));
     }
-    message_ = request_.Verify
-                   ? tr("The plan is burned to %1 and checked, and every file equals its "
+    RecordDisc();
+    const QString drive = ToQ(request_.Output);
+    message_ = !request_.Verify
+                   ? tr("The plan is burned to %1 and checked: %2 sectors.").arg(drive, sectors)
+               : plan_.Tree.ChecksumList
+                   ? tr("The plan is burned to %1 and checked, and every file matches its "
+                        "checksum: %2 sectors.")
+                         .arg(drive, sectors)
+                   : tr("The plan is burned to %1 and checked, and every file equals its "
                         "source: %2 sectors.")
-                         .arg(ToQ(request_.Output), sectors)
-                   : tr("The plan is burned to %1 and checked: %2 sectors.")
-                         .arg(ToQ(request_.Output), sectors);
+                         .arg(drive, sectors);
     if (!request_.Eject)
         return Succeed(message_);
     stage_ = Ejecting;
@@ -482,6 +664,48 @@ void TImageJob::Ejected() {
         return Succeed(message_ + QLatin1Char('\n') +
                        tr("The medium could not be ejected:\n%1").arg(ToolFailure()));
     Succeed(message_);
+}
+
+void TImageJob::RecordDisc() {
+    if (request_.Catalog.empty())
+        return;
+    try {
+        CatalogRecord record;
+        // Without a name the tool gave the disc its own: the record names what the disc
+        // carries.
+        const std::string data =
+            request_.Burn ? Burner().DataPath(request_.Output) : request_.Output;
+        record.Disc =
+            request_.DiscName.empty() ? ReadVolumeId(data).value_or("") : request_.DiscName;
+        record.Date = FromQ(IsoDateTime(QDateTime::currentDateTime()));
+        record.Medium = request_.Burn ? request_.Output : request_.Medium;
+        record.Tool = ImageToolName(request_.Tool);
+        record.Sectors = writtenSectors_ > 0 ? writtenSectors_ : Sectors();
+        record.List = request_.ListFile;
+        const std::vector<PlannedFile> files = PlannedFiles(plan_.Tree);
+        record.Files.reserve(files.size());
+        std::size_t listed = 0;
+        for (const PlannedFile& f : files) {
+            CatalogFile file{f.Path, static_cast<std::uint64_t>(f.Size), {}};
+            if (plan_.Tree.ChecksumList) {
+                if (f.Path == ChecksumListName) {
+                    file.Sha256 = listSha256_;
+                } else {
+                    while (listed < hashed_.size() && hashed_[listed].Path < f.Path)
+                        ++listed;
+                    if (listed < hashed_.size() && hashed_[listed].Path == f.Path)
+                        file.Sha256 = sums_.Sha256[listed];
+                }
+            }
+            record.Files.push_back(std::move(file));
+        }
+        // The catalog's folder lies in DATA, which a run from another folder may not have yet.
+        std::error_code error;
+        std::filesystem::create_directories(FolderOf(request_.Catalog), error);
+        WriteCatalogRecord(request_.Catalog, record);
+    } catch (const std::exception& e) {
+        warning_ = tr("The disc is not recorded in the catalog: %1").arg(ErrorText(e.what()));
+    }
 }
 
 std::string TImageJob::ReadBackAddress() const {
@@ -511,7 +735,7 @@ void TImageJob::Succeed(const QString& message) {
     CleanUp();
     running_ = false;
     succeeded_ = true;
-    message_ = message;
+    message_ = warning_.isEmpty() ? message : message + QLatin1Char('\n') + warning_;
     Q_EMIT Finished(true);
 }
 

@@ -6,6 +6,13 @@
 // with their sizes, and on request every file's bytes equal its source's. A burn is refused
 // before it starts when the medium is not blank or has too little room; after it the medium is
 // read back and checked the same way, and on request ejected.
+//
+// A plan whose tree holds the checksum list has its files hashed first, on a few threads; the
+// list is written into the private folder and grafted at the image's root. Its verify then
+// hashes each file's data from the image and checks it against the list, without reading the
+// sources again. Each image written and each disc burned that passed its check is recorded in
+// the catalog where the request names one; a record that cannot be written is a warning, and
+// the image stays.
 
 #include <QObject>
 #include <QString>
@@ -19,6 +26,7 @@
 #include <thread>
 #include <vector>
 
+#include "jobs/hash_files.h"
 #include "model/dir_list.h"
 #include "model/image/tools.h"
 #include "model/image/xorriso_output.h"
@@ -39,6 +47,9 @@ struct WriteRequest {
     std::string DiscName;                // the volume ID; empty: the tool's own
     bool Verify = false;                 // compare every file's bytes after the check
     bool Eject = false;                  // a burn: eject the medium after the check
+    std::string Catalog = {};  // the catalog's folder (CatalogFolder); empty: nothing recorded
+    std::string Medium = {};   // an image: the key of the medium it is for, as the record names
+    std::string ListFile = {}; // the list file the plan came from; empty for a list never saved
 };
 
 // The whole seconds from `now` to the local wall-clock time `finish` a tool expects to end at;
@@ -48,7 +59,9 @@ qint64 SecondsUntil(const CivilTime& finish, const QDateTime& now);
 class TImageJob final : public QObject {
     Q_OBJECT
 public:
-    enum Stage { Measuring, Writing, Checking, Verifying, Ejecting };
+    // Hashing: the checksum list made before the tool runs; VerifyingSums: the image's files
+    // checked against it.
+    enum Stage { Measuring, Writing, Checking, Verifying, Ejecting, Hashing, VerifyingSums };
 
     TImageJob(const ImageFigures& plan, WriteRequest request, QObject* parent = nullptr);
     // Stops whatever runs and removes what a write left unfinished.
@@ -67,6 +80,9 @@ public:
     // What happened, in the user's language: the success with its figure, or the failure with
     // the tool's own words.
     const QString& Message() const { return message_; }
+    // What went wrong beside a success, also at the end of Message(): the catalog could not
+    // record the disc. Empty where nothing did.
+    const QString& Warning() const { return warning_; }
     // The sectors the plan needs with the chosen tool.
     Figure Sectors() const;
     // The process id of the tool that runs now; 0 when none does.
@@ -85,13 +101,22 @@ private:
     void RunTool(const std::vector<std::string>& argv, std::function<void()> then);
     void ToolDone();
     void Measured();
+    void Prepare();
+    void BeginHashing();
+    void Hashed();
+    void WriteChecksumList();
     void BeginWriting();
     void Written();
     void SizeKnown();
     void Listed();
     void ExtentsKnown();
-    void VerifyProgress(double percent);
+    HashProgress Reporter();
+    void WorkProgress(double percent);
     void Compared();
+    void SumsChecked();
+    void RecordDisc();
+    // The planned files read from their sources: all but the checksum list.
+    std::vector<PlannedFile> SourceFiles() const;
     void Checked();
     void Ejected();
     void CleanUp();
@@ -115,9 +140,16 @@ private:
     int stage_ = Measuring;
     QString message_;
     std::vector<StoredFile> stored_;
-    std::thread comparer_;
-    std::atomic<bool> stopComparing_{false};
+    std::thread worker_; // the hash or the comparison, beside the event loop
+    std::atomic<bool> stopWork_{false};
+    std::string workFailure_; // what the worker threw
     ImageComparison comparison_;
+    std::vector<PlannedFile> hashed_; // the files of the checksum list, in its order
+    FileHashes sums_;                 // their checksums, as the list gives them
+    std::string listSha256_;          // the list's own
+    FileHashes imageSums_;            // of stored_, as the image keeps them
+    Figure writtenSectors_ = 0;       // what the check found written
+    QString warning_;
 };
 
 } // namespace tolvane

@@ -43,6 +43,14 @@ void TImageWorker::Follow(const std::vector<std::string>& folders, const std::st
     Request(folders, again ? std::vector<std::string>{reread} : std::vector<std::string>{});
 }
 
+void TImageWorker::SetOptions(const PlanOptions& options) {
+    if (options == options_)
+        return;
+    options_ = options;
+    if (asked_)
+        Request(plan_, {});
+}
+
 void TImageWorker::Recount(const std::vector<std::string>& folders) {
     std::vector<std::string> planned;
     for (const std::string& folder : folders)
@@ -72,6 +80,7 @@ void TImageWorker::Request(const std::vector<std::string>& folders,
             pending_ = Job{};
         pending_->Generation = generation_ + 1;
         pending_->Folders = folders;
+        pending_->Options = options_;
         pending_->Reread.insert(pending_->Reread.end(), reread.begin(), reread.end());
         pending_->Asked = QDateTime::currentDateTime();
     }
@@ -125,7 +134,8 @@ std::optional<ImageFigures> TImageWorker::Work(Job& job) {
     try {
         for (const std::string& folder : job.Reread)
             cache_.MarkStale(folder);
-        return computation_(job.Folders, cache_, [this] { return Interrupted(); });
+        return computation_(
+            job.Folders, cache_, [this] { return Interrupted(); }, job.Options);
     } catch (const std::bad_alloc&) {
         failure = QT_TRANSLATE_NOOP("Errors", "Out of memory");
     } catch (const std::exception& e) {

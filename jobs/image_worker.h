@@ -34,8 +34,8 @@ namespace tolvane {
 // (nothing) when `interrupted` says so. May throw: the failure becomes the figures' Failure.
 // The program's computation is ComputeImageFigures, the plan reader's.
 using ImageComputation = std::function<std::optional<ImageFigures>(
-    const std::vector<std::string>& folders, PlanScanCache& cache,
-    const Interruption& interrupted)>;
+    const std::vector<std::string>& folders, PlanScanCache& cache, const Interruption& interrupted,
+    const PlanOptions& options)>;
 
 class TImageWorker final : public QObject {
     Q_OBJECT
@@ -55,6 +55,10 @@ public:
     // command has just read again: its files may have changed in place, so it is
     // read again here too and the figures computed anew. Returns at once.
     void Follow(const std::vector<std::string>& folders, const std::string& reread = {});
+
+    // The options the figures are computed with from now on; a change counts the plan again.
+    void SetOptions(const PlanOptions& options);
+    const PlanOptions& Options() const { return options_; }
 
     // Counts the planned `folders` again, read anew from the disk: their files may have
     // changed. The figures count again from now on.
@@ -82,6 +86,7 @@ private:
     struct Job {
         std::uint64_t Generation;
         std::vector<std::string> Folders;
+        PlanOptions Options;
         std::vector<std::string> Reread; // of this job and of every job it replaced
         QDateTime Asked;
     };
@@ -98,6 +103,7 @@ private:
     // The owning thread's side.
     bool asked_ = false;
     std::vector<std::string> plan_;
+    PlanOptions options_;
     std::uint64_t generation_ = 0;
     std::shared_ptr<ImageFigures> current_;
     std::uint64_t currentGeneration_ = 0;

@@ -22,6 +22,10 @@ QString StageText(int stage) {
         return QCoreApplication::translate("tolvane::JobRunner", "comparing");
     case TImageJob::Ejecting:
         return QCoreApplication::translate("tolvane::JobRunner", "ejecting");
+    case TImageJob::Hashing:
+        return QCoreApplication::translate("tolvane::JobRunner", "hashing");
+    case TImageJob::VerifyingSums:
+        return QCoreApplication::translate("tolvane::JobRunner", "verifying");
     default:
         return QCoreApplication::translate("tolvane::JobRunner", "measuring");
     }
@@ -70,6 +74,10 @@ bool RunJob(const ImageFigures& plan, const WriteRequest& request, bool progress
         QCoreApplication::exec();
     if (shown)
         err << '\n';
+    if (job.Succeeded() && !job.Warning().isEmpty())
+        err << Line(QCoreApplication::translate("tolvane::JobRunner", "tolvane: %1")
+                        .arg(job.Warning()))
+            << '\n';
     if (!job.Succeeded())
         err << Line(QCoreApplication::translate("tolvane::JobRunner", "tolvane: %1")
                         .arg(job.Message()))

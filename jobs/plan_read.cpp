@@ -10,12 +10,13 @@ TPlanRead::TPlanRead(QObject* parent) : QObject(parent) {
     });
 }
 
-void TPlanRead::Start(std::vector<std::string> folders) {
+void TPlanRead::Start(std::vector<std::string> folders, const PlanOptions& options) {
     auto reading = std::make_shared<ImageFigures>();
     reading->Folders = folders;
-    job_.Start([reading, folders = std::move(folders)](const Interruption& interrupted) {
+    job_.Start([reading, folders = std::move(folders), options](const Interruption& interrupted) {
         PlanScanCache cache;
-        std::optional<ImageFigures> read = ComputeImageFigures(folders, cache, interrupted);
+        std::optional<ImageFigures> read =
+            ComputeImageFigures(folders, cache, interrupted, options);
         if (!read)
             return false;
         *reading = std::move(*read);

@@ -21,7 +21,7 @@ public:
 
     // Reads the planned `folders` from the disk; Read follows. A read still under way is given
     // up: only the newest is reported.
-    void Start(std::vector<std::string> folders);
+    void Start(std::vector<std::string> folders, const PlanOptions& options = {});
     bool Running() const { return job_.Running(); }
     // The facts of the last read that ended; their Failure says why they could not be read.
     const ImageFigures& Facts() const { return facts_; }

@@ -50,8 +50,9 @@ Figure LeastImageSectors(Figure data, Figure files) {
 class Packer {
 public:
     Packer(std::vector<PlannedFolder>& folders, PlanScanCache& cache, Figure capacity,
-           DiscSplit& result)
-        : folders_(folders), cache_(cache), capacity_(capacity), result_(result) {}
+           DiscSplit& result, bool checksums)
+        : folders_(folders), cache_(cache), capacity_(capacity), result_(result),
+          checksums_(checksums) {}
 
     struct Disc {
         std::vector<std::size_t> Items; // indices into the folders, ascending (the plan's order)
@@ -70,7 +71,8 @@ public:
         names.reserve(items.size());
         for (std::size_t i : items)
             names.push_back(folders_[i].Name);
-        size = ComputeImageSize(BuildImageTree(names, cache_), memo);
+        ImageTree tree = BuildImageTree(names, cache_);
+        size = ComputePlanImageSize(tree, checksums_, memo);
         return DiscSectors(size);
     }
 
@@ -275,6 +277,7 @@ private:
     PlanScanCache& cache_;
     const Figure capacity_;
     DiscSplit& result_;
+    const bool checksums_;
     std::vector<Disc> discs_;
 };
 
@@ -314,13 +317,14 @@ void CountFolderFiles(std::vector<PlannedFolder>& folders, PlanScanCache& cache)
 // Each folder alone: left out when no disc can hold it. A folder that no tool can write alone
 // (it has no files) may still go with others.
 std::vector<PlannedFolder> PlaceableFolders(const std::vector<std::string>& folders,
-                                            PlanScanCache& cache, DiscSplit& result) {
+                                            PlanScanCache& cache, DiscSplit& result,
+                                            bool checksums) {
     std::vector<PlannedFolder> placeable;
     for (std::size_t position = 0; position < folders.size(); ++position) {
         PlannedFolder planned;
         planned.Name = folders[position];
-        const ImageTree tree = BuildImageTree({planned.Name}, cache);
-        planned.Own = ComputeImageSize(tree);
+        ImageTree tree = BuildImageTree({planned.Name}, cache);
+        planned.Own = ComputePlanImageSize(tree, checksums);
         ++result.Evaluations;
         planned.Sectors = DiscSectors(planned.Own);
         if (planned.Sectors && *planned.Sectors > result.Capacity) {
@@ -410,18 +414,18 @@ std::optional<Figure> DiscSectors(const ImageSize& size) {
 }
 
 DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache& cache,
-                         Figure capacity) {
+                         Figure capacity, bool checksums) {
     DiscSplit result;
     result.Capacity = capacity;
     cache.ReadFolders(folders);
-    std::vector<PlannedFolder> placeable = PlaceableFolders(folders, cache, result);
+    std::vector<PlannedFolder> placeable = PlaceableFolders(folders, cache, result, checksums);
     if (placeable.empty() || capacity <= 0) {
         LeaveOut(placeable, result);
         SortLeftOutInPlanOrder(folders, result);
         return result;
     }
     CountFolderFiles(placeable, cache);
-    Packer packer(placeable, cache, capacity, result);
+    Packer packer(placeable, cache, capacity, result, checksums);
     MeasureAllTogether(placeable, packer, result);
     packer.FirstFitDecreasing(LargestFirst(placeable));
     result.FirstFitDiscs = packer.Discs().size();

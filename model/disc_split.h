@@ -53,9 +53,10 @@ struct DiscSplit {
 // decreasing by each folder's own image, then moves and swaps that try to empty the last disc,
 // every candidate disc sized exactly with ComputeImageSize. Never more discs than first-fit
 // decreasing found. Reads the folders through `cache` (those read already are not read again).
-// May throw IntegerOverflow.
+// With `checksums` each disc's image holds its checksum list (ComputePlanImageSize). May throw
+// IntegerOverflow.
 DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache& cache,
-                         Figure capacity);
+                         Figure capacity, bool checksums = false);
 
 // The list of one disc: its folders, each with the sectors of its files as the split read them.
 TDirList DiscList(const SplitDisc& disc);

@@ -6,7 +6,10 @@
 #include <optional>
 #include <unordered_set>
 
+#include "model/checksum_list.h"
+#include "platform/directories.h"
 #include "platform/folder_paths.h"
+#include "platform/translatable.h"
 #include "platform/work_threads.h"
 
 namespace tolvane {
@@ -249,6 +252,76 @@ ImageTree BuildImageTree(const std::vector<std::string>& folders, PlanScanCache&
             tree.Unreadable.push_back(folder);
     }
     return tree;
+}
+
+namespace {
+
+void CollectFilePaths(const ImageDir& dir, const std::string& prefix,
+                      std::vector<std::string>& paths) {
+    for (const ImageFile& file : dir.Files)
+        paths.push_back(prefix + file.Name);
+    for (const ImageDir& sub : dir.Dirs)
+        CollectFilePaths(sub, prefix + sub.Name + "/", paths);
+}
+
+bool RootHolds(const ImageDir& root, std::string_view name) {
+    return std::any_of(root.Files.begin(), root.Files.end(),
+                       [&](const ImageFile& f) { return f.Name == name; }) ||
+           std::any_of(root.Dirs.begin(), root.Dirs.end(),
+                       [&](const ImageDir& d) { return d.Name == name; });
+}
+
+// The list's identity: no file of the disk has it, so it is never taken for one reached twice,
+// nor for a broken link (which has none).
+constexpr std::uint64_t ChecksumListIdentity = ~std::uint64_t{0};
+// A regular file the user may read and write (S_IFREG | 0644), as the job writes it.
+constexpr std::uint32_t ChecksumListMode = 0100644;
+
+} // namespace
+
+std::vector<std::string> ImageFilePaths(const ImageTree& tree) {
+    std::vector<std::string> paths;
+    CollectFilePaths(tree.Root, "", paths);
+    if (tree.ChecksumList)
+        std::erase(paths, std::string(ChecksumListName));
+    return paths;
+}
+
+bool AddChecksumList(ImageTree& tree) {
+    if (tree.ChecksumList)
+        return true;
+    if (RootHolds(tree.Root, ChecksumListName))
+        return false;
+    Figure bytes = 0;
+    for (const std::string& path : ImageFilePaths(tree))
+        bytes = CheckedAdd(bytes, static_cast<Figure>(ChecksumListLineBytes(path)));
+    ImageFile list;
+    list.Name = ChecksumListName;
+    list.Size = bytes;
+    list.Device = list.Inode = ChecksumListIdentity;
+    list.Mode = ChecksumListMode;
+    tree.Root.Files.push_back(std::move(list));
+    tree.ChecksumList = true;
+    return true;
+}
+
+ImageSize ComputePlanImageSize(ImageTree& tree, bool checksums, ImageSizeMemo* memo) {
+    const bool clash = checksums && !AddChecksumList(tree);
+    ImageSize size = ComputeImageSize(tree, memo);
+    if (!clash)
+        return size;
+    const std::string& folder = tree.Root.Source.empty() ? tree.Base : tree.Root.Source;
+    for (ToolImageSize& tool : size.Tools) {
+        if (!tool.Writable)
+            continue;
+        tool.Writable = false;
+        tool.Reason =
+            QT_TRANSLATE_NOOP("ImageRefusals", "%1 is planned at the disc's root, where the "
+                                               "checksum list goes: rename it, or write the disc "
+                                               "without checksums.");
+        tool.Subject = JoinPath(folder, std::string(ChecksumListName));
+    }
+    return size;
 }
 
 } // namespace tolvane

@@ -77,4 +77,17 @@ private:
 ImageTree BuildImageTree(const std::vector<std::string>& folders, PlanScanCache& cache,
                          bool takeFiles = false);
 
+// The paths of the image's files relative to its root, as the disc names them ("a/b/FILE"), in
+// the order the tree holds them; the checksum list's own is left out.
+std::vector<std::string> ImageFilePaths(const ImageTree& tree);
+
+// Puts the checksum list at the root of `tree`: a file named ChecksumListName with a line for
+// each of ImageFilePaths, its size known before a byte is hashed. False, and nothing added,
+// where the root already holds a file or folder of that name.
+bool AddChecksumList(ImageTree& tree);
+
+// ComputeImageSize of `tree`, with the checksum list added first where `checksums` asks for it;
+// where the root holds that name already, no tool can write the plan, and the reason says so.
+ImageSize ComputePlanImageSize(ImageTree& tree, bool checksums, ImageSizeMemo* memo = nullptr);
+
 } // namespace tolvane

@@ -3,6 +3,7 @@
 #include <functional>
 #include <optional>
 
+#include "model/checksum_list.h"
 #include "model/image/genisoimage_commands.h"
 #include "model/image/tools.h"
 #include "platform/atomic_file.h"
@@ -43,12 +44,17 @@ void CheckPlaceableName(std::string_view name) {
 class PathListWriter {
 public:
     using Sink = std::function<void(std::string_view)>;
-    explicit PathListWriter(const std::string& emptyFolder, Sink sink = {})
-        : emptyFolder_(emptyFolder), sink_(std::move(sink)) {}
+    PathListWriter(const std::string& emptyFolder, const std::string* checksumList, Sink sink = {})
+        : emptyFolder_(emptyFolder), checksumList_(checksumList), sink_(std::move(sink)) {}
 
     void Dir(const ImageDir& dir, const std::string& imagePath, const std::string& source) {
         for (const ImageFile& file : dir.Files) {
             CheckPlaceableName(file.Name);
+            if (checksumList_ && imagePath.empty() && file.Name == ChecksumListName) {
+                if (!checksumList_->empty())
+                    Line(std::string(ChecksumListName), *checksumList_);
+                continue;
+            }
             Line(imagePath + EscapePathListName(file.Name), JoinPath(source, file.Name));
         }
         for (const ImageDir& sub : dir.Dirs) {
@@ -91,14 +97,16 @@ private:
 
     static constexpr std::size_t PieceSize = 1 << 16;
     const std::string& emptyFolder_;
+    const std::string* checksumList_; // where the tree's checksum list is grafted from
     Sink sink_;
     std::string text_;
     bool usesEmptyFolder_ = false;
 };
 
 PathListWriter WriteTree(const ImageTree& tree, const std::string& emptyFolder,
-                         PathListWriter::Sink sink = {}) {
-    PathListWriter writer(emptyFolder, std::move(sink));
+                         const std::string& checksumList, PathListWriter::Sink sink = {}) {
+    PathListWriter writer(emptyFolder, tree.ChecksumList ? &checksumList : nullptr,
+                          std::move(sink));
     writer.Dir(tree.Root, "", tree.Root.Source.empty() ? tree.Base : tree.Root.Source);
     return writer;
 }
@@ -127,8 +135,9 @@ std::string EscapePathListName(std::string_view name) {
     return escaped;
 }
 
-std::string PathListText(const ImageTree& tree, const std::string& emptyFolder) {
-    return std::move(WriteTree(tree, emptyFolder).Text());
+std::string PathListText(const ImageTree& tree, const std::string& emptyFolder,
+                         const std::string& checksumList) {
+    return std::move(WriteTree(tree, emptyFolder, checksumList).Text());
 }
 
 std::string EmptyFolderFor(const std::string& path) {
@@ -140,7 +149,8 @@ std::string EmptyFolderFor(const std::string& path) {
     return path.substr(0, nameAt) + (hidden ? "" : ".") + path.substr(nameAt) + ".empty";
 }
 
-void WritePathList(const std::string& path, const ImageTree& tree) {
+void WritePathList(const std::string& path, const ImageTree& tree,
+                   const std::string& checksumList) {
     const std::string emptyFolder = EmptyFolderFor(path);
     // The lines go into the temporary file as they are made. The file is begun with the first
     // full piece, so a list that a refused name ends early touches nothing; a failure at any
@@ -151,7 +161,7 @@ void WritePathList(const std::string& path, const ImageTree& tree) {
             file.emplace(path);
         file->Write(piece);
     };
-    PathListWriter writer = WriteTree(tree, emptyFolder, write);
+    PathListWriter writer = WriteTree(tree, emptyFolder, checksumList, write);
     writer.Finish();
     if (!file)
         file.emplace(path); // an empty list

@@ -32,8 +32,10 @@ public:
 // A directory without files and without sub-directories is grafted from `emptyFolder`, a folder
 // that holds nothing: grafting its planned folder would bring along that folder's sub-folders.
 // With no `emptyFolder` such a directory is grafted from its planned folder itself, which is
-// right only while that folder has no sub-folders.
-std::string PathListText(const ImageTree& tree, const std::string& emptyFolder = {});
+// right only while that folder has no sub-folders. A tree's checksum list is grafted from the
+// file `checksumList`, and left out without one (it exists only once the files are hashed).
+std::string PathListText(const ImageTree& tree, const std::string& emptyFolder = {},
+                         const std::string& checksumList = {});
 
 // The empty folder beside the path list `path` that WritePathList grafts from, hidden: "." +
 // the list's name + ".empty" in the list's folder ("DATA/.IMAGE.LST.empty").
@@ -42,7 +44,8 @@ std::string EmptyFolderFor(const std::string& path);
 // Writes PathListText(tree, EmptyFolderFor(path)) to `path` as list files are written
 // (atomically; a failure keeps what was there and throws EInOutError), first making the empty
 // folder when the text needs it (removed again when this call made it and the write fails).
-void WritePathList(const std::string& path, const ImageTree& tree);
+void WritePathList(const std::string& path, const ImageTree& tree,
+                   const std::string& checksumList = {});
 
 // The shell command that writes `image` from the path list `pathList` with `tool` (BurnArguments,
 // model/image/tools.h, then "-o IMAGE"):

@@ -16,7 +16,8 @@ void CollectSources(const ImageDir& dir, std::vector<std::string>& sources) {
 
 std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& folders,
                                                 PlanScanCache& cache,
-                                                const Interruption& interrupted) {
+                                                const Interruption& interrupted,
+                                                const PlanOptions& options) {
     // Reading the folders is what takes the time: a newer plan or the end of the program waits
     // for the folders being read, not for all of them. The tree then finds them read.
     std::vector<std::string> absolute;
@@ -31,15 +32,15 @@ std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& 
     std::vector<std::string> sources;
     CollectSources(figures.Tree.Root, sources);
     cache.Keep(sources);
-    figures.Size = ComputeImageSize(figures.Tree, &cache.SizeMemo());
+    figures.Size = ComputePlanImageSize(figures.Tree, options.Checksums, &cache.SizeMemo());
     return figures;
 }
 
-ImageFigures ReadPlanAgain(const TDirList& list) {
-    return ReadPlanAgain(PlanFolders(list));
+ImageFigures ReadPlanAgain(const TDirList& list, const PlanOptions& options) {
+    return ReadPlanAgain(PlanFolders(list), options);
 }
 
-ImageFigures ReadPlanAgain(const std::vector<std::string>& folders) {
+ImageFigures ReadPlanAgain(const std::vector<std::string>& folders, const PlanOptions& options) {
     // The cache is used once: its files move into the tree, and no memo is kept for a next
     // computation (the figures are the same without it). BuildImageTree reads the folders, a few
     // at a time.
@@ -47,7 +48,7 @@ ImageFigures ReadPlanAgain(const std::vector<std::string>& folders) {
     ImageFigures figures;
     figures.Folders = folders;
     figures.Tree = BuildImageTree(folders, cache, true);
-    figures.Size = ComputeImageSize(figures.Tree);
+    figures.Size = ComputePlanImageSize(figures.Tree, options.Checksums);
     return figures;
 }
 

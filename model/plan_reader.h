@@ -16,6 +16,12 @@
 
 namespace tolvane {
 
+// What the user chose for the disc beyond its folders.
+struct PlanOptions {
+    bool Checksums = false; // the disc's root holds the checksum list of its files
+    bool operator==(const PlanOptions&) const = default;
+};
+
 struct ImageFigures {
     std::vector<std::string> Folders; // the planned folders they are for
     ImageTree Tree;                   // their image; Tree.Unreadable count as empty
@@ -28,17 +34,20 @@ struct ImageFigures {
 using Interruption = std::function<bool()>;
 
 // The facts of the planned `folders` (PlanFolders of a list), read with the files `cache`
-// keeps: the folders read a few at a time (asking `interrupted` before each), the tree, then
-// the image size with the cache's memo. The cache keeps the folders of this plan only. Nothing
-// once `interrupted` says so. May throw (IntegerOverflow, std::bad_alloc).
+// keeps: the folders read a few at a time (asking `interrupted` before each), the tree (with
+// the checksum list where `options` ask for it), then the image size with the cache's memo
+// (ComputePlanImageSize). The cache keeps the folders of this plan only. Nothing once
+// `interrupted` says so. May throw (IntegerOverflow, std::bad_alloc).
 std::optional<ImageFigures> ComputeImageFigures(const std::vector<std::string>& folders,
                                                 PlanScanCache& cache,
-                                                const Interruption& interrupted);
+                                                const Interruption& interrupted,
+                                                const PlanOptions& options = {});
 
 // The plan of `list` read anew from the disk, as a job reads it before it hands the plan to a
 // tool. May throw as ComputeImageFigures does.
-ImageFigures ReadPlanAgain(const TDirList& list);
-ImageFigures ReadPlanAgain(const std::vector<std::string>& folders);
+ImageFigures ReadPlanAgain(const TDirList& list, const PlanOptions& options = {});
+ImageFigures ReadPlanAgain(const std::vector<std::string>& folders,
+                           const PlanOptions& options = {});
 
 // The larger of the tools' figures `of` among the tools that can write the plan, and whether it
 // is exact (a bound that another tool's exact figure reaches is exact).

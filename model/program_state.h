@@ -17,6 +17,7 @@ struct ProgramState {
     std::string ChosenDrive;  // root path of the last confirmed volume; empty at start
     std::string SettingsPath; // the settings file, resolved once at start
     Medium ChosenMedium;      // what the disc image figures are measured against
+    bool Checksums = false;   // the disc's root holds the checksum list of its files
 };
 
 } // namespace tolvane

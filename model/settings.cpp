@@ -26,6 +26,7 @@ constexpr std::size_t AcceptSize = 5;
 constexpr const char* MediumSection = "Disc";
 constexpr const char* MediumKey = "Medium";
 constexpr std::size_t MediumSize = 20;
+constexpr const char* ChecksumsKey = "Checksums";
 
 constexpr const char* Yes = "Ja";
 constexpr const char* No = "Nej";
@@ -104,6 +105,14 @@ Medium ReadChosenMedium(const std::string& iniPath) {
 void WriteChosenMedium(const std::string& iniPath, const Medium& medium) {
     if (const auto fixed = FixedMediumOfKind(medium.Kind))
         WritePrivateProfileString(MediumSection, MediumKey, fixed->Key, iniPath);
+}
+
+bool ReadChecksumsChosen(const std::string& iniPath) {
+    return GetPrivateProfileString(MediumSection, ChecksumsKey, "", MediumSize, iniPath) == "1";
+}
+
+void WriteChecksumsChosen(const std::string& iniPath, bool checksums) {
+    WritePrivateProfileString(MediumSection, ChecksumsKey, checksums ? "1" : "0", iniPath);
 }
 
 bool ValidFileCountSetting(Figure files) {

@@ -56,4 +56,10 @@ Medium ReadChosenMedium(const std::string& iniPath);
 // A drive's blank is not kept (nothing is written for it). Throws EInOutError on failure.
 void WriteChosenMedium(const std::string& iniPath, const Medium& medium);
 
+// Whether the disc's root is to hold the checksum list of its files: [Disc] Checksums, "1" for
+// yes; a missing or other value reads as no.
+bool ReadChecksumsChosen(const std::string& iniPath);
+// Writes it there ("1" or "0"), the other lines untouched. Throws EInOutError on failure.
+void WriteChecksumsChosen(const std::string& iniPath, bool checksums);
+
 } // namespace tolvane

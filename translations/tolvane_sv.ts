@@ -177,6 +177,10 @@
         <source>%1 is not a regular file (a FIFO, socket or device node): neither tool can put its contents on the disc.</source>
         <translation>%1 är ingen vanlig fil (utan en FIFO, en socket eller en enhetsnod): inget av verktygen kan lägga dess innehåll på skivan.</translation>
     </message>
+    <message>
+        <source>%1 is planned at the disc&apos;s root, where the checksum list goes: rename it, or write the disc without checksums.</source>
+        <translation>%1 är planerad i skivans rot, där listan med kontrollsummor ska ligga: byt namn på den, eller skriv skivan utan kontrollsummor.</translation>
+    </message>
 </context>
 <context>
     <name>ListFileTypes</name>
@@ -557,6 +561,10 @@
         <source>SOURCE</source>
         <translation>KÄLLA</translation>
     </message>
+    <message>
+        <source>Puts the file SHA256SUMS at the disc&apos;s root, one line a file as sha256sum -c reads it, and counts it in every figure.</source>
+        <translation>Lägger filen SHA256SUMS i skivans rot, en rad per fil så som sha256sum -c läser den, och räknar med den i varje siffra.</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Help</name>
@@ -598,6 +606,14 @@
     <message>
         <source>tolvane: %1</source>
         <translation>tolvane: %1</translation>
+    </message>
+    <message>
+        <source>hashing</source>
+        <translation>beräknar kontrollsummor</translation>
+    </message>
+    <message>
+        <source>verifying</source>
+        <translation>verifierar</translation>
     </message>
 </context>
 <context>
@@ -1017,6 +1033,14 @@ Inget verktyg kan skriva skivavbilden %2 utifrån den.</translation>
         <source>%1 : %2</source>
         <comment>a caption and its value</comment>
         <translation>%1: %2</translation>
+    </message>
+    <message>
+        <source>&amp;Checksums on the disc</source>
+        <translation>&amp;Kontrollsummor på skivan</translation>
+    </message>
+    <message>
+        <source>The disc&apos;s root holds SHA256SUMS, a checksum of every file on it, which &quot;sha256sum -c SHA256SUMS&quot; checks; the figures count it.</source>
+        <translation>Skivans rot får SHA256SUMS, en kontrollsumma för varje fil på skivan, som &quot;sha256sum -c SHA256SUMS&quot; kontrollerar; siffrorna räknar med den.</translation>
     </message>
 </context>
 <context>
@@ -1639,6 +1663,38 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <source>%1 cannot be written: the folder %2 does not exist.</source>
         <translation>%1 kan inte skrivas: mappen %2 finns inte.</translation>
     </message>
+    <message>
+        <source>%1 changed on the disk after the plan was read, so its checksum would not be the planned file&apos;s. Nothing was written.</source>
+        <translation>%1 ändrades på disken efter att planen lästes, så dess kontrollsumma skulle inte vara den planerade filens. Ingenting skrevs.</translation>
+    </message>
+    <message>
+        <source>The checksum of %1 cannot be made: %2</source>
+        <translation>Kontrollsumman för %1 kan inte beräknas: %2</translation>
+    </message>
+    <message>
+        <source>The checksum list is %1 bytes long, where %2 were figured.</source>
+        <translation>Listan med kontrollsummor är %1 byte lång, där %2 beräknades.</translation>
+    </message>
+    <message>
+        <source>The checksum list cannot be written in %1: %2</source>
+        <translation>Listan med kontrollsummor kan inte skrivas i %1: %2</translation>
+    </message>
+    <message>
+        <source>The check failed: %1 in the image does not match its checksum.</source>
+        <translation>Kontrollen misslyckades: %1 i skivavbilden stämmer inte med sin kontrollsumma.</translation>
+    </message>
+    <message>
+        <source>%1 is written and checked, and every file matches its checksum: %2 sectors.</source>
+        <translation>%1 är skriven och kontrollerad, och varje fil stämmer med sin kontrollsumma: %2 sektorer.</translation>
+    </message>
+    <message>
+        <source>The plan is burned to %1 and checked, and every file matches its checksum: %2 sectors.</source>
+        <translation>Planen är bränd till %1 och kontrollerad, och varje fil stämmer med sin kontrollsumma: %2 sektorer.</translation>
+    </message>
+    <message>
+        <source>The disc is not recorded in the catalog: %1</source>
+        <translation>Skivan är inte införd i skivregistret: %1</translation>
+    </message>
 </context>
 <context>
     <name>tolvane::TJobWindow</name>
@@ -1987,6 +2043,14 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     <message>
         <source>The image figures could not be computed: %1.</source>
         <translation>Skivavbildens siffror kunde inte beräknas: %1.</translation>
+    </message>
+    <message>
+        <source>Hashing every file for the checksum list</source>
+        <translation>Beräknar kontrollsumman för varje fil till listan</translation>
+    </message>
+    <message>
+        <source>Checking every file against the checksum list</source>
+        <translation>Kontrollerar varje fil mot listan med kontrollsummor</translation>
     </message>
 </context>
 <context>

@@ -1,5 +1,6 @@
 #include "windows/DiscImage.h"
 
+#include <QCheckBox>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QGridLayout>
@@ -19,6 +20,7 @@
 #include "model/image_plan.h"
 #include "model/list_file_name.h"
 #include "model/path_list.h"
+#include "model/settings.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
 #include "platform/program_paths.h"
@@ -78,6 +80,7 @@ TDiscImageForm::TDiscImageForm(QWidget* owner, ProgramState& state, TImageWorker
     QGridLayout* lines = CreateFigureLines();
     CreateReports();
     CreateMediumPanel();
+    CreateChecksumsCheck();
     CreateButtons();
     LayOut(lines);
     FollowWorker();
@@ -131,6 +134,24 @@ void TDiscImageForm::CreateMediumPanel() {
     connect(MediumPanel, &TDiscMediumPanel::MediumChosen, this, [this] { Q_EMIT MediumChanged(); });
 }
 
+void TDiscImageForm::CreateChecksumsCheck() {
+    ChecksumsCheck = new QCheckBox(tr("&Checksums on the disc"), this);
+    ChecksumsCheck->setToolTip(
+        tr("The disc's root holds SHA256SUMS, a checksum of every file on it, which "
+           "\"sha256sum -c SHA256SUMS\" checks; the figures count it."));
+    ChecksumsCheck->setChecked(state_.Checksums);
+    worker_.SetOptions({.Checksums = state_.Checksums});
+    connect(ChecksumsCheck, &QCheckBox::toggled, this,
+            [this] { Guarded([this] { ChecksumsClick(); }); });
+}
+
+void TDiscImageForm::ChecksumsClick() {
+    state_.Checksums = ChecksumsCheck->isChecked();
+    // The figures here and in the main window's fill count the list from now on.
+    worker_.SetOptions({.Checksums = state_.Checksums});
+    WriteChecksumsChosen(state_.SettingsPath, state_.Checksums);
+}
+
 void TDiscImageForm::CreateButtons() {
     ExportButton = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Export for burning..."));
     HelpButton = new TBitBtn(this, TBitBtnKind::bkHelp, tr("Help"));
@@ -171,6 +192,7 @@ void TDiscImageForm::LayOut(QGridLayout* lines) {
     layout->addWidget(UnreadableLabel);
     layout->addWidget(UnreadableList);
     layout->addWidget(MediumPanel);
+    layout->addWidget(ChecksumsCheck);
     layout->addWidget(Gauge);
     layout->addLayout(buttons);
 }
@@ -370,8 +392,10 @@ void TDiscImageForm::ExportPlanRead() {
             TMsgDlgType::mtError, mbOK, HelpTopic);
         return;
     }
-    // Figures that the disk no longer bears out are counted again for the window.
-    if (!SameFigures(planned.Size, exportShown_))
+    // Figures that the disk no longer bears out are counted again for the window. The export
+    // carries no checksum list (Write image and Burn make it), so figures that count one are
+    // not its own.
+    if (!worker_.Options().Checksums && !SameFigures(planned.Size, exportShown_))
         worker_.Recount(exportFolders_);
     ExportPlan(planned.Tree, planned.Size);
 }

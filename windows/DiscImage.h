@@ -17,6 +17,7 @@
 #include "toolkit/fill_gauge.h"
 #include "toolkit/tform.h"
 
+class QCheckBox;
 class QEvent;
 class QGridLayout;
 class QLabel;
@@ -57,6 +58,7 @@ public:
     QListWidget* UnreadableList = nullptr; // planned folders that could not be read
     TFillGauge* Gauge = nullptr;
     TDiscMediumPanel* MediumPanel = nullptr; // the medium and the disc's name
+    QCheckBox* ChecksumsCheck = nullptr;     // "Checksums on the disc": SHA256SUMS at its root
     TBitBtn* ExportButton = nullptr;
     TBitBtn* SplitButton = nullptr;      // "Split over discs..." (windows/SplitDiscs)
     TBitBtn* WriteImageButton = nullptr; // "Write image...": windows/WriteImage
@@ -93,6 +95,9 @@ private:
     QGridLayout* CreateFigureLines();
     void CreateReports();     // the failure, the time checked, the unreadable folders, the gauge
     void CreateMediumPanel(); // the medium and the disc's name
+    void CreateChecksumsCheck();
+    // The choice taken: the figures count the list from now on, and the settings keep it.
+    void ChecksumsClick();
     void CreateButtons();
     void LayOut(QGridLayout* lines);
     void FollowWorker(); // the figures follow the worker and the chosen medium

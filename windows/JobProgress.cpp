@@ -36,6 +36,12 @@ QString StageText(int stage) {
     case TImageJob::Verifying:
         return QCoreApplication::translate("tolvane::TWriteImageForm",
                                            "Comparing every file with its source");
+    case TImageJob::Hashing:
+        return QCoreApplication::translate("tolvane::TWriteImageForm",
+                                           "Hashing every file for the checksum list");
+    case TImageJob::VerifyingSums:
+        return QCoreApplication::translate("tolvane::TWriteImageForm",
+                                           "Checking every file against the checksum list");
     default:
         return QCoreApplication::translate("tolvane::TWriteImageForm", "Ejecting the medium...");
     }
@@ -43,7 +49,8 @@ QString StageText(int stage) {
 
 QString WriteProgressText(int stage, double percent, qint64 secondsLeft) {
     QString what = StageText(stage);
-    if (stage != TImageJob::Writing && stage != TImageJob::Verifying)
+    if (stage == TImageJob::Measuring || stage == TImageJob::Checking ||
+        stage == TImageJob::Ejecting)
         return what;
     const QString done = QString::number(percent, 'f', 1);
     if (secondsLeft < 0)

@@ -12,7 +12,9 @@
 
 #include "jobs/cancel_on_signals.h"
 #include "jobs/names.h"
+#include "model/catalog.h"
 #include "model/image_plan.h"
+#include "model/media.h"
 #include "platform/program_paths.h"
 #include "toolkit/announcer.h"
 #include "toolkit/help.h"
@@ -75,7 +77,7 @@ void TJobWindow::CreateLayout(QFormLayout* form, TBitBtn* action, int minimumWid
 void TJobWindow::ReadPlan(std::function<void()> then) {
     afterRead_ = std::move(then);
     SizeLabel->setText(tr("counting..."));
-    read_.Start(PlanFolders(state_.DirList));
+    read_.Start(PlanFolders(state_.DirList), {.Checksums = state_.Checksums});
     UpdateControls();
 }
 
@@ -91,7 +93,11 @@ void TJobWindow::PlanIsRead() {
         Guarded(then);
 }
 
-void TJobWindow::StartJob(const WriteRequest& request) {
+void TJobWindow::StartJob(const WriteRequest& asked) {
+    WriteRequest request = asked;
+    request.Catalog = CatalogFolder(DataFolder(state_.BaseDir));
+    if (const auto medium = FixedMediumOfKind(state_.ChosenMedium.Kind))
+        request.Medium = medium->Key;
     job_ = std::make_unique<TImageJob>(Plan(), request);
     connect(job_.get(), &TImageJob::Progress, this,
             [this](int stage, double percent, qint64 secondsLeft) {

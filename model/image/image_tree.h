@@ -38,6 +38,9 @@ struct ImageTree {
     std::string Base; // the deepest folder that holds every planned folder; the root stands for it
     ImageDir Root;
     std::vector<std::string> Unreadable; // planned folders that could not be read (count as empty)
+    // The root's file named ChecksumListName (model/checksum_list.h) is the list of the other
+    // files' checksums, sized as its lines will be and made when the image is written.
+    bool ChecksumList = false;
     bool operator==(const ImageTree&) const = default;
 };
 

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "app/command_line.h"
+#include "model/catalog.h"
 #include "model/disc_split.h"
 #include "model/image/image_size.h"
 #include "model/image_plan.h"
@@ -55,7 +56,11 @@ protected:
             ::unsetenv(var);
         std::filesystem::create_directories(temp / "cfg/tolvane");
         ::setenv("XDG_CONFIG_HOME", (temp / "cfg").c_str(), 1);
+        // The program records what it writes in DATA of its working folder.
+        before_ = std::filesystem::current_path();
+        std::filesystem::current_path(temp.Path());
     }
+    void TearDown() override { std::filesystem::current_path(before_); }
     ProgramRun Run(std::vector<std::string> args) {
         args.insert(args.begin(), TOLVANE_PROGRAM);
         ProgramRun run = test::RunProgram(args, 120);
@@ -85,6 +90,7 @@ protected:
 
     TempDir temp;
     PlanScanCache cache;
+    std::filesystem::path before_;
 };
 
 // Which arguments are the command line's: the program's own options and any other long option
@@ -216,6 +222,7 @@ TEST_F(CommandLineTest, UsageErrorsExitTwo) {
         {"--burn", list, "--drive", "stdio:" + temp / "x", "--tool", "xorriso"},
         {"--burn", list, "--drive", "stdio:" + temp / "x", "--output", temp / "x"},
         {"--export", list, "--output", temp / "x", "--disc-name", "A"},
+        {"--export", list, "--output", temp / "x", "--checksums"},
         // xorriso's standard output and its options are no drives.
         {"--burn", list, "--drive", "-"},
         {"--burn", list, "--drive", "-version"},
@@ -554,6 +561,43 @@ TEST_F(CommandLineTest, WriteImageAndBurn) {
     EXPECT_EQ(refused.Out, "");
     EXPECT_FALSE(refused.Err.empty());
     EXPECT_FALSE(test::FileExists(small) && std::filesystem::file_size(small) > 0);
+}
+
+// With --checksums the figures count SHA256SUMS and the image carries it; the disc written is
+// recorded in the catalog of the working folder's DATA.
+TEST_F(CommandLineTest, ChecksumsAreCountedWrittenAndRecorded) {
+    const std::string a = Folder("plan/a", {5000, 70000}), b = Folder("plan/b", {1});
+    const std::string list = List("PLAN.TVL", {a, b});
+    ImageTree tree = BuildImageTree({a, b}, cache);
+    const ImageSize size = ComputePlanImageSize(tree, true);
+    const ProgramRun sized = Run({"--image-size", list, "--checksums"});
+    ASSERT_EQ(sized.ExitCode, 0) << sized.Err;
+    EXPECT_EQ(sized.Out,
+              "genisoimage\t" + std::to_string(size.For(ImageTool::Genisoimage).Sectors) +
+                  "\nxorriso\t" + std::to_string(size.For(ImageTool::Xorriso).Sectors) + "\n");
+    // The split sizes each disc with its list.
+    const ProgramRun split =
+        Run({"--split", list, "--medium", "cd", "--output", temp / "DISC", "--checksums"});
+    ASSERT_EQ(split.ExitCode, 0) << split.Err;
+    EXPECT_EQ(split.Out, "disc\t1\t2\t" + std::to_string(*DiscSectors(size)) + "\n");
+    if (!test::ProgramInPath("xorriso"))
+        GTEST_SKIP() << "xorriso is missing";
+    const std::string image = temp / "sums.iso";
+    const ProgramRun run = Run(
+        {"--write-image", list, "--output", image, "--tool", "xorriso", "--checksums", "--verify"});
+    ASSERT_EQ(run.ExitCode, 0) << run.Err;
+    EXPECT_EQ(run.Err, "");
+    EXPECT_EQ(static_cast<Figure>(std::filesystem::file_size(image)),
+              size.For(ImageTool::Xorriso).Sectors * 2048);
+    const Catalog catalog = ReadCatalog(temp / "DATA/catalog");
+    ASSERT_EQ(catalog.Entries.size(), 1u);
+    const CatalogRecord& record = catalog.Entries[0].Record;
+    EXPECT_EQ(record.List, list);
+    EXPECT_EQ(record.Tool, "xorriso");
+    EXPECT_EQ(record.Medium, "cd");
+    ASSERT_EQ(record.Files.size(), 4u); // three files and the list
+    for (const CatalogFile& f : record.Files)
+        EXPECT_EQ(f.Sha256.size(), 64u) << f.Path;
 }
 
 // A link at the output keeps pointing where it did, and its target takes the image.

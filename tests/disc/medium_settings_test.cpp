@@ -102,5 +102,29 @@ TEST(ChosenMedium, AFailedWriteThrowsAndKeepsTheFile) {
     EXPECT_EQ(ReadChosenMedium(path).Kind, MediumKind::SettingsCd);
 }
 
+TEST(ChecksumsChosen, OnlyOneReadsAsOnAndAWriteKeepsTheMedium) {
+    TempDir dir;
+    const std::string path = dir / "TOLVANE.INI";
+    EXPECT_FALSE(ReadChecksumsChosen(path)); // no file
+    Medium dvd;
+    dvd.Kind = MediumKind::DvdPlusR;
+    WriteChosenMedium(path, dvd);
+    EXPECT_FALSE(ReadChecksumsChosen(path)); // no key
+    WriteChecksumsChosen(path, true);
+    EXPECT_EQ(ReadFile(path), "[Disc]\nMedium=dvd+r\nChecksums=1\n");
+    EXPECT_TRUE(ReadChecksumsChosen(path));
+    WriteChecksumsChosen(path, false);
+    EXPECT_EQ(ReadFile(path), "[Disc]\nMedium=dvd+r\nChecksums=0\n");
+    EXPECT_FALSE(ReadChecksumsChosen(path));
+    EXPECT_EQ(ReadChosenMedium(path).Kind, MediumKind::DvdPlusR);
+    // Values made by hand: only "1" is on.
+    const std::pair<const char*, bool> values[] = {{"1", true},    {" 1 ", true}, {"0", false},
+                                                   {"yes", false}, {"10", false}, {"", false}};
+    for (const auto& [value, on] : values) {
+        WriteFile(path, std::string("[Disc]\nChecksums=") + value + "\n");
+        EXPECT_EQ(ReadChecksumsChosen(path), on) << '"' << value << '"';
+    }
+}
+
 } // namespace
 } // namespace tolvane

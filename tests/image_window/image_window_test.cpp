@@ -3,6 +3,7 @@
 // ways it opens.
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QClipboard>
 #include <QFile>
 #include <QGuiApplication>
@@ -21,6 +22,7 @@
 #include "model/image_plan.h"
 #include "model/list_file.h"
 #include "model/path_list.h"
+#include "model/settings.h"
 #include "tests/image_window/image_fixture.h"
 #include "tests/support/mounts.h"
 #include "tests/support/special_files.h"
@@ -138,6 +140,36 @@ TEST_F(ImageWindow, ShowsCountingThenTheModelsFiguresOfTheListedFolders) {
     EXPECT_EQ(boxes[0].Text, "Directory already added to list") << "and added all the same";
 }
 
+TEST_F(ImageWindow, TheChecksumsBoxCountsTheListInTheFiguresAndIsKept) {
+    MakePlanTree();
+    Start();
+    for (const std::string& folder : {a, sub, b})
+        Add(folder);
+    auto w = OpenWindow();
+    EXPECT_FALSE(w->ChecksumsCheck->isChecked());
+    ExpectModelFigures(*w);
+    w->ChecksumsCheck->click();
+    EXPECT_TRUE(state.Checksums);
+    EXPECT_TRUE(ReadChecksumsChosen(state.SettingsPath));
+    ASSERT_TRUE(Counted(*w));
+    PlanScanCache cache;
+    ImageTree tree = BuildImageTree(PlanFolders(state.DirList), cache);
+    const ImageSize size = ComputePlanImageSize(tree, true);
+    EXPECT_EQ(w->LineText(W::FilesLine), "Files : 5");
+    EXPECT_EQ(w->LineText(W::GenisoimageLine),
+              "Image sectors (genisoimage) : " +
+                  QString::number(size.For(ImageTool::Genisoimage).Sectors));
+    EXPECT_EQ(w->LineText(W::XorrisoLine),
+              "Image sectors (xorriso) : " + QString::number(size.For(ImageTool::Xorriso).Sectors));
+    // A window opened later takes the choice; unticked, the figures are the plan's own again.
+    w.reset();
+    auto again = OpenWindow();
+    EXPECT_TRUE(again->ChecksumsCheck->isChecked());
+    again->ChecksumsCheck->click();
+    EXPECT_FALSE(ReadChecksumsChosen(state.SettingsPath));
+    ExpectModelFigures(*again);
+}
+
 TEST_F(ImageWindow, FiguresFollowAddRemoveUpdateEmptyAndLoad) {
     MakePlanTree();
     Start();
@@ -253,7 +285,8 @@ TEST_F(ImageWindow, ToolsThatCannotWriteThePlanAndUpperBounds) {
     const Case* shown = nullptr;
     TImageWorker worker(nullptr,
                         [&](const std::vector<std::string>& folders, PlanScanCache&,
-                            const Interruption&) -> std::optional<ImageFigures> {
+                            const Interruption&,
+                            const PlanOptions&) -> std::optional<ImageFigures> {
                             ImageFigures f;
                             f.Folders = folders;
                             f.Size.Files = 7;
@@ -286,7 +319,8 @@ TEST_F(ImageWindow, ARefusalReasonIsShownWholeUnderItsLine) {
         "the plan holds one of 5,368,709,120 bytes in a folder of a long name.";
     TImageWorker worker(nullptr,
                         [&](const std::vector<std::string>& folders, PlanScanCache&,
-                            const Interruption&) -> std::optional<ImageFigures> {
+                            const Interruption&,
+                            const PlanOptions&) -> std::optional<ImageFigures> {
                             ImageFigures f;
                             f.Folders = folders;
                             f.Size.Files = 1;
@@ -317,9 +351,10 @@ TEST_F(ImageWindow, ARefusalReasonIsShownWholeUnderItsLine) {
 }
 
 TEST_F(ImageWindow, AFailedComputationIsShownAndNothingCanBeExported) {
-    TImageWorker worker(nullptr,
-                        [](const std::vector<std::string>&, PlanScanCache&, const Interruption&)
-                            -> std::optional<ImageFigures> { throw IntegerOverflow(); });
+    TImageWorker worker(
+        nullptr,
+        [](const std::vector<std::string>&, PlanScanCache&, const Interruption&,
+           const PlanOptions&) -> std::optional<ImageFigures> { throw IntegerOverflow(); });
     W w(nullptr, state, worker);
     ASSERT_TRUE(Counted(w));
     EXPECT_TRUE(w.FailureLabel->isVisibleTo(&w));

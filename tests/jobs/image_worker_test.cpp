@@ -66,8 +66,8 @@ struct Gate {
     }
 
     ImageComputation Computation() {
-        return [this](const Plan& folders, PlanScanCache& cache,
-                      const Interruption& interrupted) -> std::optional<ImageFigures> {
+        return [this](const Plan& folders, PlanScanCache& cache, const Interruption& interrupted,
+                      const PlanOptions& options) -> std::optional<ImageFigures> {
             {
                 std::unique_lock lock(m);
                 started.push_back(folders);
@@ -76,7 +76,7 @@ struct Gate {
             }
             std::optional<ImageFigures> figures;
             if (Then) {
-                figures = Then(folders, cache, interrupted);
+                figures = Then(folders, cache, interrupted, options);
             } else {
                 figures.emplace();
                 figures->Folders = folders;
@@ -242,17 +242,17 @@ TEST(ImageWorker, AFolderIsWatchedBeforeItIsRead) {
     std::mutex m;
     std::condition_variable cv;
     bool changed = false;
-    TImageWorker worker(
-        nullptr, [&](const Plan& folders, PlanScanCache& cache, const Interruption& interrupted) {
-            std::optional<ImageFigures> figures = ComputeImageFigures(folders, cache, interrupted);
-            const std::lock_guard lock(m);
-            if (!changed) {
-                test::WriteFile(x + "/two", "2");
-                changed = true;
-                cv.notify_all();
-            }
-            return figures;
-        });
+    TImageWorker worker(nullptr, [&](const Plan& folders, PlanScanCache& cache,
+                                     const Interruption& interrupted, const PlanOptions&) {
+        std::optional<ImageFigures> figures = ComputeImageFigures(folders, cache, interrupted);
+        const std::lock_guard lock(m);
+        if (!changed) {
+            test::WriteFile(x + "/two", "2");
+            changed = true;
+            cv.notify_all();
+        }
+        return figures;
+    });
     bool held = false;
     QObject::connect(&worker, &TImageWorker::Changed, &worker, [&] {
         if (std::exchange(held, true))
@@ -378,8 +378,8 @@ TEST(ImageWorker, FailuresBecomeFiguresThatSayWhyAndTheWorkerGoesOn) {
     };
     const Case* failing = nullptr;
     TImageWorker worker(nullptr,
-                        [&](const Plan& folders, PlanScanCache&,
-                            const Interruption&) -> std::optional<ImageFigures> {
+                        [&](const Plan& folders, PlanScanCache&, const Interruption&,
+                            const PlanOptions&) -> std::optional<ImageFigures> {
                             if (failing)
                                 failing->Fail();
                             ImageFigures f;
@@ -407,8 +407,8 @@ TEST(ImageWorker, EndsPromptlyWhileAComputationRuns) {
     // A computation that stops only when told to.
     {
         Gate gate;
-        gate.Then = [](const Plan&, PlanScanCache&,
-                       const Interruption& interrupted) -> std::optional<ImageFigures> {
+        gate.Then = [](const Plan&, PlanScanCache&, const Interruption& interrupted,
+                       const PlanOptions&) -> std::optional<ImageFigures> {
             while (!interrupted())
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             return std::nullopt;

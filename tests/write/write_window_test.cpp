@@ -21,6 +21,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "model/catalog.h"
 #include "model/media.h"
 #include "tests/export/burn_tools.h"
 #include "tests/image_window/image_fixture.h"
@@ -173,6 +174,33 @@ TEST_F(WriteWindowTest, WritesWithTheChosenToolAndChecksIt) {
         EXPECT_FALSE(f.Busy());
         EXPECT_EQ(fs::last_write_time(image), before);
     });
+}
+
+// With "Checksums on the disc" ticked the figure counts SHA256SUMS, the image carries the list,
+// its files are checked against it, and the disc is in the catalog.
+TEST_F(WriteWindowTest, WithChecksumsTheImageCarriesTheListAndIsRecorded) {
+    window->ChecksumsCheck->click();
+    ASSERT_TRUE(Counted(*window));
+    const std::string image = base + "/sums.iso";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        const Figure shown = Trailing(f.SizeLabel);
+        EXPECT_EQ(QStringLiteral("Image sectors (xorriso) : %1").arg(shown),
+                  window->LineText(W::XorrisoLine));
+        f.OutputEdit->setText(QString::fromStdString(image));
+        f.VerifyCheck->setChecked(true);
+        f.WriteButton->click();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+        EXPECT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+        EXPECT_TRUE(f.ResultLabel->text().contains("every file matches its checksum"));
+        EXPECT_EQ(fs::file_size(image), static_cast<std::uintmax_t>(shown * 2048));
+    });
+    const test::ProgramRun listed =
+        test::RunProgram({"xorriso", "-indev", image, "-find", "/SHA256SUMS", "-type", "f"});
+    EXPECT_NE(listed.Out.find("'/SHA256SUMS'"), std::string::npos) << listed.Out << listed.Err;
+    const Catalog catalog = ReadCatalog(base + "/DATA/catalog");
+    ASSERT_EQ(catalog.Entries.size(), 1u);
+    EXPECT_EQ(catalog.Entries[0].Record.Files.size(), 4u); // three files and the list
+    EXPECT_EQ(catalog.Entries[0].Record.Medium, "cd");
 }
 
 // The last write's outcome and its full bar go as soon as the next write is set up: a field
