@@ -224,6 +224,7 @@ public:
             if (memos.size() <= slot)
                 memos.resize(slot + 1);
             std::vector<std::size_t> folders;
+            folders.reserve(items.size());
             for (std::size_t k : items)
                 folders.push_back(placed[k]);
             ImageSize size;
@@ -544,6 +545,7 @@ DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache&
     CountFolderFiles(placeable, cache);
     const ImageSize least = LeastImage();
     std::vector<Figure> shares;
+    shares.reserve(placeable.size());
     for (PlannedFolder& f : placeable)
         shares.push_back(f.Share = LeastShare(f, least));
     const Figure overhead = LeastOverhead(least);

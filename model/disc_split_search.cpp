@@ -224,6 +224,7 @@ private:
         if (left.empty())
             return Verify();
         std::vector<Figure> weights;
+        weights.reserve(left.size());
         for (std::size_t i : left)
             weights.push_back(model_.Weights[i]);
         if (bins_.size() + LeastBins(weights, room_) > discs_)
