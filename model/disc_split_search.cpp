@@ -58,6 +58,7 @@ public:
     bool Split(std::size_t discs) {
         discs_ = discs;
         bins_.clear();
+        failed_.reset();
         partial_ = false;
         slack_ = static_cast<Figure>(discs) * room_ - total_;
         return slack_ >= 0 && Complete(order_, 0);
@@ -198,14 +199,20 @@ private:
         return out;
     }
 
-    // Every item placed: each disc not measured as it is is measured.
+    // Every item placed: each disc not measured as it is is measured. The first that does not
+    // fit is told in failed_, so that the search goes back to where it was filled.
     bool Verify() {
         for (std::size_t slot = 0; slot < bins_.size(); ++slot) {
             Bin& bin = bins_[slot];
             if (bin.Measured)
                 continue;
-            if (Spent() || !Measure(slot, bin))
+            const auto known = known_.find(bin.Set);
+            if (Spent())
                 return false;
+            if (known != known_.end() ? !Fits(known->second) : !Measure(slot, bin)) {
+                failed_ = slot;
+                return false;
+            }
             bin.Measured = true;
         }
         found_.clear();
@@ -251,6 +258,11 @@ private:
             bins_.pop_back();
             if (outOfTime_)
                 return false;
+            if (failed_) {
+                if (*failed_ < bins_.size())
+                    return false; // a disc filled before this one does not fit
+                failed_.reset();
+            }
         }
         return false;
     }
@@ -271,6 +283,7 @@ private:
     std::size_t discs_ = 0;
     Figure slack_ = 0; // the room of the discs less all the items' weights
     std::vector<Bin> bins_;
+    std::optional<std::size_t> failed_; // the disc that was likely to fit and does not
     std::vector<std::vector<std::size_t>> found_;
     bool outOfTime_ = false;
     bool partial_ = false;

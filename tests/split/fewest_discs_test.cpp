@@ -320,7 +320,7 @@ TEST_F(FewestDiscs, LargePlanKeepsItsBudget) {
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     std::printf("250 folders: first-fit %zu, split %zu, at least %lld, proven %s, %.2f s, %zu "
-                "placements, %zu sizings\n",
+                "nodes, %zu sizings\n",
                 split.FirstFitDiscs, split.Discs.size(), static_cast<long long>(split.LowerBound),
                 split.Proven ? "yes" : "no", seconds, split.SearchNodes, split.Evaluations);
     ExpectSound(split, plan.Folders);
