@@ -194,7 +194,7 @@ public:
     // The search for fewer discs (disc_split_search.h) over the folders the discs hold, from
     // these discs; takes the split it found where it has fewer discs, each measured again.
     // Returns the discs proved needed at the least.
-    std::size_t SearchFewerDiscs(Figure overhead, std::chrono::steady_clock::time_point deadline) {
+    std::size_t SearchFewerDiscs(Figure overhead, const std::function<bool()>& stop) {
         std::vector<std::size_t> placed; // the search's items, in the plan's order
         for (const Disc& d : discs_)
             placed.insert(placed.end(), d.Items.begin(), d.Items.end());
@@ -230,8 +230,8 @@ public:
             ImageSize size;
             return Measure(folders, &memos[slot], size);
         };
-        const DiscSearch found = tolvane::SearchFewerDiscs(model, std::move(start), startSectors,
-                                                           alone, measure, deadline);
+        const DiscSearch found =
+            tolvane::SearchFewerDiscs(model, std::move(start), startSectors, alone, measure, stop);
         result_.SearchNodes += found.Nodes;
         if (found.Discs.size() < discs_.size())
             TakeDiscs(found.Discs, placed);
@@ -531,11 +531,15 @@ FolderShares LeastFolderShares(const std::vector<std::string>& folders, PlanScan
 }
 
 DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache& cache,
-                         Figure capacity, std::chrono::milliseconds budget) {
+                         Figure capacity, std::chrono::milliseconds budget,
+                         const std::function<bool()>& interrupted) {
     DiscSplit result;
     result.Capacity = capacity;
     cache.ReadFolders(folders);
     const auto deadline = std::chrono::steady_clock::now() + budget;
+    const std::function<bool()> stop = [&] {
+        return std::chrono::steady_clock::now() >= deadline || (interrupted && interrupted());
+    };
     std::vector<PlannedFolder> placeable = PlaceableFolders(folders, cache, result);
     if (placeable.empty() || capacity <= 0) {
         LeaveOut(placeable, result);
@@ -557,8 +561,8 @@ DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache&
     result.FirstFitDiscs = packer.Discs().size();
     packer.EmptyLastDiscs(result.LowerBound);
     if (static_cast<Figure>(packer.Discs().size()) > result.LowerBound)
-        result.LowerBound = std::max(
-            result.LowerBound, static_cast<Figure>(packer.SearchFewerDiscs(overhead, deadline)));
+        result.LowerBound = std::max(result.LowerBound,
+                                     static_cast<Figure>(packer.SearchFewerDiscs(overhead, stop)));
     const auto discs = static_cast<Figure>(packer.Discs().size());
     result.Proven = result.LowerBound >= discs;
     result.LowerBound = std::min(result.LowerBound, discs);

@@ -6,6 +6,7 @@
 
 #include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -72,10 +73,11 @@ inline constexpr std::chrono::milliseconds SplitSearchBudget{2000};
 // decreasing by each folder's own image, then moves and swaps that try to empty the last disc,
 // then a search for fewer discs (disc_split_search.h) that stops once `budget` is spent, every
 // disc sized exactly with ComputeImageSize. Never more discs than first-fit decreasing found.
-// Reads the folders through `cache` (those read already are not read again). May throw
-// IntegerOverflow.
+// Reads the folders through `cache` (those read already are not read again). The search also
+// ends once `interrupted` says so. May throw IntegerOverflow.
 DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache& cache,
-                         Figure capacity, std::chrono::milliseconds budget = SplitSearchBudget);
+                         Figure capacity, std::chrono::milliseconds budget = SplitSearchBudget,
+                         const std::function<bool()>& interrupted = {});
 
 // The list of one disc: its folders, each with the sectors of its files as the split read them.
 TDirList DiscList(const SplitDisc& disc);

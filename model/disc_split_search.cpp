@@ -11,8 +11,6 @@ namespace tolvane {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 Figure CeilDiv(Figure a, Figure b) {
     return a <= 0 ? 0 : (a - 1) / b + 1;
 }
@@ -35,10 +33,9 @@ void Flip(ItemSet& set, std::size_t item) {
 
 class Searcher {
 public:
-    Searcher(const DiscModel& model, const DiscMeasure& measure, Clock::time_point deadline)
-        : model_(model), measure_(measure), deadline_(deadline),
-          room_(model.Capacity - model.Overhead), words_((model.Weights.size() + 63) / 64),
-          order_(model.Weights.size()) {
+    Searcher(const DiscModel& model, const DiscMeasure& measure, const std::function<bool()>& stop)
+        : model_(model), measure_(measure), stop_(stop), room_(model.Capacity - model.Overhead),
+          words_((model.Weights.size() + 63) / 64), order_(model.Weights.size()) {
         std::iota(order_.begin(), order_.end(), std::size_t{0});
         std::stable_sort(order_.begin(), order_.end(), [&](std::size_t a, std::size_t b) {
             return model.Weights[a] > model.Weights[b];
@@ -114,7 +111,7 @@ private:
     }
 
     bool Spent() {
-        if (!outOfTime_ && Clock::now() >= deadline_)
+        if (!outOfTime_ && stop_())
             outOfTime_ = true;
         return outOfTime_;
     }
@@ -269,7 +266,7 @@ private:
 
     const DiscModel& model_;
     const DiscMeasure& measure_;
-    const Clock::time_point deadline_;
+    const std::function<bool()>& stop_;
     const Figure room_;
     const std::size_t words_;
     std::vector<std::size_t> order_; // the items, the heaviest first
@@ -330,11 +327,11 @@ std::size_t LeastBins(const std::vector<Figure>& weights, Figure room) {
 DiscSearch SearchFewerDiscs(const DiscModel& model, std::vector<std::vector<std::size_t>> start,
                             const std::vector<Figure>& startSectors,
                             const std::vector<std::optional<Figure>>& alone,
-                            const DiscMeasure& measure, Clock::time_point deadline) {
+                            const DiscMeasure& measure, const std::function<bool()>& stop) {
     DiscSearch outcome;
     outcome.LowerBound = LeastBins(model.Weights, model.Capacity - model.Overhead);
     outcome.Discs = std::move(start);
-    Searcher searcher(model, measure, deadline);
+    Searcher searcher(model, measure, stop);
     for (std::size_t i = 0; i < alone.size(); ++i)
         searcher.Learn({i}, alone[i]);
     for (std::size_t d = 0; d < outcome.Discs.size() && d < startSectors.size(); ++d)

@@ -4,7 +4,6 @@
 // completion), pruned by a model that adds up each item's least share of a disc, so that it
 // never says a disc that fits would not; every disc it settles on is measured exactly.
 
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <optional>
@@ -45,14 +44,14 @@ struct DiscSearch {
 
 // Searches splits of the items over fewer discs than `start` (every item on one of its discs,
 // each within the capacity; `startSectors` their exact figures) until one over as few as the
-// lower bound is found, an exhaustive search proves that none over fewer exists, or `deadline`
-// passes. `alone` is each item's own figure (none where no tool writes it alone). A disc is only
-// taken when `measure` gives its figure within the capacity; the model, and that a disc that
-// does not fit never fits with more items, only prune.
+// lower bound is found, an exhaustive search proves that none over fewer exists, or `stop` says
+// so (it is asked often: the time is up, or the split is no longer wanted). `alone` is each item's
+// own figure (none where no tool writes it alone). A disc is only taken when `measure` gives its
+// figure within the capacity; the model, and that a disc that does not fit never fits with more
+// items, only prune.
 DiscSearch SearchFewerDiscs(const DiscModel& model, std::vector<std::vector<std::size_t>> start,
                             const std::vector<Figure>& startSectors,
                             const std::vector<std::optional<Figure>>& alone,
-                            const DiscMeasure& measure,
-                            std::chrono::steady_clock::time_point deadline);
+                            const DiscMeasure& measure, const std::function<bool()>& stop);
 
 } // namespace tolvane

@@ -127,12 +127,13 @@ void TSplitDiscsForm::StartSplit() {
     splitting->Capacity = capacity;
     splitting_ = splitting;
     split_ = *splitting;
-    job_.Start(
-        [splitting, capacity, budget = budget_, folders = PlanFolders(plan_)](const Interruption&) {
-            PlanScanCache cache;
-            *splitting = SplitOverDiscs(folders, cache, capacity, budget);
-            return true;
-        });
+    job_.Start([splitting, capacity, budget = budget_,
+                folders = PlanFolders(plan_)](const Interruption& interrupted) {
+        PlanScanCache cache;
+        // A window that closes gives the search up.
+        *splitting = SplitOverDiscs(folders, cache, capacity, budget, interrupted);
+        return !interrupted();
+    });
     ShowSplit(); // nothing split yet: the discs are counting
 }
 
