@@ -231,6 +231,18 @@ int SplitPlan(const Request& request) {
         PrintFact({"disc", std::to_string(k + 1), std::to_string(disc.Folders.size()),
                    Number(disc.Sectors)});
     }
+    if (!split.Discs.empty()) {
+        const QString discs =
+            CommandLine::tr("%n discs", nullptr, static_cast<int>(split.Discs.size()));
+        PrintError(split.Proven
+                       ? CommandLine::tr("%1, the fewest possible: no split over fewer discs "
+                                         "holds every folder placed.")
+                             .arg(discs)
+                       : CommandLine::tr("%1; the search for a split over fewer discs stopped at "
+                                         "its time limit; at least %n are needed.",
+                                         nullptr, static_cast<int>(split.LowerBound))
+                             .arg(discs));
+    }
     for (const LeftOutFolder& out : split.LeftOut) {
         if (out.Reason.empty())
             PrintError(CommandLine::tr(

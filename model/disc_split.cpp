@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "model/disc_split_search.h"
 #include "model/list_file.h"
 #include "model/plan_reader.h"
 #include "platform/directories.h"
@@ -32,6 +33,7 @@ struct PlannedFolder {
     std::optional<Figure> Sectors; // DiscSectors(Own): none for a folder without files
     Figure UniqueData = 0; // sectors of the files no other planned folder shares (stored once)
     Figure Files = 0;
+    Figure Share = 0; // its least share of a disc (LeastShare)
     bool Unreadable = false;
 };
 
@@ -45,6 +47,42 @@ Figure OrderSectors(const PlannedFolder& f) {
 Figure LeastImageSectors(Figure data, Figure files) {
     const Figure records = CheckedMul(files, LeastRecordBytes);
     return CheckedAdd(CheckedAdd(data, LeastFileSystemSectors), SectorsForSize(records));
+}
+
+// The least image there is: the root and one empty file (of an identity of its own: one of
+// none is a broken link).
+ImageSize LeastImage() {
+    ImageTree tree;
+    tree.Root.Files.push_back(ImageFile{.Name = "a", .Device = 1, .Inode = 1});
+    return ComputeImageSize(tree);
+}
+
+// What every disc needs at the least: the least image, by the tool for which it is least.
+Figure LeastOverhead(const ImageSize& least) {
+    std::optional<Figure> overhead;
+    for (ImageTool tool : ImageTools)
+        if (least.For(tool).Writable)
+            overhead =
+                std::min(overhead.value_or(least.For(tool).Sectors), least.For(tool).Sectors);
+    return overhead.value_or(0);
+}
+
+// The least a folder adds to any disc that holds it: what its own image holds beyond the least
+// image (by the tool for which that is least), less the data of its files that other planned
+// folders hold too, which a disc may hold already. A folder added to a disc adds its own
+// directories and files and never takes away more of the rest than the least image holds of
+// it; the tests hold the tools' figures to this.
+Figure LeastShare(const PlannedFolder& f, const ImageSize& least) {
+    std::optional<Figure> beyond;
+    for (ImageTool tool : ImageTools) {
+        const ToolImageSize& own = f.Own.For(tool);
+        const ToolImageSize& base = least.For(tool);
+        if (own.Writable && base.Writable)
+            beyond =
+                std::min(beyond.value_or(own.Sectors - base.Sectors), own.Sectors - base.Sectors);
+    }
+    const Figure shared = f.Own.DataSectors - f.UniqueData;
+    return std::max<Figure>(0, beyond.value_or(0) - shared);
 }
 
 class Packer {
@@ -155,9 +193,77 @@ public:
         }
     }
 
+    // The search for fewer discs (disc_split_search.h) over the folders the discs hold, from
+    // these discs; takes the split it found where it has fewer discs, each measured again.
+    // Returns the discs proved needed at the least.
+    std::size_t SearchFewerDiscs(Figure overhead, const std::function<bool()>& stop) {
+        std::vector<std::size_t> placed; // the search's items, in the plan's order
+        for (const Disc& d : discs_)
+            placed.insert(placed.end(), d.Items.begin(), d.Items.end());
+        std::sort(placed.begin(), placed.end());
+        const auto item = [&](std::size_t folder) {
+            return static_cast<std::size_t>(std::lower_bound(placed.begin(), placed.end(), folder) -
+                                            placed.begin());
+        };
+        DiscModel model;
+        model.Overhead = overhead;
+        model.Capacity = capacity_;
+        std::vector<std::optional<Figure>> alone;
+        for (std::size_t folder : placed) {
+            model.Weights.push_back(folders_[folder].Share);
+            alone.push_back(folders_[folder].Sectors);
+        }
+        std::vector<std::vector<std::size_t>> start;
+        std::vector<Figure> startSectors;
+        for (const Disc& d : discs_) {
+            start.emplace_back();
+            for (std::size_t folder : d.Items)
+                start.back().push_back(item(folder));
+            startSectors.push_back(d.Sectors);
+        }
+        std::vector<ImageSizeMemo> memos;
+        const DiscMeasure measure = [&](std::size_t slot, const std::vector<std::size_t>& items) {
+            if (memos.size() <= slot)
+                memos.resize(slot + 1);
+            std::vector<std::size_t> folders;
+            folders.reserve(items.size());
+            for (std::size_t k : items)
+                folders.push_back(placed[k]);
+            ImageSize size;
+            return Measure(folders, &memos[slot], size);
+        };
+        const DiscSearch found =
+            tolvane::SearchFewerDiscs(model, std::move(start), startSectors, alone, measure, stop);
+        result_.SearchNodes += found.Nodes;
+        if (found.Discs.size() < discs_.size())
+            TakeDiscs(found.Discs, placed);
+        return found.LowerBound;
+    }
+
     std::vector<Disc>& Discs() { return discs_; }
 
 private:
+    // The discs of `found` (the search's items, which stand for the folders `placed`), each
+    // measured again; where one does not fit (a folder changed meanwhile), the discs stay.
+    void TakeDiscs(const std::vector<std::vector<std::size_t>>& found,
+                   const std::vector<std::size_t>& placed) {
+        std::vector<Disc> discs(found.size());
+        for (std::size_t d = 0; d < found.size(); ++d) {
+            Disc& disc = discs[d];
+            for (std::size_t k : found[d]) {
+                const std::size_t folder = placed[k];
+                disc.Items.push_back(folder);
+                disc.Data = CheckedAdd(disc.Data, folders_[folder].UniqueData);
+                disc.Files = CheckedAdd(disc.Files, folders_[folder].Files);
+            }
+            const std::optional<Figure> sectors = Measure(disc.Items, &disc.Memo, disc.Size);
+            if (!sectors || *sectors > capacity_)
+                return;
+            disc.Sectors = *sectors;
+        }
+        discs_ = std::move(discs);
+    }
+
     // The last disc's items, largest first.
     std::vector<std::size_t> LargestFirst(const Disc& disc) const {
         std::vector<std::size_t> items = disc.Items;
@@ -367,7 +473,7 @@ void MeasureAllTogether(const std::vector<PlannedFolder>& placeable, Packer& pac
     ImageSize size;
     result.TotalSectors =
         packer.Measure(all, nullptr, size).value_or(LeastImageSectors(data, files));
-    result.LowerBound = CheckedAdd(result.TotalSectors, result.Capacity - 1) / result.Capacity;
+    result.TotalBound = CheckedAdd(result.TotalSectors, result.Capacity - 1) / result.Capacity;
 }
 
 // The places of the folders, the largest first (an unwritable one last), ties in plan order.
@@ -413,11 +519,31 @@ std::optional<Figure> DiscSectors(const ImageSize& size) {
     return largest;
 }
 
+FolderShares LeastFolderShares(const std::vector<std::string>& folders, PlanScanCache& cache) {
+    std::vector<PlannedFolder> planned(folders.size());
+    for (std::size_t i = 0; i < folders.size(); ++i) {
+        planned[i].Name = folders[i];
+        planned[i].Own = ComputeImageSize(BuildImageTree({folders[i]}, cache));
+    }
+    CountFolderFiles(planned, cache);
+    const ImageSize least = LeastImage();
+    FolderShares shares;
+    shares.Overhead = LeastOverhead(least);
+    for (const PlannedFolder& f : planned)
+        shares.Shares.push_back(LeastShare(f, least));
+    return shares;
+}
+
 DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache& cache,
-                         Figure capacity, bool checksums) {
+                         Figure capacity, bool checksums, std::chrono::milliseconds budget,
+                         const std::function<bool()>& interrupted) {
     DiscSplit result;
     result.Capacity = capacity;
     cache.ReadFolders(folders);
+    const auto deadline = std::chrono::steady_clock::now() + budget;
+    const std::function<bool()> stop = [&] {
+        return std::chrono::steady_clock::now() >= deadline || (interrupted && interrupted());
+    };
     std::vector<PlannedFolder> placeable = PlaceableFolders(folders, cache, result, checksums);
     if (placeable.empty() || capacity <= 0) {
         LeaveOut(placeable, result);
@@ -425,11 +551,25 @@ DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache&
         return result;
     }
     CountFolderFiles(placeable, cache);
+    const ImageSize least = LeastImage();
+    std::vector<Figure> shares;
+    shares.reserve(placeable.size());
+    for (PlannedFolder& f : placeable)
+        shares.push_back(f.Share = LeastShare(f, least));
+    const Figure overhead = LeastOverhead(least);
     Packer packer(placeable, cache, capacity, result, checksums);
     MeasureAllTogether(placeable, packer, result);
+    result.LowerBound =
+        std::max(result.TotalBound, static_cast<Figure>(LeastBins(shares, capacity - overhead)));
     packer.FirstFitDecreasing(LargestFirst(placeable));
     result.FirstFitDiscs = packer.Discs().size();
     packer.EmptyLastDiscs(result.LowerBound);
+    if (static_cast<Figure>(packer.Discs().size()) > result.LowerBound)
+        result.LowerBound = std::max(result.LowerBound,
+                                     static_cast<Figure>(packer.SearchFewerDiscs(overhead, stop)));
+    const auto discs = static_cast<Figure>(packer.Discs().size());
+    result.Proven = result.LowerBound >= discs;
+    result.LowerBound = std::min(result.LowerBound, discs);
     SortLeftOutInPlanOrder(folders, result);
     CollectDiscs(placeable, cache, packer, result);
     return result;

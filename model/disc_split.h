@@ -1,10 +1,12 @@
 #pragma once
-// A plan bigger than one disc, divided over as few discs as can be found. Each planned folder
+// A plan bigger than one disc, divided over the fewest discs that can be found. Each planned folder
 // stays whole on one disc; a disc's image is the image of its own folders (placed below the
 // deepest folder that holds them all, so each disc has a base of its own), and its exact figure
 // is within the medium for every tool that can write it.
 
+#include <chrono>
 #include <cstddef>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -44,19 +46,40 @@ struct DiscSplit {
     // The image of every folder that was placed, on one disc, and the discs that figure needs at
     // the least (it rounded up over the capacity); 0 and 0 with nothing placed.
     Figure TotalSectors = 0;
+    Figure TotalBound = 0;
+    // The most discs known to be needed: TotalBound, the bound of the folders' least shares
+    // (LeastFolderShares), or what the search proved; never more than the discs found.
     Figure LowerBound = 0;
+    bool Proven = false;           // no split uses fewer discs: LowerBound is the discs found
     std::size_t FirstFitDiscs = 0; // what first-fit decreasing alone found
     std::size_t Evaluations = 0;   // disc images sized exactly on the way
+    std::size_t SearchNodes = 0;   // partial splits the search for fewer discs went on from
 };
+
+// The additive model the split prunes by: a disc holding any of `folders` needs at least
+// Overhead sectors (the least image there is, by the tool for which it is least) and the Shares
+// of the folders it holds: each folder's own image beyond the least image, by the tool for which
+// that is least, less the data of its files that another of `folders` holds too.
+struct FolderShares {
+    std::vector<Figure> Shares; // in the order of `folders`
+    Figure Overhead = 0;
+};
+FolderShares LeastFolderShares(const std::vector<std::string>& folders, PlanScanCache& cache);
+
+// How long the split searches for fewer discs, from when the folders have been read.
+inline constexpr std::chrono::milliseconds SplitSearchBudget{2000};
 
 // Divides `folders` (PlanFolders of a list) over discs of `capacity` sectors: first-fit
 // decreasing by each folder's own image, then moves and swaps that try to empty the last disc,
-// every candidate disc sized exactly with ComputeImageSize. Never more discs than first-fit
-// decreasing found. Reads the folders through `cache` (those read already are not read again).
-// With `checksums` each disc's image holds its checksum list (ComputePlanImageSize). May throw
-// IntegerOverflow.
+// then a search for fewer discs (disc_split_search.h) that stops once `budget` is spent, every
+// disc sized exactly with ComputeImageSize. Never more discs than first-fit decreasing found.
+// Reads the folders through `cache` (those read already are not read again). With `checksums`
+// each disc's image holds its checksum list (ComputePlanImageSize). The search also ends once
+// `interrupted` says so. May throw IntegerOverflow.
 DiscSplit SplitOverDiscs(const std::vector<std::string>& folders, PlanScanCache& cache,
-                         Figure capacity, bool checksums = false);
+                         Figure capacity, bool checksums = false,
+                         std::chrono::milliseconds budget = SplitSearchBudget,
+                         const std::function<bool()>& interrupted = {});
 
 // The list of one disc: its folders, each with the sectors of its files as the split read them.
 TDirList DiscList(const SplitDisc& disc);

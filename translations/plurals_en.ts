@@ -2,6 +2,23 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en_US">
 <context>
+    <name>tolvane::CommandLine</name>
+    <message numerus="yes">
+        <source>%n discs</source>
+        <translation>
+            <numerusform>%n disc</numerusform>
+            <numerusform>%n discs</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; the search for a split over fewer discs stopped at its time limit; at least %n are needed.</source>
+        <translation>
+            <numerusform>%1; the search for a split over fewer discs stopped at its time limit; at least %n is needed.</numerusform>
+            <numerusform>%1; the search for a split over fewer discs stopped at its time limit; at least %n are needed.</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
     <name>tolvane::TBurnForm</name>
     <message numerus="yes">
         <source>Burn is not possible: %n free sectors against %1 needed.</source>
@@ -66,6 +83,13 @@
         <translation>
             <numerusform>%n list written in the DATA folder, %1 to %2; each loads as any list.</numerusform>
             <numerusform>%n lists written in the DATA folder, %1 to %2; each loads as any list.</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>The search for a split over fewer discs stopped at its time limit; at least %n are needed.</source>
+        <translation>
+            <numerusform>The search for a split over fewer discs stopped at its time limit; at least %n is needed.</numerusform>
+            <numerusform>The search for a split over fewer discs stopped at its time limit; at least %n are needed.</numerusform>
         </translation>
     </message>
 </context>

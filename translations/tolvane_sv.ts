@@ -565,6 +565,24 @@
         <source>Puts the file SHA256SUMS at the disc&apos;s root, one line a file as sha256sum -c reads it, and counts it in every figure.</source>
         <translation>Lägger filen SHA256SUMS i skivans rot, en rad per fil så som sha256sum -c läser den, och räknar med den i varje siffra.</translation>
     </message>
+    <message numerus="yes">
+        <source>%n discs</source>
+        <translation>
+            <numerusform>%n skiva</numerusform>
+            <numerusform>%n skivor</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>%1, the fewest possible: no split over fewer discs holds every folder placed.</source>
+        <translation>%1, det minsta möjliga antalet: ingen uppdelning på färre skivor rymmer alla placerade mappar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>%1; the search for a split over fewer discs stopped at its time limit; at least %n are needed.</source>
+        <translation>
+            <numerusform>%1; sökningen efter en uppdelning på färre skivor stannade vid sin tidsgräns; minst %n behövs.</numerusform>
+            <numerusform>%1; sökningen efter en uppdelning på färre skivor stannade vid sin tidsgräns; minst %n behövs.</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>tolvane::Help</name>
@@ -1928,6 +1946,17 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
         <translation>
             <numerusform>%n lista skrevs i mappen DATA, %1 till %2; var och en läses in som vilken lista som helst.</numerusform>
             <numerusform>%n listor skrevs i mappen DATA, %1 till %2; var och en läses in som vilken lista som helst.</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>The fewest possible: no split over fewer discs holds every folder placed.</source>
+        <translation>Det minsta möjliga antalet: ingen uppdelning på färre skivor rymmer alla placerade mappar.</translation>
+    </message>
+    <message numerus="yes">
+        <source>The search for a split over fewer discs stopped at its time limit; at least %n are needed.</source>
+        <translation>
+            <numerusform>Sökningen efter en uppdelning på färre skivor stannade vid sin tidsgräns; minst %n behövs.</numerusform>
+            <numerusform>Sökningen efter en uppdelning på färre skivor stannade vid sin tidsgräns; minst %n behövs.</numerusform>
         </translation>
     </message>
 </context>

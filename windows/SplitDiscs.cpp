@@ -47,8 +47,9 @@ QListWidget* FixedList(QWidget* parent, const QString& name, int rows) {
 
 } // namespace
 
-TSplitDiscsForm::TSplitDiscsForm(QWidget* owner, ProgramState& state)
-    : TForm(owner), state_(state), plan_(state.DirList) {
+TSplitDiscsForm::TSplitDiscsForm(QWidget* owner, ProgramState& state,
+                                 std::chrono::milliseconds budget)
+    : TForm(owner), state_(state), budget_(budget), plan_(state.DirList) {
     setWindowTitle(tr("Tolvane - Split over discs"));
     CreateFigureControls();
     CreateNameAndButtons();
@@ -78,6 +79,7 @@ void TSplitDiscsForm::CreateFigureControls() {
     DiscsView->AddColumn(tr("Sectors left"), 120, Qt::AlignRight);
     DiscsView->SetLastColumnFills(true);
     BoundLabel = PlainLabel(this);
+    SearchLabel = PlainLabel(this);
     FoldersLabel = PlainLabel(this, tr("Folders on the disc selected :"));
     FoldersList = FixedList(this, tr("Folders on the disc selected"), 6);
     LeftOutLabel = PlainLabel(this, tr("Left out, as no disc of this medium can hold them :"));
@@ -112,8 +114,8 @@ void TSplitDiscsForm::CreateLayout() {
     buttons->addWidget(CloseButton);
     auto* layout = new QVBoxLayout(this);
     for (QWidget* w : std::initializer_list<QWidget*>{
-             MediumLabel, DiscsView, BoundLabel, FoldersLabel, FoldersList, LeftOutLabel,
-             LeftOutList, UnreadableLabel, UnreadableList, NameLabel})
+             MediumLabel, DiscsView, BoundLabel, SearchLabel, FoldersLabel, FoldersList,
+             LeftOutLabel, LeftOutList, UnreadableLabel, UnreadableList, NameLabel})
         layout->addWidget(w, w == DiscsView ? 1 : 0);
     layout->addLayout(nameRow);
     layout->addLayout(buttons);
@@ -125,10 +127,12 @@ void TSplitDiscsForm::StartSplit() {
     splitting->Capacity = capacity;
     splitting_ = splitting;
     split_ = *splitting;
-    job_.Start([splitting, capacity, folders = PlanFolders(plan_)](const Interruption&) {
+    job_.Start([splitting, capacity, budget = budget_, checksums = state_.Checksums,
+                folders = PlanFolders(plan_)](const Interruption& interrupted) {
         PlanScanCache cache;
-        *splitting = SplitOverDiscs(folders, cache, capacity);
-        return true;
+        // A window that closes gives the search up.
+        *splitting = SplitOverDiscs(folders, cache, capacity, checksums, budget, interrupted);
+        return !interrupted();
     });
     ShowSplit(); // nothing split yet: the discs are counting
 }
@@ -163,6 +167,8 @@ void TSplitDiscsForm::ShowSplit() {
     BoundLabel->setText(Splitting()            ? tr("counting...")
                         : split_.Discs.empty() ? tr("No folder to put on a disc.")
                                                : BoundText());
+    SearchLabel->setText(Splitting() || split_.Discs.empty() ? QString() : SearchText());
+    SearchLabel->setVisible(!SearchLabel->text().isEmpty());
 
     LeftOutList->clear();
     for (const LeftOutFolder& out : split_.LeftOut)
@@ -190,8 +196,16 @@ QString TSplitDiscsForm::BoundText() const {
     const QString discs = tr("%n discs", nullptr, static_cast<int>(split_.Discs.size()));
     return tr("%1; at least %n are needed: the image of every folder placed, %2 sectors, over "
               "%3 sectors a disc.",
-              nullptr, static_cast<int>(split_.LowerBound))
+              nullptr, static_cast<int>(split_.TotalBound))
         .arg(discs, Number(split_.TotalSectors), Number(split_.Capacity));
+}
+
+QString TSplitDiscsForm::SearchText() const {
+    if (split_.Proven)
+        return tr("The fewest possible: no split over fewer discs holds every folder placed.");
+    return tr("The search for a split over fewer discs stopped at its time limit; at least %n "
+              "are needed.",
+              nullptr, static_cast<int>(split_.LowerBound));
 }
 
 void TSplitDiscsForm::ShowDiscFolders() {

@@ -1,11 +1,12 @@
 #pragma once
 // "Split over discs...": the planned folders divided over the fewest discs of the chosen medium
 // that the split finds, each disc's exact image figure and the sectors it leaves, the lower
-// bound beside them, the folders that no disc can hold, and the lists NAME-1.TVL ... saved in
-// DATA.
+// bound beside them and whether fewer discs are possible, the folders that no disc can hold,
+// and the lists NAME-1.TVL ... saved in DATA.
 
 #include <QString>
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -29,12 +30,15 @@ class TSplitDiscsForm final : public TForm {
     Q_OBJECT
 public:
     // Opens at once and splits the plan of state.DirList for state.ChosenMedium in a job (the
-    // folders are read there); "counting..." shows until the discs are in.
-    TSplitDiscsForm(QWidget* owner, ProgramState& state);
+    // folders are read there), searching for fewer discs for up to `budget`; "counting..." shows
+    // until the discs are in.
+    TSplitDiscsForm(QWidget* owner, ProgramState& state,
+                    std::chrono::milliseconds budget = SplitSearchBudget);
 
     QLabel* MediumLabel = nullptr;
     TListView* DiscsView = nullptr; // disc, folders, image sectors, sectors left
     QLabel* BoundLabel = nullptr;   // the lower bound beside the discs found
+    QLabel* SearchLabel = nullptr;  // the fewest possible, or the bound where the search stopped
     QLabel* FoldersLabel = nullptr;
     QListWidget* FoldersList = nullptr; // the folders of the disc selected
     QLabel* LeftOutLabel = nullptr;
@@ -67,9 +71,12 @@ private:
     void ShowSplit();
     // How many discs, and the fewest the images of the folders need.
     QString BoundText() const;
+    // Whether no split uses fewer discs, or the most the search found needed before it stopped.
+    QString SearchText() const;
     void ShowDiscFolders();
 
     ProgramState& state_;
+    const std::chrono::milliseconds budget_;
     TDirList plan_; // the list split, as it was when the window opened
     DiscSplit split_;
     std::shared_ptr<DiscSplit> splitting_; // filled by the job's thread until it is done

@@ -1,5 +1,7 @@
 // A plan of 250 folders with 100,000 files in all, split over DVD+R discs with the folders
-// already counted (as the disc image window has them): every candidate disc sized exactly.
+// already counted (as the disc image window has them): every candidate disc sized exactly. Then
+// the same plan on discs it nearly fills, where the exact search for fewer discs runs until its
+// budget (SplitSearchBudget) is spent or it proves the optimum.
 // Run:
 //   build/release/bench/split/bench_split
 // TOLVANE_BENCH_DIR chooses where the folders are made (default: the system's temp folder).
@@ -70,6 +72,34 @@ void BM_SplitForDvdPlusR(benchmark::State& state) {
     state.counters["left_out"] = static_cast<double>(split.LeftOut.size());
 }
 BENCHMARK(BM_SplitForDvdPlusR)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Discs of which ten would hold the image of every folder at 99.95 or 99.98 % (the argument, in
+// ten thousandths of ten discs): first-fit decreasing takes eleven, and the search looks for ten.
+void BM_SearchNearlyFullDiscs(benchmark::State& state) {
+    SplitPlan& plan = Plan();
+    const tolvane::Figure total =
+        tolvane::DiscSectors(
+            tolvane::ComputeImageSize(tolvane::BuildImageTree(plan.Folders(), plan.Cache())))
+            .value();
+    const tolvane::Figure capacity = total * 1000 / state.range(0) + 1;
+    tolvane::DiscSplit split;
+    for (auto _ : state) {
+        split = tolvane::SplitOverDiscs(plan.Folders(), plan.Cache(), capacity);
+        benchmark::DoNotOptimize(split.Discs.data());
+    }
+    state.counters["capacity"] = static_cast<double>(capacity);
+    state.counters["discs"] = static_cast<double>(split.Discs.size());
+    state.counters["lower_bound"] = static_cast<double>(split.LowerBound);
+    state.counters["proven"] = split.Proven ? 1 : 0;
+    state.counters["first_fit_decreasing"] = static_cast<double>(split.FirstFitDiscs);
+    state.counters["search_nodes"] = static_cast<double>(split.SearchNodes);
+    state.counters["exact_sizings"] = static_cast<double>(split.Evaluations);
+}
+BENCHMARK(BM_SearchNearlyFullDiscs)
+    ->Arg(9995)
+    ->Arg(9998)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 } // namespace
 

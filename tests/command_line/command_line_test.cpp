@@ -481,19 +481,23 @@ TEST_F(CommandLineTest, Split) {
         test::WriteFile(temp / (std::string("out/") + earlier), "an earlier list");
     const std::string name = temp / "out/DISC.TVL";
     const ProgramRun run = Run({"--split", list, "--medium", "dvd+r", "--output", name});
+    const DiscSplit split = SplitOverDiscs(folders, cache, 2295104);
     EXPECT_EQ(run.ExitCode, 0) << run.Err;
     EXPECT_EQ(run.Err,
               "tolvane: " + temp / "out/DISC-7.TVL" +
                   ": left by an earlier split over more discs under this name; removed.\n"
                   "tolvane: " +
                   temp / "out/DISC-12.TVL" +
-                  ": left by an earlier split over more discs under this name; removed.\n");
+                  ": left by an earlier split over more discs under this name; removed.\n"
+                  "tolvane: " +
+                  std::to_string(split.Discs.size()) +
+                  " discs, the fewest possible: no split over fewer discs holds every folder "
+                  "placed.\n");
     EXPECT_FALSE(test::FileExists(temp / "out/DISC-7.TVL"));
     EXPECT_FALSE(test::FileExists(temp / "out/DISC-12.TVL"));
     EXPECT_TRUE(test::FileExists(temp / "out/DISC-07.TVL"));
     EXPECT_TRUE(test::FileExists(temp / "out/DISC-8.TXT"));
 
-    const DiscSplit split = SplitOverDiscs(folders, cache, 2295104);
     ASSERT_GE(split.Discs.size(), 2U);
     std::string expected;
     for (std::size_t k = 0; k < split.Discs.size(); ++k) {

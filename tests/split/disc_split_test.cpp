@@ -9,7 +9,6 @@
 #include <algorithm>
 #include <filesystem>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -17,19 +16,16 @@
 #include "model/list_file.h"
 #include "model/path_list.h"
 #include "tests/export/burn_tools.h"
+#include "tests/split/split_fixture.h"
 #include "tests/support/temp_dir.h"
 
 namespace tolvane {
 namespace {
 
-using test::MakeSparseFile;
+using test::DiscFigure;
+using test::DiscSplitTest;
 using test::TempDir;
 using test::WriteFile;
-
-// The exact figure of a disc holding `folders`.
-Figure Figure_(const std::vector<std::string>& folders, PlanScanCache& cache) {
-    return DiscSectors(ComputeImageSize(BuildImageTree(folders, cache))).value();
-}
 
 // First fit in the list's own order, on exact figures: what splitting by hand, list by list,
 // comes to.
@@ -41,7 +37,7 @@ std::size_t FirstFitInListOrder(const std::vector<std::string>& folders, PlanSca
         for (auto& disc : discs) {
             std::vector<std::string> trial = disc;
             trial.push_back(folder);
-            if (Figure_(trial, cache) <= capacity) {
+            if (DiscFigure(trial, cache) <= capacity) {
                 disc = trial;
                 placed = true;
                 break;
@@ -53,37 +49,6 @@ std::size_t FirstFitInListOrder(const std::vector<std::string>& folders, PlanSca
     return discs.size();
 }
 
-class DiscSplitTest : public ::testing::Test {
-protected:
-    // A folder `name` under the temporary folder with files of these sizes (in sectors).
-    std::string Folder(const std::string& name, const std::vector<Figure>& sectors) {
-        const std::string folder = temp / name;
-        std::filesystem::create_directories(folder);
-        for (std::size_t i = 0; i < sectors.size(); ++i)
-            MakeSparseFile(folder + "/file" + std::to_string(i) + ".dat", sectors[i] * SectorSize);
-        return folder;
-    }
-    // Every disc fits, the discs hold every placed folder once, and each disc's figures are
-    // those of its own image.
-    void ExpectSound(const DiscSplit& split, const std::vector<std::string>& placed) {
-        std::multiset<std::string> seen;
-        for (const SplitDisc& disc : split.Discs) {
-            EXPECT_LE(disc.Sectors, split.Capacity);
-            EXPECT_EQ(disc.Sectors, Figure_(disc.Folders, cache));
-            const ImageSize own = ComputeImageSize(BuildImageTree(disc.Folders, cache));
-            for (ImageTool tool : ImageTools)
-                EXPECT_EQ(disc.Size.For(tool).Sectors, own.For(tool).Sectors);
-            seen.insert(disc.Folders.begin(), disc.Folders.end());
-        }
-        EXPECT_EQ(seen, std::multiset<std::string>(placed.begin(), placed.end()));
-        EXPECT_LE(split.Discs.size(), split.FirstFitDiscs);
-        EXPECT_GE(static_cast<Figure>(split.Discs.size()), split.LowerBound);
-    }
-
-    TempDir temp;
-    PlanScanCache cache;
-};
-
 // Two small folders first, then two large ones: in list order the small ones share a disc and
 // each large one needs its own, three in all; the split pairs each large folder with a small one.
 TEST_F(DiscSplitTest, FewerDiscsThanTheListOrder) {
@@ -94,7 +59,7 @@ TEST_F(DiscSplitTest, FewerDiscsThanTheListOrder) {
         Folder("large d", {5800, 10}),
     };
     const Figure capacity =
-        std::max(Figure_({plan[0], plan[3]}, cache), Figure_({plan[1], plan[2]}, cache));
+        std::max(DiscFigure({plan[0], plan[3]}, cache), DiscFigure({plan[1], plan[2]}, cache));
     ASSERT_EQ(FirstFitInListOrder(plan, cache, capacity), 3U);
 
     const DiscSplit split = SplitOverDiscs(plan, cache, capacity);
@@ -102,7 +67,7 @@ TEST_F(DiscSplitTest, FewerDiscsThanTheListOrder) {
     EXPECT_EQ(split.Discs.size(), 2U);
     EXPECT_EQ(split.LowerBound, 2);
     EXPECT_TRUE(split.LeftOut.empty());
-    EXPECT_EQ(split.TotalSectors, Figure_(plan, cache));
+    EXPECT_EQ(split.TotalSectors, DiscFigure(plan, cache));
     // Each disc keeps the plan's order and its own base: "large d" alone under its disc's base.
     for (const SplitDisc& disc : split.Discs)
         EXPECT_TRUE(std::is_sorted(disc.Folders.begin(), disc.Folders.end(), [&](auto& a, auto& b) {
@@ -119,8 +84,8 @@ TEST_F(DiscSplitTest, BetterThanFirstFitDecreasing) {
         plan.push_back(
             Folder("units/" + std::to_string(plan.size()) + " of " + std::to_string(units),
                    {units * unit}));
-    const Figure capacity = std::max(Figure_({plan[0], plan[2], plan[4]}, cache),
-                                     Figure_({plan[1], plan[3], plan[5]}, cache));
+    const Figure capacity = std::max(DiscFigure({plan[0], plan[2], plan[4]}, cache),
+                                     DiscFigure({plan[1], plan[3], plan[5]}, cache));
     ASSERT_LT(capacity, 11 * unit);
     const DiscSplit split = SplitOverDiscs(plan, cache, capacity);
     ExpectSound(split, plan);
@@ -187,7 +152,7 @@ TEST_F(DiscSplitTest, TooLargeLeftOutUnreadableNamed) {
     const DiscSplit split = SplitOverDiscs({a, big, missing}, cache, 10000);
     ASSERT_EQ(split.LeftOut.size(), 1U);
     EXPECT_EQ(split.LeftOut[0].Folder, big);
-    EXPECT_EQ(split.LeftOut[0].Sectors, Figure_({big}, cache));
+    EXPECT_EQ(split.LeftOut[0].Sectors, DiscFigure({big}, cache));
     EXPECT_GT(split.LeftOut[0].Sectors, 10000);
     ExpectSound(split, {a, missing});
     EXPECT_EQ(split.Unreadable, std::vector<std::string>{missing});
@@ -205,7 +170,7 @@ TEST_F(DiscSplitTest, ListsHoldTheFoldersTrueSectorsAndLoadLikeAnyList) {
     const std::vector<std::string> plan = {Folder("a", {10, 1}), Folder("b", {20}),
                                            Folder("c", {30})};
     // Two discs at the least: a and c together, b alone.
-    const DiscSplit split = SplitOverDiscs(plan, cache, Figure_({plan[0], plan[2]}, cache));
+    const DiscSplit split = SplitOverDiscs(plan, cache, DiscFigure({plan[0], plan[2]}, cache));
     ASSERT_EQ(split.Discs.size(), 2U);
     const std::string name = temp / "PLAN";
     const std::vector<std::string> written = WriteDiscLists(name, split);

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -57,6 +58,7 @@ TEST_F(SplitWindow, TableLowerBoundLeftOutAndSavedLists) {
     // Open at once, the discs counting beside the window and nothing to save yet.
     EXPECT_TRUE(w.Splitting());
     EXPECT_EQ(w.BoundLabel->text(), "counting...");
+    EXPECT_FALSE(w.SearchLabel->isVisibleTo(&w));
     EXPECT_FALSE(w.SaveButton->isEnabled());
     ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Splitting(); }, 30000));
     EXPECT_EQ(w.MediumLabel->text(), "Medium : CD of 74 minutes, 333000 sectors a disc");
@@ -77,6 +79,8 @@ TEST_F(SplitWindow, TableLowerBoundLeftOutAndSavedLists) {
                       "sectors, over 333000 sectors a disc.")
                   .arg(model.LowerBound)
                   .arg(model.TotalSectors));
+    EXPECT_EQ(w.SearchLabel->text(),
+              "The fewest possible: no split over fewer discs holds every folder placed.");
     ASSERT_EQ(w.LeftOutList->count(), 1);
     EXPECT_EQ(w.LeftOutList->item(0)->text(), QString("%1 (%2 sectors)")
                                                   .arg(QString::fromStdString(base + "/big"))
@@ -168,6 +172,40 @@ TEST_F(SplitWindow, SavingOverALongerSplitOffersToRemoveItsLaterLists) {
     EXPECT_EQ(boxes.size(), 2U);
 }
 
+// Five folders of a third of a disc each: first-fit decreasing takes three discs where the image
+// of all of them needs two. With its time the search proves that no two discs hold them; with
+// none it says so and gives the bound.
+TEST_F(SplitWindow, SaysWhetherFewerDiscsArePossible) {
+    Start();
+    for (int i = 0; i < 5; ++i) {
+        const std::string folder = base + "/third " + std::to_string(i);
+        std::filesystem::create_directories(folder);
+        MakeSparseFile(folder + "/data.bin", Figure{333000} * 34 / 100 * SectorSize);
+        Add(folder);
+    }
+    state.ChosenMedium = Medium{};
+    const struct {
+        std::chrono::milliseconds Budget;
+        QString Search;
+    } cases[] = {
+        {SplitSearchBudget,
+         "The fewest possible: no split over fewer discs holds every folder placed."},
+        {std::chrono::milliseconds(0),
+         "The search for a split over fewer discs stopped at its time limit; at least 2 are "
+         "needed."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Budget.count());
+        TSplitDiscsForm w(main.get(), state, c.Budget);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Splitting(); }, 30000));
+        EXPECT_EQ(w.DiscsView->Count(), 3);
+        EXPECT_TRUE(w.BoundLabel->text().startsWith("3 discs; at least 2 are needed"))
+            << w.BoundLabel->text().toStdString();
+        EXPECT_EQ(w.SearchLabel->text(), c.Search);
+        EXPECT_TRUE(w.SearchLabel->isVisibleTo(&w));
+    }
+}
+
 // One disc, and the one list saved for it, are told in the singular, in English and in Swedish.
 TEST_F(SplitWindow, OneDiscAndOneListAreToldInTheSingular) {
     Start();
@@ -223,6 +261,24 @@ TEST_F(SplitWindow, OpensFromTheDiscImageWindow) {
     };
     image->SplitButton->Click();
     EXPECT_EQ(opened, 1);
+}
+
+TEST_F(SplitWindow, ChecksumsOnTheDiscCountInEachDisc) {
+    MakePlan();
+    state.ChosenMedium = Medium{};
+    state.Checksums = true;
+    PlanScanCache cache;
+    const DiscSplit with = SplitOverDiscs(folders, cache, 333000, true);
+    const DiscSplit without = SplitOverDiscs(folders, cache, 333000, false);
+    ASSERT_EQ(with.Discs.size(), without.Discs.size());
+    TSplitDiscsForm w(main.get(), state);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !w.Splitting(); }, 30000));
+    ASSERT_EQ(w.DiscsView->Count(), static_cast<int>(with.Discs.size()));
+    for (std::size_t k = 0; k < with.Discs.size(); ++k) {
+        EXPECT_GT(with.Discs[k].Sectors, without.Discs[k].Sectors);
+        EXPECT_EQ(w.DiscsView->SubItem(static_cast<int>(k), 1),
+                  QString::number(with.Discs[k].Sectors));
+    }
 }
 
 } // namespace
