@@ -4,8 +4,15 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVariant>
 
 namespace tolvane {
+
+namespace {
+
+constexpr char StandInProperty[] = "tolvaneAccessibleStandIn";
+
+} // namespace
 
 void SetAccessibleName(QWidget* control, const QString& name) {
     control->setAccessibleName(name);
@@ -20,6 +27,15 @@ void SetAccessibleName(QWidget* control, const QString& name) {
         label->hide();
         label->setBuddy(control);
     }
+}
+
+void SetAccessibleStandIn(QWidget* widget, QObject* standIn) {
+    widget->setProperty(StandInProperty, QVariant::fromValue(standIn));
+}
+
+QObject* AccessibleObjectOf(QWidget* widget) {
+    auto* standIn = widget->property(StandInProperty).value<QObject*>();
+    return standIn ? standIn : widget;
 }
 
 } // namespace tolvane

@@ -1,8 +1,9 @@
 #pragma once
-// Names for screen readers.
+// Names and places for screen readers.
 
 #include <QString>
 
+class QObject;
 class QWidget;
 
 namespace tolvane {
@@ -11,5 +12,11 @@ namespace tolvane {
 // that names it (its own name is its current text), so it also gets a label of that name, not
 // shown, next to it.
 void SetAccessibleName(QWidget* control, const QString& name);
+
+// A widget that its container does not list to a screen reader (the menu bar lists only its
+// entries) is read through a stand-in the container does list. What changes in the widget is
+// told for the object a reader finds it as: the stand-in where it has one, else the widget.
+void SetAccessibleStandIn(QWidget* widget, QObject* standIn);
+QObject* AccessibleObjectOf(QWidget* widget);
 
 } // namespace tolvane

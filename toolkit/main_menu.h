@@ -1,6 +1,7 @@
 #pragma once
 // A menu bar of top-level entries, and menus of entries beside them. An entry's shortcut belongs
-// to the window, so it works also while the entry is hidden.
+// to the window, so it works also while the entry is hidden. A widget in the bar's corner is
+// read by a screen reader as one of the window's children.
 
 #include <QKeySequence>
 #include <QMenu>
@@ -59,6 +60,9 @@ public:
     explicit TMainMenu(QWidget* window);
     TMenuItem* Add(const QString& caption);
     TSubMenu* AddMenu(const QString& caption);
+    // Shows `widget` in the bar's right corner; a screen reader finds it among the window's
+    // children (Qt's menu bar lists only its entries).
+    void SetCornerWidget(QWidget* widget);
 
 private:
     QWidget* window_ = nullptr;

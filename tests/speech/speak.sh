@@ -53,6 +53,10 @@ wait_spoken "$from" 10 "Total selection : 4 sect" || fail "the new total after A
 wait_spoken "$from" 10 "Disc image:" || fail "the image figure was not spoken when its count ended"
 spoken_since "$from" | grep -F "Disc image:" | grep -qF " of 333000 sectors, " ||
   fail "the image figure spoken is not the fill's sentence"
+# The fill's change is heard once: the announcement, not also the fill as a progress bar.
+sleep 1
+heard="$(spoken_since "$from" | grep -c -e "Disc image:" -e " percent" || true)"
+[ "$heard" -eq 1 ] || fail "the fill's change was heard $heard times"
 
 # Update (F5) of a folder grown in place: its new total.
 head -c 30000 /dev/zero >"$START/a.bin"
