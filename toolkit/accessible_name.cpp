@@ -6,6 +6,8 @@
 #include <QLineEdit>
 #include <QVariant>
 
+#include "toolkit/combo_box_accessible.h"
+
 namespace tolvane {
 
 namespace {
@@ -20,6 +22,8 @@ void SetAccessibleName(QWidget* control, const QString& name) {
     if (!combo)
         return;
     combo->view()->setAccessibleName(name);
+    if (!combo->isEditable())
+        ReadComboBoxRow(combo);
     if (combo->lineEdit())
         combo->lineEdit()->setAccessibleName(name);
     if (QWidget* parent = control->parentWidget()) {

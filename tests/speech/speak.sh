@@ -114,8 +114,25 @@ xdotool key Return
 wait_spoken "$from" 10 "Total selection : 0 sect" || fail "the new total after Empty was not spoken"
 wait_spoken "$from" 10 "Disc image:" || fail "the image figure after Empty was not spoken"
 
+# The disc image window opens with the focus on Medium: the medium shown is heard with it. A
+# medium chosen by Down is heard by its name (two Downs at once: the last).
+from=$(lines)
+xdotool key ctrl+i
+wait_for_window "Tolvane - Disc image" 10 >/dev/null || fail "the disc image window did not open"
+wait_spoken "$from" 10 "CD of the settings" || fail "the medium was not heard as Medium took the focus"
+sleep 1
+from=$(lines)
+xdotool key Down Down
+wait_spoken "$from" 10 "DVD-R." || fail "DVD-R, chosen in Medium, was not heard"
+sleep 1
+from=$(lines)
+xdotool key Down
+wait_spoken "$from" 10 "DVD+R." || fail "DVD+R, chosen in Medium, was not heard"
+xdotool key Up Up Up
+sleep 1
+
 echo "Orca spoke the totals after Add, Update, Remove, Load and Empty, and the image figure"
-echo "after Add, Load and Empty;"
+echo "after Add, Load and Empty; the medium shown and chosen by name;"
 echo "nothing while idle"
 xdotool key ctrl+q
 exit 0
