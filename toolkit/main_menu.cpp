@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QAction>
+#include <QApplication>
 #include <QPointer>
 #include <QShortcut>
 
@@ -121,6 +122,13 @@ void TMenuItem::Click() {
     // Failures end here in the general error report, not in the toolkit's event code.
     if (OnClick)
         Guarded(OnClick);
+    // The bar keeps the window's focus after a dialog of its entry closed: give it back.
+    for (QObject* o = parent(); o; o = o->parent()) {
+        if (auto* bar = qobject_cast<TMainMenu*>(o)) {
+            bar->GiveBackFocus();
+            break;
+        }
+    }
 }
 
 TSubMenu::TSubMenu(QMenuBar* bar, QWidget* window, const QString& caption)
@@ -136,6 +144,16 @@ TMenuItem* TSubMenu::Add(const QString& caption) {
 
 TMainMenu::TMainMenu(QWidget* window) : QMenuBar(window), window_(window) {
     setAccessibleName(tr("Menu bar"));
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (now == this && old && old != this && old->window() == this->window())
+            before_ = old;
+    });
+}
+
+void TMainMenu::GiveBackFocus() {
+    // The window's focus child is the bar also while the window is not yet active again.
+    if (before_ && window()->focusWidget() == this)
+        before_->setFocus(Qt::OtherFocusReason);
 }
 
 TMenuItem* TMainMenu::Add(const QString& caption) {
