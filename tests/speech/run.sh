@@ -6,10 +6,11 @@
 # sends no accessibility event. Skipped (status 77) with a message where Orca cannot start.
 # Nothing started here outlives the run: every process carries TOLVANE_SPEECH=$work in its
 # environment and is ended at the end.
-# Usage: run.sh CMAKE BUILD_DIR
+# Usage: run.sh CMAKE BUILD_DIR [SCRIPT], SCRIPT the keys and checks (speak.sh unless given)
 set -euo pipefail
 cmake="$1"
 build="$2"
+script="${3:-speak.sh}"
 here="$(cd "$(dirname "$0")" && pwd)"
 source "$here/../e2e/xvfb.sh"
 
@@ -51,6 +52,6 @@ env -i HOME="$start" DISPLAY="$DISPLAY" PATH="$prefix/bin:/usr/bin:/bin" LANG=C.
   XDG_RUNTIME_DIR="$work/runtime" TOLVANE_SPEECH="$work" WORK="$work" START="$start" \
   ${ASAN_OPTIONS:+ASAN_OPTIONS="$ASAN_OPTIONS"} ${UBSAN_OPTIONS:+UBSAN_OPTIONS="$UBSAN_OPTIONS"} \
   LSAN_OPTIONS="suppressions=$here/../e2e/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}" \
-  dbus-run-session -- bash "$here/speak.sh" 2>&1 |
+  dbus-run-session -- bash "$here/$script" 2>&1 |
   grep -v -e 'Failed to set fd limit' -e 'Activating service' -e 'Successfully activated'
 exit "${PIPESTATUS[0]}"
