@@ -4,6 +4,9 @@
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QComboBox>
+#include <QEvent>
+#include <QPointer>
+#include <QTimer>
 
 #include "toolkit/announcer.h"
 
@@ -85,6 +88,33 @@ private:
     QComboBox* Combo() const { return static_cast<QComboBox*>(widget()); }
 };
 
+// Announces a row chosen by a key on the list while it is closed. A row chosen in the open popup
+// is heard there as it is highlighted, and with the list as the focus comes back to it; one the
+// program chooses is not the user's doing.
+class RowAnnouncer final : public QObject {
+public:
+    RowAnnouncer(QComboBox* combo, TAnnouncer* announcer) : QObject(combo), announcer_(announcer) {
+        combo->installEventFilter(this);
+        connect(combo, &QComboBox::currentIndexChanged, this, [this, combo] {
+            if (keyed_ && announcer_)
+                announcer_->Announce(combo->currentText());
+        });
+    }
+
+    bool eventFilter(QObject*, QEvent* event) override {
+        // The row changes while the key is handled, before the events queued meanwhile.
+        if (event->type() == QEvent::KeyPress) {
+            keyed_ = true;
+            QTimer::singleShot(0, this, [this] { keyed_ = false; });
+        }
+        return false;
+    }
+
+private:
+    QPointer<TAnnouncer> announcer_;
+    bool keyed_ = false;
+};
+
 QAccessibleInterface* ComboInterface(const QString&, QObject* object) {
     auto* combo = qobject_cast<QComboBox*>(object);
     if (combo && !combo->isEditable() && combo->property(ReadsRowProperty).toBool())
@@ -105,13 +135,8 @@ void ReadComboBoxRow(QComboBox* combo) {
     QAccessibleInterface* made = QAccessible::queryAccessibleInterface(combo);
     if (made && !dynamic_cast<ComboAccessible*>(made))
         QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(made));
-    if (QWidget* parent = combo->parentWidget()) {
-        auto* announcer = new TAnnouncer(parent);
-        QObject::connect(combo, &QComboBox::currentIndexChanged, announcer, [combo, announcer] {
-            if (combo->hasFocus())
-                announcer->Announce(combo->currentText());
-        });
-    }
+    if (QWidget* parent = combo->parentWidget())
+        new RowAnnouncer(combo, new TAnnouncer(parent));
 }
 
 } // namespace tolvane
