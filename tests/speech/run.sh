@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # What a screen reader really speaks: the installed program and Orca on Xvfb with openbox, on a
-# session bus of their own, read from Orca's debug log. After Add, Update, Remove, Load and Empty the
-# new list total is spoken, and the image figure once a count ends (also after Load and Empty); while nothing changes (the
-# chosen-directories window open, its follow timer ticking) nothing is spoken and the program
-# sends no accessibility event. Skipped (status 77) with a message where Orca cannot start.
+# session bus of their own, read from Orca's debug log. speak.sh: after Add, Update, Remove, Load
+# and Empty the new list total is spoken, and the image figure once a count ends, once (also after
+# Load and Empty); while nothing changes (the chosen-directories window open, its follow timer
+# ticking) nothing is spoken and the program sends no accessibility event; the disc image
+# window's medium is heard by name. burn.sh: a whole job by keyboard, to a burned disc. Skipped
+# (status 77) with a message where Orca cannot start (also while another Orca of the same user
+# runs: Orca refuses to start beside it).
 # Nothing started here outlives the run: every process carries TOLVANE_SPEECH=$work in its
 # environment and is ended at the end.
 # Usage: run.sh CMAKE BUILD_DIR [SCRIPT], SCRIPT the keys and checks (speak.sh unless given)
