@@ -161,7 +161,7 @@ void TForm1::CreateImageFill() {
     // a designed control.
     ImageFill = new TFillGauge(MainMenu1, tr("Disc image"));
     ImageFill->SetShowsText(true);
-    MainMenu1->setCornerWidget(ImageFill, Qt::TopRightCorner);
+    MainMenu1->SetCornerWidget(ImageFill);
     connect(ImageWorker, &TImageWorker::Changed, this, [this] { ShowImageFill(); });
 }
 

@@ -4,8 +4,17 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QVariant>
+
+#include "toolkit/combo_box_accessible.h"
 
 namespace tolvane {
+
+namespace {
+
+constexpr char StandInProperty[] = "tolvaneAccessibleStandIn";
+
+} // namespace
 
 void SetAccessibleName(QWidget* control, const QString& name) {
     control->setAccessibleName(name);
@@ -13,6 +22,8 @@ void SetAccessibleName(QWidget* control, const QString& name) {
     if (!combo)
         return;
     combo->view()->setAccessibleName(name);
+    if (!combo->isEditable())
+        ReadComboBoxRow(combo);
     if (combo->lineEdit())
         combo->lineEdit()->setAccessibleName(name);
     if (QWidget* parent = control->parentWidget()) {
@@ -20,6 +31,15 @@ void SetAccessibleName(QWidget* control, const QString& name) {
         label->hide();
         label->setBuddy(control);
     }
+}
+
+void SetAccessibleStandIn(QWidget* widget, QObject* standIn) {
+    widget->setProperty(StandInProperty, QVariant::fromValue(standIn));
+}
+
+QObject* AccessibleObjectOf(QWidget* widget) {
+    auto* standIn = widget->property(StandInProperty).value<QObject*>();
+    return standIn ? standIn : widget;
 }
 
 } // namespace tolvane

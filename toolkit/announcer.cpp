@@ -2,14 +2,27 @@
 
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QApplication>
 
 namespace tolvane {
 
 namespace {
 
+// A notification that stands directly under the application: a reader speaks the context of a
+// notification in a dialog (the dialog's title and every label in it) before its text, and one
+// in the application's main window without that context. Its window still lists it as a child.
+class AnnouncerAccessible final : public QAccessibleWidget {
+public:
+    explicit AnnouncerAccessible(TAnnouncer* announcer)
+        : QAccessibleWidget(announcer, QAccessible::Notification) {}
+    QAccessibleInterface* parent() const override {
+        return QAccessible::queryAccessibleInterface(qApp);
+    }
+};
+
 QAccessibleInterface* AnnouncerInterface(const QString&, QObject* object) {
     if (auto* announcer = qobject_cast<TAnnouncer*>(object))
-        return new QAccessibleWidget(announcer, QAccessible::Notification);
+        return new AnnouncerAccessible(announcer);
     return nullptr;
 }
 

@@ -10,6 +10,7 @@
 
 #include "jobs/names.h"
 #include "model/status_texts.h"
+#include "toolkit/accessible_name.h"
 
 namespace tolvane {
 
@@ -64,14 +65,11 @@ QAccessibleInterface* GaugeInterface(const QString&, QObject* object) {
     return nullptr;
 }
 
-// A changed figure is told to a screen reader: the new value and the new description.
-void AnnounceFigures(TFillGauge* gauge) {
-    QAccessibleValueChangeEvent value(
-        gauge, gauge->Known() ? QVariant(static_cast<qlonglong>(std::clamp<Figure>(
-                                    gauge->Used(), 0, std::max<Figure>(gauge->Capacity(), 0))))
-                              : QVariant());
-    QAccessible::updateAccessibility(&value);
-    QAccessibleEvent description(gauge, QAccessible::DescriptionChanged);
+// A changed figure changes the description a screen reader reads, where it finds the gauge. No
+// change of value is sent: a reader would speak it as a progress bar's step, beside what the
+// window announces of the figure, so each change would be heard twice.
+void TellDescription(TFillGauge* gauge) {
+    QAccessibleEvent description(AccessibleObjectOf(gauge), QAccessible::DescriptionChanged);
     QAccessible::updateAccessibility(&description);
 }
 
@@ -147,7 +145,7 @@ void TFillGauge::Show(bool known, Figure used, Figure capacity, const QString& w
     setToolTip(tip);
     update();
     updateGeometry(); // the words across it may need another width
-    AnnounceFigures(this);
+    TellDescription(this);
     Q_EMIT FigureChanged();
 }
 

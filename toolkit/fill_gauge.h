@@ -4,8 +4,9 @@
 // percentage (or why there is no figure) written across it. Its tooltip gives the
 // percentage, the sectors used of the disc's and the sectors left or too many. A
 // screen reader sees it as a progress bar named by its caption, whose value never
-// passes its maximum and whose text is the true percentage; it is told of a
-// figure only when the figure changed.
+// passes its maximum and whose text is the true percentage; a changed figure
+// changes its description. It sends no change of value: the window that shows it
+// announces what it wants heard, once.
 
 #include <QString>
 #include <QWidget>

@@ -1,10 +1,14 @@
 #pragma once
 // A menu bar of top-level entries, and menus of entries beside them. An entry's shortcut belongs
-// to the window, so it works also while the entry is hidden.
+// to the window, so it works also while the entry is hidden. A widget in the bar's corner is
+// read by a screen reader as one of the window's children. An entry chosen by keyboard in the bar
+// gives the focus back to the control that had it before the bar took it, once its command has
+// run (its dialog closed).
 
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPointer>
 #include <QString>
 
 #include <functional>
@@ -59,9 +63,15 @@ public:
     explicit TMainMenu(QWidget* window);
     TMenuItem* Add(const QString& caption);
     TSubMenu* AddMenu(const QString& caption);
+    // Shows `widget` in the bar's right corner; a screen reader finds it among the window's
+    // children (Qt's menu bar lists only its entries).
+    void SetCornerWidget(QWidget* widget);
+    // Where the bar holds the window's focus, gives it back to the control that had it before.
+    void GiveBackFocus();
 
 private:
     QWidget* window_ = nullptr;
+    QPointer<QWidget> before_; // the control that had the focus before the bar took it
 };
 
 } // namespace tolvane

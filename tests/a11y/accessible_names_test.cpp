@@ -25,6 +25,7 @@
 #include "model/program_state.h"
 #include "tests/support/gui_test.h"
 #include "tests/support/temp_dir.h"
+#include "toolkit/announcer.h"
 #include "toolkit/directory_list_box.h"
 #include "toolkit/fill_gauge.h"
 #include "toolkit/help.h"
@@ -32,6 +33,7 @@
 #include "toolkit/status_bar.h"
 #include "windows/DiscImage.h"
 #include "windows/DiscImageExport.h"
+#include "windows/DiscImageMedium.h"
 #include "windows/OmDialog.h"
 #include "windows/SplitDiscs.h"
 #include "windows/Unit2.h"
@@ -167,6 +169,46 @@ TEST_F(Accessible, ComboBoxesAreNamedByALabel) {
         EXPECT_EQ(labels, QStringList{name});
         EXPECT_FALSE(combo->findChild<QLabel*>()); // the label is not part of the box
         EXPECT_EQ(combo->view()->accessibleName(), name);
+    }
+}
+
+// A list that is not editable has its row shown as its text, where a screen reader finds the
+// value it speaks with the list's label; a row chosen while it has the focus is announced by
+// its name, one chosen by the program is not.
+TEST_F(Accessible, ComboBoxesReadTheirRow) {
+    TImageWorker worker;
+    TDiscImageForm image(nullptr, state, worker);
+    TForm2 drive(nullptr, state, "/");
+    for (QComboBox* combo :
+         std::initializer_list<QComboBox*>{image.MediumPanel->MediumCombo, drive.DriveComboBox1}) {
+        SCOPED_TRACE(combo->accessibleName().toStdString());
+        QWidget* window = combo->window();
+        window->show();
+        window->activateWindow();
+        ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+        QAccessibleInterface* i = QAccessible::queryAccessibleInterface(combo);
+        ASSERT_NE(i->textInterface(), nullptr);
+        EXPECT_EQ(i->textInterface()->text(0, i->textInterface()->characterCount()),
+                  combo->currentText());
+        EXPECT_EQ(i->child(0)->object(), combo->view()) << "the popup's list stays its child";
+        EXPECT_EQ(i->indexOfChild(i->child(0)), 0);
+        EXPECT_TRUE(i->state().expandable);
+
+        auto* announcer = window->findChild<TAnnouncer*>();
+        ASSERT_NE(announcer, nullptr);
+        if (combo->count() < 2)
+            continue;              // a machine with one volume: nothing to choose
+        combo->setCurrentIndex(1); // the program's choice, the list without the focus
+        combo->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return combo->hasFocus(); }));
+        QTest::keyClick(combo, Qt::Key_Up); // and back, by the user
+        ASSERT_EQ(combo->currentIndex(), 0);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return announcer->AnnouncedCount() > 0; }));
+        EXPECT_EQ(announcer->AnnouncedCount(), 1);
+        EXPECT_EQ(announcer->LastAnnounced(), combo->currentText());
+        EXPECT_EQ(i->textInterface()->text(0, i->textInterface()->characterCount()),
+                  combo->currentText());
+        window->hide();
     }
 }
 

@@ -210,8 +210,13 @@ def panel_names(main):
 
 def on_event(event):
     try:
-        events.append((event.type, event.source.name, event.source.getRoleName(),
-                       event.any_data))
+        # Where the source stands: its index among its parent's children (-1 for an object its
+        # parent does not list) and the parent's role.
+        place = (event.source.getIndexInParent(), event.source.parent.getRoleName())
+        # A description's change carries the new text in the source, not in any_data.
+        data = (event.source.description if event.type.endswith("accessible-description")
+                else event.any_data)
+        events.append((event.type, event.source.name, event.source.getRoleName(), data, place))
     except Exception:
         pass
 
@@ -253,9 +258,28 @@ try:
     wait_for("the new list total %r was not announced" % total,
              lambda: any(e[0] == "object:property-change:accessible-name" and e[1] == total
                          for e in events))
-    wait_for("the image fill's new value was not announced",
-             lambda: any(e[0] == "object:property-change:accessible-value"
-                         and e[1] == "Disc image" for e in events))
+    # The fill in the menu bar's corner is a progress bar among the window's children; its new
+    # figure changes its description, told from its place in the tree, and no value change is
+    # sent (a reader would speak it beside the announcement of the figure).
+    fill = wait_for("the image fill's new figure was not told",
+                    lambda: next((e for e in events
+                                  if e[0] == "object:property-change:accessible-description"
+                                  and e[1] == "Disc image" and " of 333000 sectors, " in e[3]),
+                                 None))
+    if fill[4][0] < 0 or fill[4][1] != "frame":
+        fail("the image fill's figure is told from %r, not from the window's children"
+             % (fill[4],))
+    main.clearCache()
+    gauges = [(n.name, n.description, n.queryValue().currentValue, state(n, pyatspi.STATE_SHOWING))
+              for n in children(main) if n.getRole() == pyatspi.ROLE_PROGRESS_BAR]
+    if len(gauges) != 1 or gauges[0][:2] != ("Disc image", fill[3]) or gauges[0][2] <= 0 \
+            or not gauges[0][3]:
+        fail("the window holds the progress bars (name, description, value, showing) %r" % gauges)
+    pump(1.0)
+    sent = [e for e in events if e[0] == "object:property-change:accessible-value"
+            and e[1] == "Disc image"]
+    if sent:
+        fail("the image fill sent value changes: %r" % sent)
     read(main)
 
     # The file list is a table that reaches every row through its table interface; choosing a

@@ -1,49 +1,7 @@
 #!/usr/bin/env bash
-# Run by run.sh on its own session bus: openbox, Orca with a debug log, the program; then the
-# keys a user presses, each checked against what Orca spoke. Orca runs without a speech server
-# (-d speech): its log still has every line it would speak.
-set -uo pipefail
-log="$WORK/orca.log"
-fail() {
-  echo "FAIL: $*"
-  echo "--- what Orca spoke:"
-  grep -a "SPEECH OUTPUT" "$log" | tail -n 40
-  exit 1
-}
-# Lines Orca spoke from line $1 of its log on.
-spoken_since() { tail -n +"$1" "$log" | grep -a "SPEECH OUTPUT" || true; }
-lines() { wc -l <"$log"; }
-# wait_spoken FROM SECONDS TEXT: waits until Orca spoke a line holding TEXT after line FROM.
-wait_spoken() {
-  for ((i = 0; i < $2 * 10; i++)); do
-    spoken_since "$1" | grep -qF -- "$3" && return 0
-    sleep 0.1
-  done
-  return 1
-}
-
-export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1 QT_ACCESSIBILITY=1 GTK_MODULES=gail:atk-bridge
-openbox >/dev/null 2>&1 &
-mkdir -p "$WORK/orca-prefs"
-python3 "$(dirname "$0")/orca_logged.py" "$log" -d speech -u "$WORK/orca-prefs" >"$WORK/orca.out" 2>&1 &
-orca_pid=$!
-for ((i = 0; i < 200; i++)); do
-  [ -s "$log" ] && grep -aq "ORCA: Starting" "$log" 2>/dev/null && break
-  kill -0 "$orca_pid" 2>/dev/null || break
-  sleep 0.1
-done
-sleep 2
-if ! kill -0 "$orca_pid" 2>/dev/null || [ ! -s "$log" ]; then
-  echo "skipped: Orca could not start: $(tail -n 3 "$WORK/orca.out" 2>/dev/null)"
-  exit 77
-fi
-
-cd "$START"
-tolvane >"$WORK/tolvane.out" 2>&1 &
-source "$(dirname "$0")/../e2e/xvfb.sh"
-main="$(wait_for_window Tolvane 30)" || fail "the main window did not open"
-xdotool windowactivate --sync "$main" 2>/dev/null || xdotool windowfocus "$main"
-sleep 2
+# Run by run.sh: the totals, the image figure and the medium, each checked against what Orca
+# spoke as the keys a user presses change them (session.sh starts Orca and the program).
+source "$(dirname "$0")/session.sh"
 
 # Add: the start folder's 4 sectors, then the image figure once its count ended. Insert is
 # Orca's own key: Add's other key, Ctrl+A, reaches the program.
@@ -53,6 +11,10 @@ wait_spoken "$from" 10 "Total selection : 4 sect" || fail "the new total after A
 wait_spoken "$from" 10 "Disc image:" || fail "the image figure was not spoken when its count ended"
 spoken_since "$from" | grep -F "Disc image:" | grep -qF " of 333000 sectors, " ||
   fail "the image figure spoken is not the fill's sentence"
+# The fill's change is heard once: the announcement, not also the fill as a progress bar.
+sleep 1
+heard="$(spoken_since "$from" | grep -c -e "Disc image:" -e " percent" || true)"
+[ "$heard" -eq 1 ] || fail "the fill's change was heard $heard times"
 
 # Update (F5) of a folder grown in place: its new total.
 head -c 30000 /dev/zero >"$START/a.bin"
@@ -110,8 +72,25 @@ xdotool key Return
 wait_spoken "$from" 10 "Total selection : 0 sect" || fail "the new total after Empty was not spoken"
 wait_spoken "$from" 10 "Disc image:" || fail "the image figure after Empty was not spoken"
 
+# The disc image window opens with the focus on Medium: the medium shown is heard with it. A
+# medium chosen by Down is heard by its name (two Downs at once: the last).
+from=$(lines)
+xdotool key ctrl+i
+wait_for_window "Tolvane - Disc image" 10 >/dev/null || fail "the disc image window did not open"
+wait_spoken "$from" 10 "CD of the settings" || fail "the medium was not heard as Medium took the focus"
+sleep 1
+from=$(lines)
+xdotool key Down Down
+wait_spoken "$from" 10 "DVD-R." || fail "DVD-R, chosen in Medium, was not heard"
+sleep 1
+from=$(lines)
+xdotool key Down
+wait_spoken "$from" 10 "DVD+R." || fail "DVD+R, chosen in Medium, was not heard"
+xdotool key Up Up Up
+sleep 1
+
 echo "Orca spoke the totals after Add, Update, Remove, Load and Empty, and the image figure"
-echo "after Add, Load and Empty;"
+echo "after Add, Load and Empty; the medium shown and chosen by name;"
 echo "nothing while idle"
 xdotool key ctrl+q
 exit 0
