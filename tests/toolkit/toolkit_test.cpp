@@ -252,6 +252,32 @@ TEST(StatusBar, PanelsByIndex) {
     EXPECT_THROW(bar.SetPanelText(2, "x"), std::out_of_range);
 }
 
+// Designed widths where all fit; else the leading panels that fit whole, each given back its
+// designed width in turn, the last reaching the end; none cut.
+TEST(StatusBar, PanelsFitTheBarWhole) {
+    const std::vector<int> designed = {180, 230, 230, 150};
+    const struct {
+        std::vector<int> Needed;
+        int Room;
+        std::vector<int> Widths;
+    } cases[] = {
+        {{140, 202, 166, 85}, 790, {180, 230, 230, 150}}, // all at their designed widths
+        {{140, 202, 166, 85}, 1000, {180, 230, 230, 150}},
+        {{140, 250, 166, 85}, 1000, {180, 250, 230, 150}}, // a longer text widens its panel
+        {{140, 202, 166, 85}, 565, {180, 219, 166}}, // the first gets back all, the second some
+        {{140, 202, 166, 85}, 508, {140, 202, 166}}, // exactly their texts
+        {{140, 202, 166, 85}, 507, {180, 327}},      // the third would be cut: not shown
+        {{140, 202, 166, 85}, 100, {}},
+        {{140, 202, 166, 85}, 700, {180, 230, 205, 85}}, // the fourth fits, not at its width
+    };
+    for (const auto& c : cases) {
+        const PanelFit fit = FitPanels(designed, c.Needed, c.Room);
+        SCOPED_TRACE(c.Room);
+        EXPECT_EQ(fit.Shown, static_cast<int>(c.Widths.size()));
+        EXPECT_EQ(std::vector<int>(fit.Widths.begin(), fit.Widths.begin() + fit.Shown), c.Widths);
+    }
+}
+
 TEST(SpeedButton, PictureHintAndClick) {
     TSpeedButton b(nullptr);
     b.SetPosition(8, 3);
