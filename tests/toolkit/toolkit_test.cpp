@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCollator>
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTranslator>
 
@@ -672,6 +674,32 @@ TEST_F(HelpViewer, HelpFromAModalWindowMovesTheWindowToIt) {
     EXPECT_TRUE(Shown().contains(QStringLiteral("Fourth topic")));
     delete modal; // the help window goes with the window it belongs to
     EXPECT_EQ(HelpWindow(), nullptr);
+}
+
+// A screen reader reads the help as text with a caret that the arrow keys move, line by line
+// through the key tables too, and hears none of the document's own markers of a table's cells.
+TEST_F(HelpViewer, ReadsAsTextWithACaretWithoutTheTablesMarkers) {
+    SetHelpFile({}); // the built-in help and its key tables
+    ShowHelpTopic(1);
+    ASSERT_NE(HelpWindow(), nullptr);
+    auto* view = HelpWindow()->findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_TRUE(view->textInteractionFlags() & Qt::TextSelectableByKeyboard) << "no caret";
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->textInterface(), nullptr);
+    const QString read = a->textInterface()->text(0, a->textInterface()->characterCount());
+    EXPECT_TRUE(read.contains(QStringLiteral("Ctrl+L"))) << "the key table is read";
+    for (const QChar marker : {QChar(0xfdd0), QChar(0xfdd1)})
+        EXPECT_FALSE(read.contains(marker) || view->toPlainText().contains(marker) ||
+                     view->document()->toRawText().contains(marker))
+            << std::hex << int{marker.unicode()};
+    view->setFocus();
+    view->moveCursor(QTextCursor::Start);
+    const int before = view->textCursor().blockNumber();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_GT(view->textCursor().blockNumber(), before) << "Down moves the caret";
 }
 
 } // namespace
