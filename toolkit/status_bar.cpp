@@ -6,6 +6,7 @@
 #include <QResizeEvent>
 
 #include <algorithm>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -255,6 +256,15 @@ QString TStatusBar::PanelText(int index) const {
 
 int TStatusBar::PanelWidth(int index) const {
     return Panel(index)->sizeHint().width();
+}
+
+int TStatusBar::NarrowestWidth(int count) const {
+    QFont narrowest = strip_->font();
+    narrowest.setStretch(std::end(Stretches)[-1]);
+    int width = 0;
+    for (int i = 0; i < std::min(count, PanelCount()); ++i)
+        width += strip_->Labels[static_cast<std::size_t>(i)]->Needed(narrowest);
+    return width;
 }
 
 bool TStatusBar::PanelShown(int index) const {

@@ -42,6 +42,8 @@ public:
     QString PanelText(int index) const;
     // The width the panel asks for: its designed width, or its text's where that is wider.
     int PanelWidth(int index) const;
+    // The width the first `count` panels need at the narrowest font they take.
+    int NarrowestWidth(int count) const;
     // Whether the panel shows (false where the bar is too narrow for it whole).
     bool PanelShown(int index) const;
     // Where the panel lies in the bar's panel strip.

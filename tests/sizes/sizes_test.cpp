@@ -1,11 +1,17 @@
 // Every text whole where the user looks: the main window's status panels and the fill in its
-// menu-bar corner at the designed 567 x 400, in English and Swedish, measured with the fonts'
-// real widths.
+// menu-bar corner at the designed 567 x 400, in English and Swedish, and the designed windows at
+// a larger font, measured with the fonts' real widths.
 
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QScopeGuard>
 #include <QTest>
 
 #include <memory>
@@ -20,6 +26,9 @@
 #include "tests/support/qstring_print.h"
 #include "toolkit/fill_gauge.h"
 #include "toolkit/main_menu.h"
+#include "windows/Unit5.h"
+#include "windows/Unit6.h"
+#include "windows/Unit7.h"
 
 namespace tolvane {
 namespace {
@@ -162,6 +171,113 @@ TEST_F(DesignedSize, FillInTheMenuBarCornerIsWhole) {
                     QCoreApplication::translate("tolvane::TForm1", "cannot be written",
                                                 "the disc image fill: no tool can write it"));
         });
+    }
+}
+
+// Shown, so that the controls inside controls (a combo box's edit) have their places.
+void ShowAndWait(QWidget& dialog) {
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QCoreApplication::processEvents();
+}
+
+// Each text of a dialog's labels, group titles, buttons, edits and combo boxes whole in its
+// control, and each control inside its parent.
+void ExpectTextsWhole(const QWidget& dialog) {
+    for (const QWidget* w : dialog.findChildren<QWidget*>()) {
+        if (!w->isVisibleTo(&dialog) || w->parentWidget()->inherits("QComboBox"))
+            continue;
+        const QFontMetrics m = w->fontMetrics();
+        QString text;
+        bool whole = true;
+        if (const auto* label = qobject_cast<const QLabel*>(w)) {
+            text = label->text();
+            const QRect room = label->contentsRect();
+            const int flags = label->wordWrap() ? Qt::TextWordWrap : 0;
+            const QRect needs = m.boundingRect(QRect(0, 0, room.width(), 10000), flags, text);
+            whole = needs.width() <= room.width() && needs.height() <= room.height();
+        } else if (const auto* box = qobject_cast<const QGroupBox*>(w)) {
+            text = box->title();
+            whole = TextWidth(box->font(), text) + 16 <= box->width();
+        } else if (const auto* button = qobject_cast<const QAbstractButton*>(w)) {
+            text = button->text().remove(QLatin1Char('&'));
+            whole = TextWidth(button->font(), text) <= button->width() - 8 &&
+                    m.height() <= button->height() - 4;
+        } else if (const auto* combo = qobject_cast<const QComboBox*>(w)) {
+            const QWidget* edit = combo->lineEdit();
+            for (int i = 0; i < combo->count() && whole; ++i) {
+                text = combo->itemText(i);
+                whole = TextWidth(combo->font(), text) <= edit->width() - 4 &&
+                        m.height() <= edit->height();
+            }
+        } else if (qobject_cast<const QLineEdit*>(w)) {
+            text = "<edit>";
+            whole = m.height() + 4 <= w->height();
+        } else {
+            continue;
+        }
+        EXPECT_TRUE(whole) << text.toStdString() << " in " << w->width() << " x " << w->height();
+        EXPECT_TRUE(w->parentWidget()->rect().contains(w->geometry()))
+            << text.toStdString() << " outside its parent";
+    }
+}
+
+// The designed windows at the desktop's font keep their designed sizes; at a font half as large
+// again (as QT_FONT_DPI=144 gives), set before they open, they grow until every text is whole:
+// the settings dialog, the save and load dialogs and the main window's list header.
+TEST_F(DesignedSize, WindowsGrowForALargerFontOnly) {
+    const QFont desktop = QApplication::font();
+    const auto restore = qScopeGuard([&] { QApplication::setFont(desktop); });
+    QFont larger = desktop;
+    larger.setPointSizeF(desktop.pointSizeF() * 1.5);
+    for (const QLocale& locale : {English, Swedish}) {
+        InstallTranslations(locale);
+        for (const QFont& font : {desktop, larger}) {
+            SCOPED_TRACE(locale.name().toStdString() + " " + font.toString().toStdString());
+            QApplication::setFont(font);
+            const bool grows = font == larger;
+            {
+                TForm5 settings(nullptr, state);
+                ShowAndWait(settings);
+                ExpectTextsWhole(settings);
+                EXPECT_EQ(settings.size() == QSize(291, 276), !grows) << settings.width();
+                EXPECT_EQ(settings.minimumSize(), settings.maximumSize()) << "a fixed size";
+            }
+            for (const bool save : {true, false}) {
+                std::unique_ptr<TListFileDialog> dialog;
+                if (save)
+                    dialog = std::make_unique<TForm6>(nullptr, state);
+                else
+                    dialog = std::make_unique<TForm7>(nullptr, state);
+                ShowAndWait(*dialog);
+                ExpectTextsWhole(*dialog);
+                EXPECT_EQ(dialog->size() == QSize(337, 251), !grows) << dialog->width();
+            }
+            auto form = std::make_unique<TForm1>(state);
+            EXPECT_EQ(form->RestoredSize() == QSize(567, 400), !grows)
+                << form->RestoredSize().width() << " x " << form->RestoredSize().height();
+            form->show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+            form->setWindowState(Qt::WindowNoState);
+            form->resize(form->RestoredSize() - (form->frameGeometry().size() - form->size()));
+            QCoreApplication::processEvents();
+            EXPECT_TRUE(grows ? form->ListView1->height() >= 297 : form->ListView1->height() == 297)
+                << "the list is not squeezed: " << form->ListView1->height();
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(form->StatusBar1->PanelShown(i)) << i;
+            const QHeaderView* header = form->ListView1->header();
+            for (int c = 0; c < header->count(); ++c) {
+                SCOPED_TRACE(form->ListView1->ColumnCaption(c).toStdString());
+                EXPECT_LE(header->sectionSizeHint(c), header->sectionSize(c));
+                EXPECT_LE(header->sectionViewportPosition(c) + header->sectionSize(c),
+                          header->viewport()->width())
+                    << "cut at the list's edge";
+                // A Swedish caption may widen its column, within the list's designed width.
+                const int designed[] = {150, 100, 100};
+                EXPECT_TRUE(grows || locale == Swedish || header->sectionSize(c) == designed[c])
+                    << header->sectionSize(c);
+            }
+        }
     }
 }
 
