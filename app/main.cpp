@@ -6,6 +6,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "jobs/names.h"
 #include "jobs/translation.h"
@@ -236,9 +238,15 @@ void TForm1::FormCreate() {
 
 QSize TForm1::RestoredSize() const {
     // At a larger font the window grows for the list's captions, each column as wide as its
-    // caption, for the status panels the design shows at its width (at their narrowest), and
-    // for the taller menu and status bars, so the list keeps its designed size.
-    const int panels = StatusBar1->NarrowestWidth(3) + 2 * StatusBarMargin;
+    // caption, for the status panels the design shows at its width (at their narrowest, with
+    // figures of up to seven digits and a sign), and for the taller menu and status bars, so
+    // the list keeps its designed size.
+    const std::string figure = "-8888888";
+    const std::vector<QString> panelTexts = {
+        ToQ(FillFormat(StatusFormat(TotalSelectionFormat), figure)),
+        ToQ(FillFormat(StatusFormat(FolderSectorsFormat), figure)),
+        ToQ(FillFormat(StatusFormat(SectorsLeftFormat), figure))};
+    const int panels = StatusBar1->NarrowestWidth(panelTexts) + 2 * StatusBarMargin;
     const int wider = std::max(ColumnsOverflow(*ListView1, 381), panels - DesignedWidth);
     const int taller = std::max(0, MainMenu1->sizeHint().height() - DesignedBarHeight) +
                        std::max(0, StatusBar1->sizeHint().height() - DesignedBarHeight);

@@ -258,12 +258,14 @@ int TStatusBar::PanelWidth(int index) const {
     return Panel(index)->sizeHint().width();
 }
 
-int TStatusBar::NarrowestWidth(int count) const {
+int TStatusBar::NarrowestWidth(const std::vector<QString>& texts) const {
     QFont narrowest = strip_->font();
     narrowest.setStretch(std::end(Stretches)[-1]);
+    const QFontMetrics metrics(narrowest);
     int width = 0;
-    for (int i = 0; i < std::min(count, PanelCount()); ++i)
-        width += strip_->Labels[static_cast<std::size_t>(i)]->Needed(narrowest);
+    for (const QString& text : texts)
+        width += std::max(metrics.horizontalAdvance(text), metrics.boundingRect(text).right() + 1) +
+                 2 * (PanelFrame + PanelMargin);
     return width;
 }
 

@@ -42,8 +42,9 @@ public:
     QString PanelText(int index) const;
     // The width the panel asks for: its designed width, or its text's where that is wider.
     int PanelWidth(int index) const;
-    // The width the first `count` panels need at the narrowest font they take.
-    int NarrowestWidth(int count) const;
+    // The width panels showing `texts` (from the first panel on) need at the narrowest font
+    // they take.
+    int NarrowestWidth(const std::vector<QString>& texts) const;
     // Whether the panel shows (false where the bar is too narrow for it whole).
     bool PanelShown(int index) const;
     // Where the panel lies in the bar's panel strip.

@@ -263,6 +263,12 @@ TEST_F(DesignedSize, WindowsGrowForALargerFontOnly) {
             QCoreApplication::processEvents();
             EXPECT_TRUE(grows ? form->ListView1->height() >= 297 : form->ListView1->height() == 297)
                 << "the list is not squeezed: " << form->ListView1->height();
+            // The panels the design shows at its width, with the figures it opened with and with
+            // those of a plan larger than the disc.
+            for (int i = 0; i < 3; ++i)
+                EXPECT_TRUE(form->StatusBar1->PanelShown(i)) << i;
+            WritePanels(*form->StatusBar1, 461159, 28647, -128159, 8);
+            QCoreApplication::processEvents();
             for (int i = 0; i < 3; ++i)
                 EXPECT_TRUE(form->StatusBar1->PanelShown(i)) << i;
             const QHeaderView* header = form->ListView1->header();
