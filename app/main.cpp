@@ -6,6 +6,8 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "jobs/names.h"
 #include "jobs/translation.h"
@@ -19,6 +21,7 @@
 #include "toolkit/help.h"
 #include "toolkit/message_dlg.h"
 #include "toolkit/tapplication.h"
+#include "toolkit/text_fit.h"
 #include "toolkit/tform.h"
 #include "toolkit/wait_cursor.h"
 #include "toolkit/window_keys.h"
@@ -213,18 +216,19 @@ void TForm1::FormCreate() {
     // Opens maximised; restored, it has its designed size in the middle of the screen. That
     // size includes the frame, known only once the window is shown: the first time it shows
     // with the frame of its restored state, the client area is made to fit.
-    resize(DesignedWidth, DesignedHeight);
+    const QSize restored = RestoredSize();
+    resize(restored);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
     setWindowState(windowState() | Qt::WindowMaximized);
-    OnFrameChange(this, [this, fitted = false](QSize frame) mutable {
+    OnFrameChange(this, [this, restored, fitted = false](QSize frame) mutable {
         Guarded([this] { FormResize(); }); // the layout reads the outer size
         constexpr auto notRestored =
             Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized;
         if (fitted || frame.isNull() || (windowState() & notRestored))
             return;
         fitted = true;
-        resize(DesignedWidth - frame.width(), DesignedHeight - frame.height());
+        resize(restored - frame);
     });
 
     LoadSettings(State.SettingsPath, State.Settings);
@@ -240,6 +244,23 @@ void TForm1::FormCreate() {
     FileCount = 0;
     ResetDirList(State.DirList);
     RefreshFileDisplay();
+}
+
+QSize TForm1::RestoredSize() const {
+    // At a larger font the window grows for the list's captions, each column as wide as its
+    // caption, for the status panels the design shows at its width (at their narrowest, with
+    // figures of up to seven digits and a sign), and for the taller menu and status bars, so
+    // the list keeps its designed size.
+    const std::string figure = "-8888888";
+    const std::vector<QString> panelTexts = {
+        ToQ(FillFormat(StatusFormat(TotalSelectionFormat), figure)),
+        ToQ(FillFormat(StatusFormat(FolderSectorsFormat), figure)),
+        ToQ(FillFormat(StatusFormat(SectorsLeftFormat), figure))};
+    const int panels = StatusBar1->NarrowestWidth(panelTexts) + 2 * StatusBarMargin;
+    const int wider = std::max(ColumnsOverflow(*ListView1, 381), panels - DesignedWidth);
+    const int taller = std::max(0, MainMenu1->sizeHint().height() - DesignedBarHeight) +
+                       std::max(0, StatusBar1->sizeHint().height() - DesignedBarHeight);
+    return {DesignedWidth + wider, DesignedHeight + taller};
 }
 
 void TForm1::resizeEvent(QResizeEvent* event) {

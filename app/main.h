@@ -85,6 +85,8 @@ public:
     // Handlers.
     void FormCreate();
     void FormResize();
+    // The designed outer size of the restored window, grown where a larger font needs it.
+    QSize RestoredSize() const;
     void SpeedButton1Click();  // Add directory to list
     void SpeedButton2Click();  // View directorylist
     void SpeedButton3Click();  // Load directorylist
@@ -122,6 +124,8 @@ public:
     static constexpr int FolderBoxLeft = 3;
     static constexpr int FolderBoxTop = 35;
     static constexpr int FolderBoxWidth = 169;
+    static constexpr int DesignedBarHeight = 19; // the menu bar's and the status bar's
+    static constexpr int StatusBarMargin = 4;    // beside its panels: its margin and a frame
 
 protected:
     void resizeEvent(QResizeEvent* event) override;

@@ -9,7 +9,14 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTextBrowser>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <QTextDocumentFragment>
+#include <QTextTable>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <vector>
 
 #include "jobs/translation.h"
 
@@ -35,6 +42,8 @@ public:
         setAttribute(Qt::WA_DeleteOnClose);
         setWindowTitle(QCoreApplication::translate("Help", "Tolvane Help"));
         View->setOpenExternalLinks(false);
+        // Read-only text with a caret: the arrow keys move it, and a screen reader reads there.
+        View->setTextInteractionFlags(Qt::TextBrowserInteraction | Qt::TextSelectableByKeyboard);
         View->setAccessibleName(QCoreApplication::translate("tolvane::Help", "Help text"));
         auto* buttons = new QDialogButtonBox(this);
         QPushButton* close = buttons->addButton(tr("Close"), QDialogButtonBox::RejectRole);
@@ -48,6 +57,72 @@ public:
 
     QTextBrowser* View;
 };
+
+// The width `fragment` takes on one line in `document`'s font.
+qreal IdealWidth(const QTextDocument& document, const QTextDocumentFragment& fragment) {
+    QTextDocument alone;
+    alone.setDefaultFont(document.defaultFont());
+    alone.setDocumentMargin(0);
+    QTextCursor(&alone).insertFragment(fragment);
+    return alone.idealWidth();
+}
+
+// The first table in `frame` or a frame inside it, or nullptr.
+QTextTable* FirstTable(QTextFrame* frame) {
+    for (QTextFrame* child : frame->childFrames()) {
+        if (auto* table = qobject_cast<QTextTable*>(child))
+            return table;
+        if (QTextTable* inner = FirstTable(child))
+            return inner;
+    }
+    return nullptr;
+}
+
+// Each table of `document` becomes one line a row, its cells at tab stops, so the columns still
+// line up. A table's cells are frames of the document, and the markers that begin and end them
+// (U+FDD0, U+FDD1) would reach a screen reader with the text and hold the caret at each cell.
+void FlattenTables(QTextDocument& document) {
+    constexpr qreal Gap = 16; // between the columns
+    while (QTextTable* table = FirstTable(document.rootFrame())) {
+        const int rows = table->rows();
+        const int columns = table->columns();
+        std::vector<std::vector<QTextDocumentFragment>> cells(static_cast<std::size_t>(rows));
+        std::vector<qreal> widths(static_cast<std::size_t>(columns), 0);
+        for (int r = 0; r < rows; ++r) {
+            for (int c = 0; c < columns; ++c) {
+                const QTextTableCell cell = table->cellAt(r, c);
+                QTextCursor text = cell.firstCursorPosition();
+                text.setPosition(cell.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+                cells[static_cast<std::size_t>(r)].emplace_back(text);
+                qreal& width = widths[static_cast<std::size_t>(c)];
+                width = std::max(width,
+                                 IdealWidth(document, cells[static_cast<std::size_t>(r)].back()));
+            }
+        }
+        QList<QTextOption::Tab> tabs;
+        qreal x = 0;
+        for (int c = 0; c + 1 < columns; ++c) {
+            x += widths[static_cast<std::size_t>(c)] + Gap;
+            tabs.append(QTextOption::Tab(x, QTextOption::LeftTab));
+        }
+        const int at = table->firstPosition() - 1;
+        table->removeRows(0, rows); // the table goes with its last row
+        QTextCursor cursor(&document);
+        cursor.setPosition(at);
+        QTextBlockFormat line = cursor.blockFormat();
+        line.setTabPositions(tabs);
+        line.setTopMargin(0); // the rows close together, as a table's are
+        line.setBottomMargin(0);
+        for (const std::vector<QTextDocumentFragment>& row : cells) {
+            cursor.insertBlock(line);
+            for (std::size_t c = 0; c < row.size(); ++c) {
+                if (c > 0)
+                    cursor.insertText(QStringLiteral("\t"));
+                cursor.insertFragment(row[c]);
+            }
+        }
+    }
+}
 
 QPointer<THelpWindow>& Window() {
     static QPointer<THelpWindow> window;
@@ -76,6 +151,7 @@ void ShowInHelpWindow(const QString& html) {
         window->setGeometry(where);
     }
     window->View->setHtml(html);
+    FlattenTables(*window->View->document());
     window->show();
     window->raise();
     window->activateWindow();

@@ -6,7 +6,10 @@
 #include <QScreen>
 #include <QTimer>
 
+#include <cmath>
+
 #include "toolkit/bit_btn.h"
+#include "toolkit/text_fit.h"
 #include "toolkit/window_keys.h"
 
 namespace tolvane {
@@ -90,8 +93,27 @@ void TForm::SetFixedDialogFrame(int clientWidth, int clientHeight) {
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                    Qt::WindowCloseButtonHint);
     setFixedSize(clientWidth, clientHeight);
+    Centre();
+}
+
+void TForm::Centre() {
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         move(screen->availableGeometry().center() - rect().center());
+}
+
+double TForm::GrowForFont() {
+    const double factor = TextGrowth(*this);
+    if (factor == 1.0)
+        return factor;
+    GrowPlaces(*this, factor);
+    const QSize grown(static_cast<int>(std::lround(width() * factor)),
+                      static_cast<int>(std::lround(height() * factor)));
+    if (minimumSize() == maximumSize())
+        setFixedSize(grown);
+    else
+        resize(grown);
+    Centre();
+    return factor;
 }
 
 } // namespace tolvane

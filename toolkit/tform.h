@@ -29,6 +29,11 @@ public:
 
     // Sets a client area of fixed size, centred on the screen, with a close box only.
     void SetFixedDialogFrame(int clientWidth, int clientHeight);
+    // Once the controls are placed at their designed places: where a text does not fit its
+    // control at the font in use, every place and the client area grow by one factor, just
+    // enough for all texts to show whole (toolkit/text_fit.h); at the desktop's font nothing
+    // changes. Returns the factor.
+    double GrowForFont();
 
     // The button F1 presses. Unset, F1 presses the form's visible Help button of the kind
     // bkHelp, if it has one.
@@ -45,6 +50,7 @@ protected:
     void showEvent(QShowEvent* event) override;
 
 private:
+    void Centre(); // on the screen
     QAbstractButton* helpButton_ = nullptr;
     std::function<void()> helpAction_;
     bool escapeCancels_ = true;

@@ -3,6 +3,8 @@
 #include <QComboBox>
 #include <QGroupBox>
 
+#include <algorithm>
+
 #include "jobs/names.h"
 #include "jobs/translation.h"
 #include "model/list_file_name.h"
@@ -11,6 +13,7 @@
 #include "toolkit/file_list_box.h"
 #include "toolkit/help.h"
 #include "toolkit/tapplication.h"
+#include "toolkit/text_fit.h"
 #include "toolkit/window_keys.h"
 
 namespace tolvane {
@@ -59,6 +62,7 @@ TListFileDialog::TListFileDialog(QWidget* owner, ProgramState& state, const QStr
     SetTabOrder();
     FormCreate();
     ConnectHandlers();
+    GrowForFont();
     Edit1->setFocus();
 }
 
@@ -92,6 +96,10 @@ void TListFileDialog::CreateButtons() {
     BitBtn1 = new TBitBtn(this, TBitBtnKind::bkCustom, tr("&Yes"));
     BitBtn1->setGeometry(240, 208, 75, 25);
     BitBtn1->setDefault(true);
+    // The type box widens, where the font's spaces are wider than the design's, into the room
+    // before the buttons, so that its longest type shows whole.
+    ComboBox1->resize(std::clamp(ComboWidthForItems(*ComboBox1), 185, BitBtn1->x() - 8 - 24),
+                      ComboBox1->height());
 }
 
 void TListFileDialog::SetTabOrder() {

@@ -5,7 +5,6 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
-#include <algorithm>
 #include <iterator>
 
 #include "jobs/names.h"
@@ -39,6 +38,7 @@ TForm5::TForm5(QWidget* owner, ProgramState& state) : TForm(owner), State(state)
     CreateButtons();
     SetTabStops();
     Guarded([this] { FormCreate(); });
+    GrowForFont();
     TabToCheckedRadio();
     Edit1->setFocus();
     Edit1->selectAll();
@@ -50,11 +50,12 @@ QGroupBox* TForm5::CreateNumberGroup(const QString& title, const QString& label,
     box->setGeometry(left, top, GroupWidth, GroupHeight);
     e = new QLineEdit(box);
     e->setGeometry(140, 26, 97, 21);
-    // A font wider than the design's breaks the label into lines rather than under the field.
+    // A font wider than the design's breaks the label into lines rather than under the field,
+    // down to the group's bottom.
     l = new QLabel(label, box);
     l->setWordWrap(true);
-    const int width = std::min(l->sizeHint().width(), e->x() - 4 - 28);
-    l->setGeometry(28, 30, width, l->heightForWidth(width));
+    l->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    l->setGeometry(28, 30, e->x() - 4 - 28, GroupHeight - 30 - 2);
     l->setBuddy(e);
     return box;
 }

@@ -176,26 +176,6 @@ TEST_F(MainWindow, StartPaths) {
     EXPECT_EQ(SettingsPathFor("relative", "/home/u"), "/home/u/.config/tolvane/TOLVANE.INI");
 }
 
-// At the designed width the four panels keep their widths, side by side; the window's edge cuts
-// what does not fit.
-TEST_F(MainWindow, StatusPanelsKeepTheirWidthsAtTheDesignedSize) {
-    auto form = OpenMain();
-    Show(*form);
-    form->setWindowState(Qt::WindowNoState);
-    form->resize(TForm1::DesignedWidth, TForm1::DesignedHeight);
-    QTest::qWait(20);
-    const int designed[] = {180, 230, 230, 150};
-    int x = 0;
-    for (int i = 0; i < 4; ++i) {
-        const QRect panel = form->StatusBar1->PanelGeometry(i);
-        EXPECT_GE(panel.width(), designed[i]) << i;
-        EXPECT_EQ(panel.width(), form->StatusBar1->PanelWidth(i)) << i;
-        EXPECT_EQ(panel.left(), x) << i;
-        x += panel.width();
-    }
-    EXPECT_LE(form->width(), TForm1::DesignedWidth) << "the panels do not widen the window";
-}
-
 TEST_F(MainWindow, ResizeKeepsTheMargins) {
     auto form = OpenMain();
     Show(*form);

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QCollator>
@@ -17,6 +18,7 @@
 #include <QScopeGuard>
 #include <QTest>
 #include <QTextBrowser>
+#include <QTextDocument>
 #include <QTimer>
 #include <QTranslator>
 
@@ -250,6 +252,32 @@ TEST(StatusBar, PanelsByIndex) {
     EXPECT_EQ(bar.PanelText(1), "two : 5");
     EXPECT_EQ(bar.PanelText(0), "one :");
     EXPECT_THROW(bar.SetPanelText(2, "x"), std::out_of_range);
+}
+
+// Designed widths where all fit; else the leading panels that fit whole, each given back its
+// designed width in turn, the last reaching the end; none cut.
+TEST(StatusBar, PanelsFitTheBarWhole) {
+    const std::vector<int> designed = {180, 230, 230, 150};
+    const struct {
+        std::vector<int> Needed;
+        int Room;
+        std::vector<int> Widths;
+    } cases[] = {
+        {{140, 202, 166, 85}, 790, {180, 230, 230, 150}}, // all at their designed widths
+        {{140, 202, 166, 85}, 1000, {180, 230, 230, 150}},
+        {{140, 250, 166, 85}, 1000, {180, 250, 230, 150}}, // a longer text widens its panel
+        {{140, 202, 166, 85}, 565, {180, 219, 166}}, // the first gets back all, the second some
+        {{140, 202, 166, 85}, 508, {140, 202, 166}}, // exactly their texts
+        {{140, 202, 166, 85}, 507, {180, 327}},      // the third would be cut: not shown
+        {{140, 202, 166, 85}, 100, {}},
+        {{140, 202, 166, 85}, 700, {180, 230, 205, 85}}, // the fourth fits, not at its width
+    };
+    for (const auto& c : cases) {
+        const PanelFit fit = FitPanels(designed, c.Needed, c.Room);
+        SCOPED_TRACE(c.Room);
+        EXPECT_EQ(fit.Shown, static_cast<int>(c.Widths.size()));
+        EXPECT_EQ(std::vector<int>(fit.Widths.begin(), fit.Widths.begin() + fit.Shown), c.Widths);
+    }
 }
 
 TEST(SpeedButton, PictureHintAndClick) {
@@ -646,6 +674,32 @@ TEST_F(HelpViewer, HelpFromAModalWindowMovesTheWindowToIt) {
     EXPECT_TRUE(Shown().contains(QStringLiteral("Fourth topic")));
     delete modal; // the help window goes with the window it belongs to
     EXPECT_EQ(HelpWindow(), nullptr);
+}
+
+// A screen reader reads the help as text with a caret that the arrow keys move, line by line
+// through the key tables too, and hears none of the document's own markers of a table's cells.
+TEST_F(HelpViewer, ReadsAsTextWithACaretWithoutTheTablesMarkers) {
+    SetHelpFile({}); // the built-in help and its key tables
+    ShowHelpTopic(1);
+    ASSERT_NE(HelpWindow(), nullptr);
+    auto* view = HelpWindow()->findChild<QTextBrowser*>();
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->isReadOnly());
+    EXPECT_TRUE(view->textInteractionFlags() & Qt::TextSelectableByKeyboard) << "no caret";
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view);
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(a->textInterface(), nullptr);
+    const QString read = a->textInterface()->text(0, a->textInterface()->characterCount());
+    EXPECT_TRUE(read.contains(QStringLiteral("Ctrl+L"))) << "the key table is read";
+    for (const QChar marker : {QChar(0xfdd0), QChar(0xfdd1)})
+        EXPECT_FALSE(read.contains(marker) || view->toPlainText().contains(marker) ||
+                     view->document()->toRawText().contains(marker))
+            << std::hex << int{marker.unicode()};
+    view->setFocus();
+    view->moveCursor(QTextCursor::Start);
+    const int before = view->textCursor().blockNumber();
+    QTest::keyClick(view, Qt::Key_Down);
+    EXPECT_GT(view->textCursor().blockNumber(), before) << "Down moves the caret";
 }
 
 } // namespace
