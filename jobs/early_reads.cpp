@@ -18,7 +18,7 @@ QString FallbackThemeIndex() {
          QStandardPaths::standardLocations(QStandardPaths::GenericDataLocation))
         folders << data + QStringLiteral("/icons");
     for (const QString& folder : folders) {
-        const QString index = folder + QStringLiteral("/hicolor/index.theme");
+        QString index = folder + QStringLiteral("/hicolor/index.theme");
         if (QFileInfo::exists(index))
             return index;
     }
