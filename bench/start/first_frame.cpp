@@ -7,8 +7,9 @@
 // outside the program, so any program is timed alike. That window must be titled TITLE (a
 // message box painted first fails the run); the program is then ended. Prints each round, the
 // medians and the median of the rounds' ratios to the first program; exit status 1 when a program
-// paints nothing within 20 s, paints another window first, or cannot be started. The folders
-// are made in a folder of its own under $TOLVANE_BENCH_DIR (default /tmp), removed at the end.
+// ends or paints nothing within 20 s, paints another window first, or cannot be started. The
+// folders are made in a folder of its own under $TOLVANE_BENCH_DIR (default /tmp), removed at the
+// end.
 
 #include <poll.h>
 #include <signal.h>
@@ -161,9 +162,12 @@ double TimeFirstFrame(Connection& x, const std::string& program, const std::stri
     double ms = -1;
     xcb_window_t painted = 0;
     const Clock::time_point deadline = start + std::chrono::seconds(20);
-    while (!painted && Clock::now() < deadline) {
+    bool ended = false;
+    while (!painted && !ended && Clock::now() < deadline) {
         xcb_generic_event_t* event = xcb_poll_for_event(x.C);
         if (!event) {
+            int status = 0;
+            ended = ::waitpid(pid, &status, WNOHANG) == pid;
             if (xcb_connection_has_error(x.C))
                 break;
             pollfd fd = {xcb_get_file_descriptor(x.C), POLLIN, 0};
@@ -190,10 +194,11 @@ double TimeFirstFrame(Connection& x, const std::string& program, const std::stri
         std::free(event);
     }
     const std::string paintedTitle = painted ? Title(x.C, painted) : std::string();
-    End(pid);
+    if (!ended)
+        End(pid);
     if (!painted) {
-        std::fprintf(stderr, "bench_first_frame: %s painted nothing within 20 s\n",
-                     program.c_str());
+        std::fprintf(stderr, "bench_first_frame: %s %s\n", program.c_str(),
+                     ended ? "ended before it painted" : "painted nothing within 20 s");
         return -1;
     }
     if (paintedTitle != title) {
@@ -219,7 +224,10 @@ int main(int argc, char** argv) {
     }
     const int rounds = std::atoi(argv[1]);
     const std::string title = argv[2];
-    const std::vector<std::string> programs(argv + 3, argv + argc);
+    // Absolute: each program starts in a folder of its own.
+    std::vector<std::string> programs;
+    for (int i = 3; i < argc; ++i)
+        programs.push_back(std::filesystem::absolute(argv[i]).string());
     Connection x;
     if (!Open(x))
         return 1;
