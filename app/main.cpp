@@ -6,6 +6,7 @@
 #include <QScreen>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "model/list_file.h"
 #include "model/status_texts.h"
 #include "platform/directories.h"
+#include "platform/folder_paths.h"
 #include "platform/program_paths.h"
 #include "toolkit/frame_watch.h"
 #include "toolkit/help.h"
@@ -49,6 +51,10 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     CreateMenus();
     auto* client = new QWidget(this);
     setCentralWidget(client);
+    // The program's folder for its lists and images, made before the folder box lists the
+    // folder it starts in, so that a new DATA shows among the sub-folders from the first frame
+    // (exists already, read-only, ...: no matter).
+    CreateDirectory(DataFolder(CurrentDirectory()));
     DirectoryListBox1 = new TDirectoryListBox(client);
     DirectoryListBox1->setGeometry(FolderBoxLeft, FolderBoxTop, FolderBoxWidth, 297);
     CreateStatusBar();
@@ -210,8 +216,6 @@ void TForm1::FormCreate() {
     // A message box's help before any Help command reads the same file as every window.
     SetHelpFile(ToQ(HelpFilePath(State.BaseDir)));
     setWindowTitle(QStringLiteral("Tolvane"));
-    if (CreateDirectory(DataFolder(State.BaseDir))) // exists already, read-only, ...: no matter
-        DirectoryListBox1->Reload();                // a new DATA shows among the sub-folders
 
     // Opens maximised; restored, it has its designed size in the middle of the screen. That
     // size includes the frame, known only once the window is shown: the first time it shows
@@ -430,7 +434,11 @@ void TForm1::ScanFolder(const std::string& folder) {
     FileCount = 0;
     FolderSectors = 0;
     {
-        WaitCursor wait;
+        // No window of the program is seen before the first frame, so the scan at the start
+        // shows no wait cursor (whose theme would be read for nothing).
+        std::optional<WaitCursor> wait;
+        if (isVisible())
+            wait.emplace();
         ScanResult scan = ScanFolderFiles(folder, State.Settings.MaxFiles);
         // Each row takes its name's bytes and its two figures as they are: the texts the list
         // shows are made only for the rows it paints. The scan's rows go before the list sorts.
