@@ -14,6 +14,8 @@
 
 #include "model/catalog.h"
 #include "model/checksum_list.h"
+#include "model/dir_list.h"
+#include "model/list_file.h"
 #include "tests/check/disc_images.h"
 #include "tests/export/burn_tools.h"
 #include "tests/support/temp_dir.h"
@@ -156,6 +158,51 @@ TEST_P(CheckCommand, WithoutChecksumsTheCatalogsAreUsed) {
     std::filesystem::current_path(before);
     ExpectReport(run, {{sums.Entries[0].Path, "damaged"}});
     EXPECT_NE(run.Err.find("catalog"), std::string::npos) << run.Err;
+}
+
+// From plan to disc and back: the program writes (and burns to a stdio: drive) a plan with its
+// checksums, and its own check of that disc finds every file ok, then the changed one damaged.
+TEST_P(CheckCommand, DiscWrittenWithChecksumsChecksOk) {
+    // Every folder of the sample but the deep one, which genisoimage refuses.
+    const std::string deep = "d1/d2/d3/d4/d5/d6/d7/d8/d9/deep.txt";
+    std::erase(files, deep);
+    std::filesystem::remove_all(temp / "src/d1");
+    TDirList list;
+    int slot = 1;
+    for (const std::string folder : {"", "/sub", "/with space", "/many"})
+        list[slot++] = TDirEntry{temp / "src" + folder, 0};
+    WriteListFile(temp / "plan.TVL", list);
+    // The runs record the discs in the catalog of the folder they run in.
+    std::filesystem::create_directories(temp / "run");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(temp / "run");
+    struct Back {
+        std::filesystem::path To;
+        ~Back() { std::filesystem::current_path(To); }
+    } back{before};
+    const std::string image = temp / "written.iso";
+    const ProgramRun write =
+        test::RunProgram({TOLVANE_PROGRAM, "--write-image", temp / "plan.TVL", "--output", image,
+                          "--tool", GetParam(), "--checksums"},
+                         120);
+    ASSERT_EQ(write.ExitCode, 0) << write.Err;
+    ExpectReport(Check(image), {});
+
+    const std::optional<ImageFileData> data = test::ReportedFile(image, "a.bin");
+    ASSERT_TRUE(data);
+    std::string bytes = test::ReadFile(image);
+    bytes[static_cast<std::size_t>(data->Extents[0].Start * 2048 + 4321)] ^= 0x40;
+    test::WriteFile(image, bytes);
+    ExpectReport(Check(image), {{"a.bin", "damaged"}});
+
+    if (GetParam() != "xorriso")
+        return; // a burn goes through xorriso
+    const std::string drive = "stdio:" + (temp / "burned.iso");
+    const ProgramRun burn = test::RunProgram(
+        {TOLVANE_PROGRAM, "--burn", temp / "plan.TVL", "--drive", drive, "--checksums"}, 120);
+    ASSERT_EQ(burn.ExitCode, 0) << burn.Err;
+    ExpectReport(Check(drive), {});
+    EXPECT_EQ(ReadCatalog(temp / "run/DATA/catalog").Entries.size(), 2U);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, CheckCommand, ::testing::ValuesIn(test::IsoTools));
