@@ -1,8 +1,5 @@
 #include "jobs/hash_files.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -12,6 +9,7 @@
 #include <thread>
 
 #include "platform/file_hash.h"
+#include "platform/read_only_file.h"
 #include "platform/work_threads.h"
 
 namespace tolvane {
@@ -97,22 +95,6 @@ FileHashes HashEach(std::size_t count, std::size_t threads, SharedProgress& shar
     return hashes;
 }
 
-class Descriptor {
-public:
-    explicit Descriptor(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
 } // namespace
 
 std::size_t HashThreads() {
@@ -138,7 +120,7 @@ FileHashes HashPlannedFiles(const std::vector<PlannedFile>& files, std::size_t t
 
 FileHashes HashStoredFiles(const std::string& image, const std::vector<StoredFile>& files,
                            std::size_t threads, const HashProgress& progress) {
-    Descriptor disc(image);
+    ReadOnlyFile disc(image);
     if (disc.Get() < 0)
         return {FileHashes::Unreadable, {}, errno, {}};
     std::int64_t total = 0;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <memory>
 
+#include "platform/read_only_file.h"
 #include "platform/sha256.h"
 
 namespace tolvane {
@@ -16,42 +17,6 @@ namespace {
 
 constexpr std::int64_t BlockSize = 2048;
 constexpr std::size_t Chunk = 1 << 20;
-
-class Descriptor {
-public:
-    explicit Descriptor(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Reads up to `size` bytes at `offset` (or from the current place when offset < 0): the bytes
-// read, fewer only at the end of the file, or -1 on a failure.
-std::int64_t ReadFully(int fd, char* into, std::size_t size, std::int64_t offset) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n =
-            offset < 0 ? ::read(fd, into + got, size - got)
-                       : ::pread(fd, into + got, size - got,
-                                 static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<std::int64_t>(got);
-}
 
 bool IsExpected(const struct stat& st, const ExpectedFile& expected) {
     const bool identity = (expected.Device == 0 && expected.Inode == 0) ||
@@ -70,7 +35,7 @@ FileDigest Failed(FileDigest::Outcome what, int error = 0) {
 
 FileDigest HashSourceFile(const std::string& path, const ExpectedFile& expected,
                           const HashedBytes& hashed) {
-    Descriptor file(path);
+    ReadOnlyFile file(path);
     if (file.Get() < 0)
         return Failed(FileDigest::Unreadable, errno);
     struct stat st;

@@ -9,48 +9,14 @@
 #include <cstring>
 #include <memory>
 
+#include "platform/read_only_file.h"
+
 namespace tolvane {
 
 namespace {
 
 constexpr std::int64_t BlockSize = 2048;
 constexpr std::size_t Chunk = 1 << 20;
-
-class Descriptor {
-public:
-    explicit Descriptor(const std::string& path)
-        : fd_(::open(path.c_str(), O_RDONLY | O_CLOEXEC)) {}
-    ~Descriptor() {
-        if (fd_ >= 0)
-            ::close(fd_);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int Get() const { return fd_; }
-
-private:
-    int fd_;
-};
-
-// Reads `size` bytes at `offset` (or from the current place when offset < 0); the bytes read,
-// fewer only at the end of the file, or -1 on a failure.
-std::int64_t ReadFully(int fd, char* into, std::size_t size, std::int64_t offset) {
-    std::size_t got = 0;
-    while (got < size) {
-        const ssize_t n =
-            offset < 0 ? ::read(fd, into + got, size - got)
-                       : ::pread(fd, into + got, size - got,
-                                 static_cast<off_t>(offset + static_cast<std::int64_t>(got)));
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return -1;
-        if (n == 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
-    return static_cast<std::int64_t>(got);
-}
 
 } // namespace
 
@@ -64,14 +30,14 @@ CompareStoredFiles(const std::string& image, const std::vector<StoredFile>& file
     if (progress && !progress(done, total))
         return {ImageComparison::Cancelled, {}, 0};
 
-    Descriptor disc(image);
+    ReadOnlyFile disc(image);
     if (disc.Get() < 0)
         return {ImageComparison::ImageUnreadable, {}, errno};
     const auto ours = std::make_unique<char[]>(Chunk);
     const auto theirs = std::make_unique<char[]>(Chunk);
 
     for (const StoredFile& f : files) {
-        Descriptor source(f.Source);
+        ReadOnlyFile source(f.Source);
         if (source.Get() < 0)
             return {ImageComparison::SourceUnreadable, f.Path, errno};
         struct stat st;
