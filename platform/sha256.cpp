@@ -36,7 +36,7 @@ std::string Sha256::HexDigest() {
     EVP_DigestFinal_ex(context_->Md, digest, &length);
     static constexpr char Hex[] = "0123456789abcdef";
     std::string text;
-    text.reserve(2 * length);
+    text.reserve(std::size_t{2} * length);
     for (unsigned int i = 0; i < length; ++i) {
         text += Hex[digest[i] >> 4];
         text += Hex[digest[i] & 15];
