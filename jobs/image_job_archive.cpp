@@ -33,7 +33,8 @@ namespace tolvane {
 
 namespace {
 
-// `now` in ISO 8601 with its offset from UTC: "2027-01-04T17:53:42+01:00".
+// `now` in ISO 8601 with its offset from UTC: "2027-01-04T17:53:42+01:00". Qt's ISODate
+// writes "Z" for UTC; the catalog keeps one width, so that its dates sort as text.
 QString IsoDateTime(const QDateTime& now) {
     const int offset = now.offsetFromUtc();
     const int minutes = std::abs(offset) / 60;
