@@ -170,6 +170,11 @@ void TForm1::CreateImageFill() {
     // a designed control.
     ImageFill = new TFillGauge(MainMenu1, tr("Disc image"));
     ImageFill->SetShowsText(true);
+    // The words ShowImageFill writes where there is no figure, for one width that holds them.
+    const QString cannot = tr("cannot be written", "the disc image fill: no tool can write it");
+    ImageFill->SetReasons({QCoreApplication::translate("tolvane::TDiscImageForm", "counting..."),
+                           QCoreApplication::translate("tolvane::TDiscImageForm", "not known"),
+                           cannot});
     MainMenu1->SetCornerWidget(ImageFill);
     connect(ImageWorker, &TImageWorker::Changed, this, [this] { ShowImageFill(); });
 }

@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QAccessibleValueInterface>
 #include <QAccessibleWidget>
+#include <QFontMetrics>
 #include <QPainter>
 
 #include <algorithm>
@@ -158,20 +159,34 @@ QColor TFillGauge::LeftColour() const {
 }
 
 QSize TFillGauge::sizeHint() const {
-    // Wide enough for the words across it, and tall enough for their ascenders and descenders.
-    const int words = showsText_ ? fontMetrics().horizontalAdvance(Text()) + 2 * TextMargin : 0;
-    return {std::max(120, words), std::max(fontMetrics().height() + 2, 12)};
+    // As wide as its widest words with their margins, and as tall as a line inside the outline.
+    const QFontMetrics m = fontMetrics();
+    const auto width = [&m](const QString& text) {
+        return std::max(m.horizontalAdvance(text), m.boundingRect(text).right() + 1);
+    };
+    int words = 120;
+    if (showsText_) {
+        words = std::max(width(Text()), width(FillPercentText(8888, 1000))); // "888.8 %"
+        for (const QString& reason : reasons_)
+            words = std::max(words, width(reason));
+        words += 2 * TextMargin;
+    }
+    return {words, m.height() + 2};
 }
 
 QSize TFillGauge::minimumSizeHint() const {
     return {40, 8};
 }
 
+QRect TFillGauge::Outline() const {
+    // Round a line's height, a little inside the widget where there is room.
+    const int inset = std::clamp((height() - fontMetrics().height() - 2) / 2, 0, 2);
+    return rect().adjusted(1, inset, -1, -inset);
+}
+
 void TFillGauge::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    // The bar stands a little inside the widget where there is room, never shorter than a line.
-    const int inset = std::clamp((height() - fontMetrics().height()) / 2, 0, 2);
-    const QRect frame = rect().adjusted(1, inset, -2, -inset - 1);
+    const QRect frame = Outline().adjusted(0, 0, -1, -1); // as drawRect() draws its outline
     painter.fillRect(frame, LeftColour());
     if (known_) {
         double share = 1.0;

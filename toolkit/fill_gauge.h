@@ -9,6 +9,7 @@
 // announces what it wants heard, once.
 
 #include <QString>
+#include <QStringList>
 #include <QWidget>
 
 #include "model/figures.h"
@@ -42,7 +43,16 @@ public:
         update();
         updateGeometry();
     }
-    static constexpr int TextMargin = 6; // beside the words, on either side
+    // The words it writes where there is no figure (`Clear`'s `why` or `brief`): its width holds
+    // the widest of them and of the percentages, so that it keeps one width as its words change.
+    // A longer text widens it while it is shown.
+    void SetReasons(const QStringList& reasons) {
+        reasons_ = reasons;
+        updateGeometry();
+    }
+    static constexpr int TextMargin = 4; // beside the words, on either side
+    // The pixels of the line drawn round the bar; the words lie inside it.
+    QRect Outline() const;
 
     static const QColor UsedColour;
     static const QColor OverColour;
@@ -70,6 +80,7 @@ private:
     QString brief_;      // across the bar in place of why_
     bool shown_ = false; // anything shown yet
     bool showsText_ = false;
+    QStringList reasons_;
 };
 
 // "12.5 %": `used` as a percentage of `capacity`, one decimal, rounded down; ""

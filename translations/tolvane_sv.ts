@@ -1353,7 +1353,7 @@ Volym-ID i Joliet: %2 (högst 16 tecken)</translation>
     </message>
     <message>
         <source>Add &amp;to list</source>
-        <translation>Lägg &amp;till i listan</translation>
+        <translation>Lägg &amp;till</translation>
     </message>
     <message>
         <source>cannot be written</source>

@@ -78,7 +78,9 @@ void TBurnForm::CreateControls() {
     FindButton->OnClick = [this] { FindDrives(); };
     MediumButton->OnClick = [this] { ReadMedium(); };
     BurnButton->OnClick = [this] { BurnClick(); };
-    // Enter reads the medium of a typed address; burning takes a click of its own.
+    // Enter reads the medium of a typed address; burning takes a click (or Alt+B) of its own.
+    // After the read the focus is back in the field, so a second Enter reads again: it neither
+    // burns nor closes the window.
     MediumButton->setDefault(true);
     connect(DriveBox, &QComboBox::currentTextChanged, this, [this] {
         ClearOutcome();

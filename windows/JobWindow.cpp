@@ -1,5 +1,6 @@
 #include "windows/JobWindow.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QEvent>
 #include <QFormLayout>
@@ -23,10 +24,43 @@
 
 namespace tolvane {
 
+namespace {
+
+// The controls of `layout` that take the focus by Tab, as it shows them: rows from the top, each
+// from the left. (Qt's own tab order is the order the controls were made in.)
+void AddControlsInOrder(QLayout* layout, std::vector<QPointer<QWidget>>& controls) {
+    const auto add = [&controls](QLayoutItem* item) {
+        if (!item)
+            return;
+        if (QWidget* w = item->widget(); w && (w->focusPolicy() & Qt::TabFocus))
+            controls.emplace_back(w);
+        else if (item->layout())
+            AddControlsInOrder(item->layout(), controls);
+    };
+    if (auto* form = qobject_cast<QFormLayout*>(layout)) {
+        for (int row = 0; row < form->rowCount(); ++row)
+            for (const auto role :
+                 {QFormLayout::LabelRole, QFormLayout::FieldRole, QFormLayout::SpanningRole})
+                add(form->itemAt(row, role));
+        return;
+    }
+    for (int i = 0; i < layout->count(); ++i)
+        add(layout->itemAt(i));
+}
+
+} // namespace
+
 TJobWindow::TJobWindow(QWidget* owner, ProgramState& state, const QString& title)
     : TForm(owner), state_(state) {
     setWindowTitle(title);
     connect(&read_, &TPlanRead::Read, this, [this] { PlanIsRead(); });
+    // While busy the user may move the focus from one control to another (Tab, a click): then it
+    // stays where the user put it. The window losing or taking the focus moves nothing.
+    connect(qApp, &QApplication::focusChanged, this, [this](QWidget* old, QWidget* now) {
+        if (busyShown_ && !enabling_ && old && now && old->window() == this &&
+            now->window() == this)
+            focusMoved_ = true;
+    });
 }
 
 TJobWindow::~TJobWindow() = default;
@@ -72,6 +106,10 @@ void TJobWindow::CreateLayout(QFormLayout* form, TBitBtn* action, int minimumWid
     layout->addWidget(ResultLabel);
     layout->addLayout(buttons);
     setMinimumWidth(minimumWidth);
+    // Tab in the order shown, not the order the controls were made in.
+    AddControlsInOrder(layout, controls_);
+    for (std::size_t i = 1; i < controls_.size(); ++i)
+        setTabOrder(controls_[i - 1], controls_[i]);
 }
 
 void TJobWindow::ReadPlan(std::function<void()> then) {
@@ -164,10 +202,40 @@ void TJobWindow::SetAsking(bool asking) {
 
 void TJobWindow::UpdateControls() {
     const bool idle = !Busy();
+    // Going busy, the control with the focus is remembered before it is disabled (and the focus
+    // falls to Close). Between two stages of one command (the plan read, then the job) the focus
+    // is not given back yet, and the control remembered stays the one the command began in.
+    const bool wasBusy = std::exchange(busyShown_, !idle);
+    if (!idle && !wasBusy && !givingBack_) {
+        focusBefore_ = focusWidget();
+        focusMoved_ = false;
+    }
+    enabling_ = true;
     DiscNameEdit->setEnabled(idle);
     VerifyCheck->setEnabled(idle);
     CancelButton->setText(JobRunning() ? tr("Cancel") : tr("Close"));
     EnableControls(idle);
+    enabling_ = false;
+    // Given back once the events of this moment are done, so that a command that goes on at
+    // once moves no focus in between.
+    if (idle && wasBusy && !givingBack_) {
+        givingBack_ = true;
+        QMetaObject::invokeMethod(
+            this, [this] { GiveBackFocus(); }, Qt::QueuedConnection);
+    }
+}
+
+void TJobWindow::GiveBackFocus() {
+    givingBack_ = false;
+    if (Busy() || std::exchange(focusMoved_, false))
+        return;
+    const auto takes = [](const QWidget* w) { return w && w->isEnabled() && w->isVisible(); };
+    QWidget* to = takes(focusBefore_) ? focusBefore_.data() : nullptr;
+    for (std::size_t i = 0; !to && i < controls_.size(); ++i)
+        if (takes(controls_[i]))
+            to = controls_[i];
+    if (to && to != focusWidget())
+        to->setFocus(Qt::OtherFocusReason);
 }
 
 void TJobWindow::reject() {

@@ -3,12 +3,17 @@
 // and before each job, the folders that could not be read, the disc name and "Verify contents"
 // fields, the progress and the outcome, and the buttons: the job's own, Cancel (which stops the
 // job under way) and Help. The window never waits: while the plan is read, a tool is asked or
-// the job runs, its controls are disabled and the events go on.
+// the job runs, its controls are disabled and the events go on; once idle again, the control
+// that had the focus has it back (the window's first field where that one stays disabled, and as
+// the window opens), so that the keys go on where the user was. Tab takes the controls in the
+// order they are shown.
 
+#include <QPointer>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "jobs/image_job.h"
 #include "jobs/plan_read.h"
@@ -96,6 +101,15 @@ private:
     void FitHeightToTexts();
     void AnnounceStage(int stage);
     void AnnounceOutcome();
+    // Where the focus goes once the window is idle again (see the top of this file).
+    void GiveBackFocus();
+
+    std::vector<QPointer<QWidget>> controls_; // that take the focus, in the order shown
+    QPointer<QWidget> focusBefore_;           // where the focus was as the window went busy
+    bool focusMoved_ = false;                 // by the user, while busy
+    bool busyShown_ = false;                  // the controls are disabled for Busy()
+    bool enabling_ = false;                   // in UpdateControls
+    bool givingBack_ = false;                 // queued, not yet run
 
     TPlanRead read_;
     std::function<void()> afterRead_;

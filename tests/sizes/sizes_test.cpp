@@ -8,8 +8,10 @@
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHeaderView>
+#include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QTest>
@@ -134,36 +136,62 @@ TEST_F(DesignedSize, StatusPanelsHaveTheirDesignedWidthsWhereTheyFit) {
     }
 }
 
-// The fill in the menu bar's corner is whole beside the menus, the archive menu too: as wide as
-// its words and tall enough for their ascenders and descenders, in either language.
-TEST_F(DesignedSize, FillInTheMenuBarCornerIsWhole) {
+// Every entry of the menu bar whole on it, none in Qt's extension for entries that do not fit, and
+// the fill in its corner whole beside them, whatever it writes: as wide as its words with their
+// margins, its outline clear of every glyph, and one width for all its words.
+TEST_F(DesignedSize, MenuBarEntriesAndFillAreWholeInBothLanguages) {
     for (const QLocale& locale : {English, Swedish}) {
         SCOPED_TRACE(locale.name().toStdString());
         InstallTranslations(locale);
         auto form = OpenRestored();
-        form->ArchiveMenu->Add(QStringLiteral("Check disc..."));
-        const TFillGauge& fill = *form->ImageFill;
+        TMainMenu& bar = *form->MainMenu1;
+        TFillGauge& fill = *form->ImageFill;
+        const auto* extension = bar.findChild<QWidget*>(QStringLiteral("qt_menubar_ext_button"));
+        ASSERT_TRUE(extension);
+        int width = 0;
         const auto shows = [&](const std::function<void(TFillGauge&)>& set) {
-            set(*form->ImageFill);
+            set(fill);
             QCoreApplication::processEvents();
             SCOPED_TRACE(fill.Text().toStdString());
-            const QFontMetrics m(fill.font());
+            EXPECT_FALSE(extension->isVisible()) << "entries hidden in the extension";
+            for (QAction* entry : bar.actions()) {
+                if (!entry->isVisible())
+                    continue; // "List"
+                const QRect place = bar.actionGeometry(entry);
+                EXPECT_TRUE(bar.rect().contains(place)) << entry->text().toStdString();
+                EXPECT_LT(place.right(), fill.x()) << entry->text().toStdString();
+                EXPECT_LE(TextWidth(bar.font(), entry->text().remove(QLatin1Char('&'))),
+                          place.width())
+                    << entry->text().toStdString();
+            }
             EXPECT_LE(TextWidth(fill.font(), fill.Text()) + 2 * TFillGauge::TextMargin,
                       fill.width());
-            EXPECT_LE(m.height(), fill.height()) << "the glyphs' tops or bottoms cut";
-            EXPECT_TRUE(form->MainMenu1->rect().contains(fill.geometry()));
-            // The designed entries stay on the bar beside it (Qt's extension takes what follows).
-            for (TMenuItem* item :
-                 {form->Quit1, form->Drive1, form->Settings1, form->About1, form->Help1}) {
-                const QRect entry = form->MainMenu1->actionGeometry(item->Action());
-                EXPECT_LE(entry.right(), fill.x()) << item->Caption().toStdString();
-            }
+            EXPECT_LE(QFontMetrics(fill.font()).height() + 2, fill.height());
+            EXPECT_TRUE(bar.rect().contains(fill.geometry()));
+            // Drawn over by no glyph: the outline is the outline's colour all round.
+            const QImage image = fill.grab().toImage();
+            const QRect outline = fill.Outline();
+            const QColor mid = fill.palette().color(QPalette::Mid);
+            int overdrawn = 0;
+            for (int x = outline.left(); x <= outline.right(); ++x)
+                for (int y : {outline.top(), outline.bottom()})
+                    overdrawn += image.pixel(x, y) != mid.rgb();
+            for (int y = outline.top(); y <= outline.bottom(); ++y)
+                for (int x : {outline.left(), outline.right()})
+                    overdrawn += image.pixel(x, y) != mid.rgb();
+            EXPECT_EQ(overdrawn, 0) << "glyphs over the outline";
+            if (width == 0)
+                width = fill.width();
+            EXPECT_EQ(fill.width(), width) << "another width for these words";
         };
-        ASSERT_TRUE(form->ArchiveMenu->menuAction()->isVisible());
         shows([](TFillGauge& f) { f.SetFigures(0, 333000); });
-        shows([](TFillGauge& f) { f.SetFigures(2601000, 333000); }); // 781.1 %
+        shows([](TFillGauge& f) { f.SetFigures(2601200, 333000); }); // 781.1 %
+        shows([](TFillGauge& f) { f.SetFigures(166500, 333000); });  // the words on the blue part
         shows([](TFillGauge& f) {
             f.Clear(QCoreApplication::translate("tolvane::TDiscImageForm", "counting..."));
+        });
+        shows([](TFillGauge& f) {
+            f.Clear(QCoreApplication::translate("tolvane::TDiscImageForm", "not known"));
         });
         shows([](TFillGauge& f) {
             f.Clear(QCoreApplication::translate("tolvane::TDiscImageForm",

@@ -536,6 +536,74 @@ TEST_F(WriteWindowTest, AMediumTooSmallIsNotOffered) {
     EXPECT_EQ(Trailing(window->Lines[W::DiscSectorsLine]), drive.DriveSectors);
 }
 
+// The keys alone, as a user who does not see the window: each control disabled while the window
+// is busy gives the focus back once it is idle, so that a second Return does what the first did
+// and never closes the window; where that control stays disabled, and as the window opens, the
+// focus is on its first field. Tab goes through the controls in the order they are shown.
+TEST_F(WriteWindowTest, TheKeysFindTheFocusWhereTheUserLeftIt) {
+    const auto focused = [](QWidget& w) { return QApplication::focusWidget() == &w; };
+    Open<TBurnForm>(window->BurnButton, [&](TBurnForm& f) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused(*f.DriveBox); }, 2000))
+            << "on opening: " << QApplication::focusWidget()->metaObject()->className();
+        f.DriveBox->setFocus();
+        QTest::keyClicks(f.DriveBox, QString::fromStdString("stdio:" + base + "/disc"));
+        for (int read = 0; read < 2; ++read) {
+            SCOPED_TRACE(read);
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+            EXPECT_TRUE(f.Busy()) << "Return reads the medium";
+            ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
+            ASSERT_TRUE(f.isVisible());
+            ASSERT_TRUE(f.MediumLabel->text().contains(", blank, "))
+                << f.MediumLabel->text().toStdString();
+            EXPECT_TRUE(QTest::qWaitFor([&] { return focused(*f.DriveBox); }, 2000))
+                << QApplication::focusWidget()->metaObject()->className();
+        }
+        // Moved by the user while the window is busy, the focus stays where the user put it.
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+        ASSERT_TRUE(f.Busy());
+        ASSERT_TRUE(focused(*f.CancelButton));
+        QTest::keyClick(f.CancelButton, Qt::Key_Tab);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 30000));
+        QTest::qWait(50);
+        EXPECT_TRUE(focused(*f.HelpButton));
+        f.DriveBox->setFocus();
+        std::vector<QWidget*> order;
+        for (int i = 0; i < 9; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            order.push_back(QApplication::focusWidget());
+        }
+        EXPECT_EQ(order, (std::vector<QWidget*>{f.FindButton, f.MediumButton, f.DiscNameEdit,
+                                                f.VerifyCheck, f.EjectCheck, f.BurnButton,
+                                                f.CancelButton, f.HelpButton, f.DriveBox}));
+        // Burned, the medium is no longer the one read and Burn is disabled.
+        for (int i = 0; i < 6; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        ASSERT_TRUE(focused(*f.BurnButton));
+        QTest::keyClick(f.BurnButton, Qt::Key_Space);
+        EXPECT_TRUE(f.Busy()) << "Space burns";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+        EXPECT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+        EXPECT_FALSE(f.BurnButton->isEnabled());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused(*f.DriveBox); }, 2000))
+            << QApplication::focusWidget()->metaObject()->className();
+    });
+    const std::string image = base + "/keys.iso";
+    Open<TWriteImageForm>(window->WriteImageButton, [&](TWriteImageForm& f) {
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&f));
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused(*f.ToolBox); }, 2000));
+        f.OutputEdit->setFocus();
+        f.OutputEdit->setText(QString::fromStdString(image));
+        QTest::keyClick(f.OutputEdit, Qt::Key_Return);
+        EXPECT_TRUE(f.Busy()) << "Return writes";
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !f.Busy(); }, 120000));
+        EXPECT_TRUE(f.Succeeded()) << f.ResultLabel->text().toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return focused(*f.OutputEdit); }, 2000))
+            << QApplication::focusWidget()->metaObject()->className();
+    });
+    EXPECT_TRUE(fs::exists(image));
+}
+
 // Starts the windows' program on `args` with `env` added to this one's environment.
 pid_t StartWindowChild(std::vector<std::string> args, const std::vector<std::string>& env) {
     args.insert(args.begin(), TOLVANE_WINDOW_CHILD);
