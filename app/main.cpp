@@ -1,13 +1,17 @@
 #include "app/main.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QGuiApplication>
 #include <QResizeEvent>
 #include <QScreen>
+#include <QTimer>
 
 #include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "jobs/names.h"
@@ -45,6 +49,31 @@ struct ButtonSpec {
     QKeyCombination Key; // the window's key for the button; Key_unknown: none of its own
 };
 
+// Runs `then` once, as soon as the first paint of `window` has been sent to the display.
+class FirstPaintWatch final : public QObject {
+public:
+    FirstPaintWatch(QWidget* window, std::function<void()> then)
+        : QObject(window), then_(std::move(then)) {
+        window->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Paint) {
+            watched->removeEventFilter(this);
+            // Queued: the paint is sent to the display when this event has been handled.
+            QTimer::singleShot(0, watched, std::move(then_));
+            deleteLater();
+        }
+        return false;
+    }
+
+private:
+    std::function<void()> then_;
+};
+
+void AfterFirstPaint(QWidget* window, std::function<void()> then) {
+    new FirstPaintWatch(window, std::move(then));
+}
+
 } // namespace
 
 TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), State(state) {
@@ -63,8 +92,12 @@ TForm1::TForm1(ProgramState& state, QWidget* parent) : QMainWindow(parent), Stat
     CreateToolButtons(client);
     CreateImageFill();
     ConnectHandlers();
-    setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tolvane.Tolvane"),
-                                   QIcon(QStringLiteral(":/icons/tolvane.png"))));
+    // The icon is for the desktop's task list, not for the window's first frame: it is read,
+    // converted and sent to the display right after that frame.
+    AfterFirstPaint(this, [this] {
+        setWindowIcon(QIcon::fromTheme(QStringLiteral("org.tolvane.Tolvane"),
+                                       QIcon(QStringLiteral(":/icons/tolvane.png"))));
+    });
 
     // The creation handler's failures go to the general error report; the window is still
     // created and shown.

@@ -38,19 +38,19 @@ void TSpeedButton::SetPicture(const QString& resource, const QString& fallbackTe
 }
 
 void TSpeedButton::ShowPicture() {
-    // Render the picture at the size it is shown; a missing file or image plugin gives a null
-    // pixmap and the text stands in.
+    // A missing file or image plugin gives an icon without a picture, and the text stands in.
     const QIcon source(picture_);
-    const QPixmap pixmap = source.pixmap(iconSize());
-    if (pixmap.isNull()) {
+    if (source.availableSizes().isEmpty()) {
         setIcon(QIcon());
         setText(fallbackText_);
         setToolButtonStyle(Qt::ToolButtonTextOnly);
         return;
     }
+    // On a light palette the picture is scaled to its place only when it is first painted.
     const QColor background = palette().color(QPalette::Window);
     if (background.lightness() < 128)
-        setIcon(QIcon(QPixmap::fromImage(PictureForBackground(pixmap.toImage(), background))));
+        setIcon(QIcon(QPixmap::fromImage(
+            PictureForBackground(source.pixmap(iconSize()).toImage(), background))));
     else
         setIcon(source);
     setText(QString());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QIcon>
 #include <QLineEdit>
 #include <QRadioButton>
 #include <QTest>
@@ -158,6 +159,19 @@ TEST_F(MainWindow, StartsInTheCurrentFolder) {
     ASSERT_EQ(help.size(), 2u);
     EXPECT_EQ(help[0], HelpTopic(1));
     EXPECT_EQ(help[1], help[0]);
+}
+
+// The window's icon is set only after its first frame: it must still come, and be the
+// program's picture.
+TEST_F(MainWindow, ShowsTheProgramIconOnceShown) {
+    auto form = OpenMain();
+    Show(*form);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !form->windowIcon().isNull(); }));
+    const QIcon expected = QIcon::fromTheme(QStringLiteral("org.tolvane.Tolvane"),
+                                            QIcon(QStringLiteral(":/icons/tolvane.png")));
+    for (const int size : {16, 32, 64})
+        EXPECT_EQ(form->windowIcon().pixmap(size).toImage(), expected.pixmap(size).toImage())
+            << size;
 }
 
 TEST_F(MainWindow, ANewDataFolderShowsInTheFolderBox) {

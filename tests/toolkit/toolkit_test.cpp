@@ -288,7 +288,10 @@ TEST(SpeedButton, PictureHintAndClick) {
     EXPECT_EQ(b.size(), QSize(25, 25));
     EXPECT_EQ(b.pos(), QPoint(8, 3));
     b.SetPicture(":/toolbar/add.png", "+");
-    EXPECT_TRUE(b.HasPicture()) << "the picture resource is missing";
+    ASSERT_TRUE(b.HasPicture()) << "the picture resource is missing";
+    EXPECT_EQ(b.icon().pixmap(b.iconSize()).toImage(),
+              QIcon(":/toolbar/add.png").pixmap(b.iconSize()).toImage())
+        << "the picture as the file shows it at the button's size";
     b.SetPicture(":/toolbar/none.png", "+");
     EXPECT_FALSE(b.HasPicture());
     EXPECT_EQ(b.text(), "+") << "a button without its picture is not left blank";
