@@ -8,7 +8,7 @@ set -euo pipefail
 profile="${1:-dev}"
 
 run_packages=(cmake ninja-build g++ qt6-base-dev qt6-qpa-plugins libgl-dev libssl-dev
-              qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
+              libfontconfig-dev qt6-l10n-tools qt6-tools-dev qt6-tools-dev-tools qt6-translations-l10n
               genisoimage xorriso)
 dev_packages=(libgtest-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth x11-utils
               desktop-file-utils appstream dpkg-dev file xdotool debootstrap
