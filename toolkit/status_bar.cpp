@@ -143,15 +143,24 @@ public:
         updateGeometry();
     }
 
-    // After a change of what the panels need: places them anew and has the bar ask again.
+    // After a change of what the panels need: places them anew and has the bar ask again. A
+    // strip not on show is placed when it is shown: a window being made sets its texts several
+    // times before its first frame, and each fit measures every panel at each font.
     void Refit() {
-        Relayout();
+        if (isVisible())
+            Relayout();
+        else
+            updateGeometry();
         InvalidateLayouts(parentWidget()->layout());
     }
 
 protected:
     void resizeEvent(QResizeEvent* event) override {
         QWidget::resizeEvent(event);
+        Relayout();
+    }
+    void showEvent(QShowEvent* event) override {
+        QWidget::showEvent(event);
         Relayout();
     }
     // A new font (the desktop's, or one set on the window) changes what the texts need.
