@@ -11,9 +11,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,8 +25,6 @@
 #include "model/checksum_list.h"
 #include "platform/sha256.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -38,50 +33,23 @@ constexpr int FolderCount = 20;
 constexpr int FilesPerFolder = 25;
 constexpr std::size_t FileSize = 1 << 20;
 
-// Runs `args` with its output thrown away; true when it exits with 0.
-bool Run(std::vector<std::string> args) {
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) < 0)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
+using tolvane::bench::RunQuietly;
 
 // The files and their SHA256SUMS, the image written once by xorriso; removed at the end.
 class Disc {
 public:
     Disc() {
-        std::string bytes(FileSize, '\0');
-        unsigned x = 1;
         std::string sums;
-        for (int f = 0; f < FolderCount; ++f) {
-            const std::string folder = "Album " + std::to_string(f);
-            tolvane::bench::MakeFolders(folder_ / ("src/" + folder));
-            for (int i = 0; i < FilesPerFolder; ++i) {
-                for (char& c : bytes) {
-                    x = x * 1103515245u + 12345u;
-                    c = static_cast<char>(x >> 24);
-                }
-                const std::string path = folder + "/Track " + std::to_string(i) + ".flac";
-                tolvane::bench::WriteFile(folder_ / ("src/" + path), bytes);
-                sums += tolvane::ChecksumListLine(tolvane::Sha256Hex(bytes), path);
-                files_.push_back(path);
-            }
-        }
+        tolvane::bench::MakeAlbums(folder_ / "src", FolderCount, FilesPerFolder, FileSize,
+                                   [&](const std::string& path, std::string_view bytes) {
+                                       sums += tolvane::ChecksumListLine(tolvane::Sha256Hex(bytes),
+                                                                         path);
+                                       files_.push_back(path);
+                                   });
         tolvane::bench::WriteFile(folder_ / "src/SHA256SUMS", sums);
         image_ = folder_ / "DISC.ISO";
-        if (!Run({"xorriso", "-as", "mkisofs", "-input-charset", "utf-8", "-iso-level", "3", "-R",
-                  "-J", "-f", "-V", "BENCH", "-o", image_, folder_ / "src"}))
+        if (!RunQuietly({"xorriso", "-as", "mkisofs", "-input-charset", "utf-8", "-iso-level", "3",
+                         "-R", "-J", "-f", "-V", "BENCH", "-o", image_, folder_ / "src"}))
             throw tolvane::bench::BenchFailure("xorriso could not write the image " + image_);
     }
     const std::string& Image() const { return image_; }
@@ -114,15 +82,15 @@ bool RunCheck() {
 bool ExtractAndHash(double& removeSeconds) {
     const std::string dir = TheDisc().Extracted();
     // "stdio:": xorriso takes a path under /dev (/dev/shm) for a drive otherwise.
-    bool ok = Run({"xorriso", "-osirrox", "on", "-indev", "stdio:" + TheDisc().Image(), "-extract",
-                   "/", dir});
+    bool ok = RunQuietly({"xorriso", "-osirrox", "on", "-indev", "stdio:" + TheDisc().Image(),
+                          "-extract", "/", dir});
     std::vector<std::string> dgst = {"openssl", "dgst", "-sha256"};
     for (const std::string& f : TheDisc().Files())
         dgst.push_back(dir + "/" + f);
-    ok = Run(dgst) && ok;
+    ok = RunQuietly(dgst) && ok;
     const auto start = std::chrono::steady_clock::now();
     // xorriso gives the extracted files the modes of the disc, read-only.
-    Run({"chmod", "-R", "u+w", dir});
+    RunQuietly({"chmod", "-R", "u+w", dir});
     fs::remove_all(dir);
     removeSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return ok;

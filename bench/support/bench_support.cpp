@@ -1,6 +1,7 @@
 #include "bench/support/bench_support.h"
 
 #include <fcntl.h>
+#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -13,6 +14,8 @@
 #include <memory>
 #include <system_error>
 #include <vector>
+
+extern char** environ;
 
 namespace tolvane::bench {
 
@@ -155,6 +158,48 @@ int RunBenchmarks(int argc, char** argv, const std::function<void()>& prepare,
     }
     benchmark::Shutdown();
     return status;
+}
+
+bool RunQuietly(std::vector<std::string> args) {
+    std::vector<char*> argv;
+    for (std::string& a : args)
+        argv.push_back(a.data());
+    argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+    pid_t pid = 0;
+    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    int status = 0;
+    if (spawned != 0 || ::waitpid(pid, &status, 0) < 0)
+        return false;
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::vector<std::string>
+MakeAlbums(const std::string& root, int folders, int files, std::size_t size,
+           const std::function<void(const std::string&, std::string_view)>& made) {
+    std::string bytes(size, '\0');
+    unsigned x = 1;
+    std::vector<std::string> paths;
+    for (int f = 0; f < folders; ++f) {
+        const std::string folder = "Album " + std::to_string(f);
+        MakeFolders(root + "/" + folder);
+        for (int i = 0; i < files; ++i) {
+            for (char& c : bytes) {
+                x = x * 1103515245u + 12345u;
+                c = static_cast<char>(x >> 24);
+            }
+            const std::string path = folder + "/Track " + std::to_string(i) + ".flac";
+            WriteFile(root + "/" + path, bytes);
+            if (made)
+                made(path, bytes);
+        }
+        paths.push_back(root + "/" + folder);
+    }
+    return paths;
 }
 
 } // namespace tolvane::bench

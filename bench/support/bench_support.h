@@ -11,6 +11,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tolvane::bench {
 
@@ -46,6 +47,18 @@ void MakeFolders(const std::string& folder);
 void MakeSparseFile(const std::string& path, std::int64_t size);
 // A file holding `bytes`, made or replaced; with `append`, `bytes` go at its end.
 void WriteFile(const std::string& path, std::string_view bytes, bool append = false);
+
+// Runs the program `args` (an argument list, no shell between) with its output and its errors
+// thrown away; true when it exits with 0.
+bool RunQuietly(std::vector<std::string> args);
+
+// The albums the benchmarks that write, hash and check share: `folders` folders "Album K" in
+// `root`, each of `files` files "Track I.flac" of `size` bytes that do not compress (the same
+// bytes in every run). `made` is told each file's path inside `root` and its bytes. Returns the
+// folders' paths.
+std::vector<std::string>
+MakeAlbums(const std::string& root, int folders, int files, std::size_t size,
+           const std::function<void(const std::string&, std::string_view)>& made = {});
 
 // Initializes the library with the arguments, runs `prepare` (which makes the files every
 // benchmark shares), then the benchmarks, reported by `reporter` (the console when null).

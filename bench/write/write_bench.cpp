@@ -11,9 +11,6 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -30,8 +27,6 @@
 #include "model/image/tools.h"
 #include "model/path_list.h"
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
@@ -45,22 +40,11 @@ constexpr std::size_t FileSize = 1 << 20;
 class Plan {
 public:
     Plan() {
-        std::string bytes(FileSize, '\0');
-        unsigned x = 1;
         tolvane::TDirList list;
         tolvane::ResetDirList(list);
-        for (int f = 0; f < FolderCount; ++f) {
-            const std::string folder = folder_ / ("src/Album " + std::to_string(f));
-            tolvane::bench::MakeFolders(folder);
-            for (int i = 0; i < FilesPerFolder; ++i) {
-                for (char& c : bytes) {
-                    x = x * 1103515245u + 12345u;
-                    c = static_cast<char>(x >> 24);
-                }
-                tolvane::bench::WriteFile(folder + "/Track " + std::to_string(i) + ".flac", bytes);
-            }
+        for (const std::string& folder :
+             tolvane::bench::MakeAlbums(folder_ / "src", FolderCount, FilesPerFolder, FileSize))
             tolvane::AppendDir(list, folder, 1, false);
-        }
         plan_ = tolvane::ReadPlanAgain(list);
         if (plan_.Size.Files != FolderCount * FilesPerFolder)
             throw tolvane::bench::BenchFailure("the plan read back is not the plan made");
@@ -87,21 +71,7 @@ bool RunToolDirectly(ImageTool tool, const std::string& image) {
     std::vector<std::string> args = tolvane::BurnArguments(tool, ThePlan().PathList());
     args.emplace_back("-o");
     args.push_back(image);
-    std::vector<char*> argv;
-    for (std::string& a : args)
-        argv.push_back(a.data());
-    argv.push_back(nullptr);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    pid_t pid = 0;
-    const int spawned = ::posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    int status = 0;
-    if (spawned != 0 || ::waitpid(pid, &status, 0) < 0)
-        return false;
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    return tolvane::bench::RunQuietly(std::move(args));
 }
 
 // What "Write image" runs, to its end.
