@@ -289,7 +289,7 @@ int BurnPlan(const Request& request) {
 // Every catalogued file whose path holds the text (the action's value): the catalog in the DATA
 // folder of the current folder, as the window's start directory has it.
 int FindOnDiscs(const Request& request) {
-    const std::string folder = CatalogFolder(DataFolder(CurrentDirectory()));
+    const std::string folder = CommandLineCatalog();
     const QString text = ToQ(request.List);
     const CatalogFinding finding = FindInCatalog(folder, CatalogQuery(text));
     for (const std::string& file : finding.Unreadable)
@@ -321,7 +321,7 @@ int FindOnDiscs(const Request& request) {
 // checksums of a disc without them.
 int CheckDiscFiles(const Request& request) {
     TCheckDiscJob job;
-    const std::string catalog = CatalogFolder(DataFolder(std::filesystem::current_path()));
+    const std::string catalog = CommandLineCatalog();
     RunCheckDisc(job, request.List, catalog, ErrorsGoToTerminal(), std::cerr);
     if (!job.Check()) {
         PrintError(job.Cancelled() ? job.EndingText() : job.Failure());
