@@ -2,7 +2,8 @@
 // on (the system area before it is zeros), so a seed of a real image's descriptors and
 // directories leads the fuzzer straight into the records, their System Use entries and the
 // continuation areas. Some blocks fail to read, as the input's first byte says. Laws:
-// - neither throws where the descriptors read, and both end;
+// - neither throws but where a descriptor before the primary cannot be read (EInOutError, as
+//   ReadDiscTree says), and both end;
 // - every file has a path of names parted by single "/", none of them empty, "." or "..";
 // - a file's size is the sum of its extents' bytes, and the files are sorted by path;
 // - the check reports each file once, and its counts add up to the files it reports.
@@ -18,6 +19,7 @@
 #include "model/disc_check.h"
 #include "model/image/disc_read.h"
 #include "model/image/format.h"
+#include "platform/io_error.h"
 
 namespace {
 
@@ -78,7 +80,12 @@ bool GoodPath(std::string_view path) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const InputDisc disc(data, size);
-    const std::optional<tolvane::DiscTree> tree = tolvane::ReadDiscTree(disc);
+    std::optional<tolvane::DiscTree> tree;
+    try {
+        tree = tolvane::ReadDiscTree(disc);
+    } catch (const tolvane::EInOutError&) {
+        return 0; // a failing block among the descriptors, before the primary one
+    }
     if (!tree)
         return 0;
     for (std::size_t k = 0; k < tree->Files.size(); ++k) {
